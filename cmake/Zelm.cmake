@@ -1,0 +1,35 @@
+# Helpers shared by the project's folders.
+
+set(ZELM_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+
+# Sources of a folder tree, picked up as they are added.
+function(zelm_glob_sources out)
+  set(all)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${dir}/*.cpp ${dir}/*.hpp ${dir}/*.h)
+    list(APPEND all ${found})
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# One GoogleTest binary per folder under tests/; each test runs in its own process.
+function(zelm_add_test_dir dir)
+  get_filename_component(name ${dir} NAME)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(test_${name} ${srcs})
+  target_compile_options(test_${name} PRIVATE ${ZELM_WARNINGS})
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(test_${name} PRIVATE museum engine GTest::gtest_main GTest::gmock)
+  target_compile_definitions(test_${name} PRIVATE ZELM_BINARY="$<TARGET_FILE:zelm>"
+    ZELM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZELM_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  add_dependencies(test_${name} zelm)
+  gtest_discover_tests(test_${name}
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "LP_NUM_THREADS=2;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ZELM_RESOURCES=${ZELM_RESOURCE_DIRS};ZELM_STREAMING=${PROJECT_SOURCE_DIR}/streaming"
+               TIMEOUT 300)
+endfunction()

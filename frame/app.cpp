@@ -1,0 +1,123 @@
+#include "frame/app.hpp"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include "engine/core/application.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/platform/window.hpp"
+#include "frame/build_list.hpp"
+
+namespace museum {
+
+namespace {
+bool parseInt(const std::string& s, long long& out) {
+    auto* b = s.data();
+    auto* e = s.data() + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e;
+}
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: zelm [options]\n"
+           "  --scene N         start in the scene with build index N (default 0, the hub)\n"
+           "  --frames N        stop after N frames\n"
+           "  --headless        no window and no sound; frames step at a fixed 1/60 s\n"
+           "  --data DIR        keep settings, logs and user files in DIR\n"
+           "  --seed N          seed of the run's random choices\n"
+           "  --fullscreen      open the window full screen (Alt+Return toggles)\n"
+           "  --help            show this text\n";
+}
+
+AppOptions ParseOptions(const std::vector<std::string>& args) {
+    AppOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                o.error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        long long n = 0;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--scene" || a == "--frames" || a == "--seed") {
+            const std::string* v = value("a number");
+            if (!v) break;
+            if (!parseInt(*v, n) || n < 0) {
+                o.error = a + ": not a number: " + *v;
+                break;
+            }
+            if (a == "--scene") o.scene = static_cast<int>(n);
+            else if (a == "--frames") o.frames = static_cast<int>(n);
+            else o.seed = static_cast<unsigned>(n);
+        } else if (a == "--data") {
+            const std::string* v = value("a folder");
+            if (!v) break;
+            o.dataDir = *v;
+        } else {
+            o.error = "unknown option: " + a;
+            break;
+        }
+    }
+    return o;
+}
+
+int RunApplication(const AppOptions& opt) {
+    using namespace engine;
+    Install();
+    if (opt.scene >= SceneManager::sceneCountInBuildSettings()) {
+        std::fprintf(stderr, "zelm: there is no scene %d (the build list has %d)\n", opt.scene,
+                     SceneManager::sceneCountInBuildSettings());
+        return 2;
+    }
+    bool headless = opt.headless;
+    if (!headless && !platform::HasDisplay()) {
+        Debug::Log("[zelm] No display found: running headless.");
+        headless = true;
+    }
+    Application::setHeadless(headless);
+    Application::setSeed(opt.seed ? *opt.seed : std::random_device{}());
+    if (!opt.dataDir.empty()) Application::setPersistentDataPath(opt.dataDir);
+
+    Engine& eng = Engine::instance();
+    eng.setDeterministicClock(headless);
+    platform::WindowSystem* window = nullptr;
+    if (!headless) {
+        auto w = std::make_unique<platform::WindowSystem>(platform::WindowOptions{"ZELM", 1280, 720, opt.fullscreen});
+        if (w->open()) {
+            window = w.get();
+            eng.addSystem(std::move(w));
+        } else {
+            Debug::Log("[zelm] The window could not open: running headless.");
+            headless = true;
+            Application::setHeadless(true);
+            eng.setDeterministicClock(true);
+        }
+    }
+    (void)window;
+
+    eng.start(opt.scene);
+    Debug::Log("[zelm] Started in scene " + std::to_string(opt.scene) + " \"" +
+               SceneManager::GetActiveScene().name() + "\" (" + (headless ? "headless" : "window") + ", seed " +
+               std::to_string(Application::seed()) + ")");
+
+    auto pace = [headless] {
+        if (!headless) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    };
+    eng.run(opt.frames, pace);
+    Debug::Log("[zelm] Quitting after " + std::to_string(engine::Time::frameCount()) + " frames.");
+    eng.shutdown();
+    return Application::exitCode();
+}
+
+}  // namespace museum

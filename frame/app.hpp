@@ -1,0 +1,26 @@
+#pragma once
+// The museum application: its options and its run.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace museum {
+
+struct AppOptions {
+    int scene = 0;
+    int frames = 0;          // 0: until the window closes or a quit
+    bool headless = false;
+    std::string dataDir;     // persistent data folder
+    std::optional<unsigned> seed;
+    bool fullscreen = false;
+    bool help = false;
+    std::string error;       // set when the command line could not be read
+};
+
+AppOptions ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+// Runs the museum; returns the process exit code.
+int RunApplication(const AppOptions& options);
+
+}  // namespace museum

@@ -1,0 +1,36 @@
+#include "frame/build_list.hpp"
+
+#include "engine/core/engine.hpp"
+
+namespace museum {
+
+void BuildEmptyScene(engine::Scene&) {}
+
+std::vector<engine::SceneEntry> BuildList() {
+    return {
+        {"0Main", BuildEmptyScene},
+        {"1Orbifold", BuildEmptyScene},
+        {"2Tonnetz", BuildEmptyScene},
+        {"3ChordGraph", BuildEmptyScene},
+        {"4Planet4D", BuildEmptyScene},
+        {"5CubeDance", BuildEmptyScene},
+        {"6.Theater", BuildEmptyScene},
+        {"7PlanetDraw", BuildEmptyScene},
+        {"8Moebius", BuildEmptyScene},
+        {"9PlanetShow", BuildEmptyScene},
+        {"10Voices", BuildEmptyScene},
+        {"11Phases4D", BuildEmptyScene},
+        {"12Ent", BuildEmptyScene},
+        {"13Pi", BuildEmptyScene},
+        {"14Rubik", BuildEmptyScene},
+        {"15Compass", BuildEmptyScene},
+        {"QuastelCompass", BuildEmptyScene},
+        {"17RizezOvorido", BuildEmptyScene},
+        {"PELVOPi", BuildEmptyScene},
+        {"OmbrixRizezOvorido", BuildEmptyScene},
+    };
+}
+
+void Install() { engine::SceneManager::SetBuildList(BuildList()); }
+
+}  // namespace museum

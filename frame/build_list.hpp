@@ -1,0 +1,18 @@
+#pragma once
+// The museum's scenes by build index, and the set-up every run (and every test) shares.
+#include <vector>
+
+#include "engine/core/scene.hpp"
+
+namespace museum {
+
+// The fixed build list: index, scene name, builder.
+std::vector<engine::SceneEntry> BuildList();
+
+// Gives the engine the build list and the museum's start-up hooks.
+void Install();
+
+// Builder of a scene whose room is not built yet: an empty scene with its name.
+void BuildEmptyScene(engine::Scene& scene);
+
+}  // namespace museum

@@ -1,0 +1,29 @@
+#pragma once
+// Runs the museum binary as a user would and collects what it prints.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace testsupport {
+
+struct ZelmRun {
+    int code = -1;
+    std::string output;
+    bool has(const std::string& s) const { return output.find(s) != std::string::npos; }
+};
+
+inline ZelmRun RunZelm(const std::string& args, const std::string& env = "") {
+    std::string cmd = "ZELM_QUIET=0 " + env + " " + std::string(ZELM_BINARY) + " " + args + " 2>&1";
+    ZelmRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+}  // namespace testsupport
