@@ -1,6 +1,7 @@
 #include "frame/build_list.hpp"
 
 #include "engine/core/engine.hpp"
+#include "frame/hub/hub_scene.hpp"
 
 namespace museum {
 
@@ -8,7 +9,7 @@ void BuildEmptyScene(engine::Scene&) {}
 
 std::vector<engine::SceneEntry> BuildList() {
     return {
-        {"0Main", BuildEmptyScene},
+        {"0Main", BuildHubScene},
         {"1Orbifold", BuildEmptyScene},
         {"2Tonnetz", BuildEmptyScene},
         {"3ChordGraph", BuildEmptyScene},
