@@ -6,6 +6,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "engine/platform/screen.hpp"
 
 namespace engine::platform {
 
@@ -32,6 +33,8 @@ WindowSystem::WindowSystem(WindowOptions opts) {
     }
     window_ = w;
     SDL_GetWindowSize(w, &width_, &height_);
+    Screen::setSize(width_, height_);
+    Screen::setFullScreen(opts.fullscreen);
 }
 
 WindowSystem::~WindowSystem() { onShutdown(); }
@@ -43,6 +46,7 @@ void WindowSystem::onFrameStart() {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             width_ = e.window.data1;
             height_ = e.window.data2;
+            Screen::setSize(width_, height_);
         }
     }
 }
