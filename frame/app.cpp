@@ -12,6 +12,7 @@
 #include "engine/core/time.hpp"
 #include "engine/platform/window.hpp"
 #include "frame/build_list.hpp"
+#include "frame/logs/logger.hpp"
 
 namespace museum {
 
@@ -91,6 +92,11 @@ int RunApplication(const AppOptions& opt) {
 
     Engine& eng = Engine::instance();
     eng.setDeterministicClock(headless);
+    // The log keeper listens from before the first scene, whichever scene that is.
+    eng.addStartupHook(StartupHook::BeforeFirstScene, [] {
+        Debug::SetStackTraces(true);
+        GameObject::Create("Logger")->AddComponent<Logger>();
+    });
     platform::WindowSystem* window = nullptr;
     if (!headless) {
         auto w = std::make_unique<platform::WindowSystem>(platform::WindowOptions{"ZELM", 1280, 720, opt.fullscreen});

@@ -1,0 +1,227 @@
+#include "frame/logs/logger.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/application.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+
+namespace museum {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+std::string localTime(std::chrono::system_clock::time_point tp, const char* pattern) {
+    std::time_t t = std::chrono::system_clock::to_time_t(tp);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[64];
+    std::size_t n = std::strftime(buf, sizeof buf, pattern, &tm);
+    return std::string(buf, n);
+}
+std::string clockText(std::chrono::system_clock::time_point tp) { return localTime(tp, "%H:%M:%S"); }
+std::string stampText(std::chrono::system_clock::time_point tp) { return localTime(tp, "%y%m%d_%H%M"); }
+std::string dateTimeText(std::chrono::system_clock::time_point tp) { return localTime(tp, "%m/%d/%Y %H:%M:%S"); }
+
+std::string trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r\n\v\f");
+    if (b == std::string::npos) return {};
+    auto e = s.find_last_not_of(" \t\r\n\v\f");
+    return s.substr(b, e - b + 1);
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string activeSceneName() { return SceneManager::GetActiveScene().name(); }
+
+}  // namespace
+
+Logger::Logger() { recentEntries.reserve(RingBufferMax + 1); }
+
+// A copy starts with no open file and no subscription; it is a logger of its own.
+Logger::Logger(const Logger& o)
+    : Component(o),
+      fName(o.fName),
+      sessionDate(o.sessionDate),
+      minLogLevel(o.minLogLevel),
+      lastLog(o.lastLog),
+      lastWarning(o.lastWarning),
+      lastExec(o.lastExec),
+      lastError(o.lastError),
+      nWarning(o.nWarning),
+      nExec(o.nExec),
+      nError(o.nError),
+      recentEntries(o.recentEntries) {}
+
+std::string Logger::TypeTag(LogType type) {
+    std::string tag = std::string(LogTypeName(type)).substr(0, 3);
+    if (type == LogType::Log) return tag;
+    for (auto& c : tag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return "*** " + tag;
+}
+
+std::string Logger::StackTail(const std::string& stackTrace) {
+    auto slash = stackTrace.rfind('/');
+    auto back = stackTrace.rfind('\\');
+    long pos = -1;
+    if (slash != std::string::npos) pos = static_cast<long>(slash);
+    if (back != std::string::npos) pos = std::max(pos, static_cast<long>(back));
+    if (pos >= 1) return stackTrace.substr(static_cast<std::size_t>(pos));
+    return stackTrace;
+}
+
+std::string Logger::FirstStackFrame(const std::string& stackTrace) {
+    auto nl = stackTrace.find('\n');
+    if (nl != std::string::npos && nl >= 1) return trim(stackTrace.substr(0, nl));
+    return trim(stackTrace);
+}
+
+std::string Logger::FreeNameIn(const std::string& folder, const std::string& fileName) {
+    std::error_code ec;
+    if (!fs::exists(fs::path(folder) / fileName, ec)) return fileName;
+    static const std::string ext = ".log.txt";
+    std::string stem = endsWith(fileName, ext) ? fileName.substr(0, fileName.size() - ext.size()) : fileName;
+    std::string tail = endsWith(fileName, ext) ? ext : std::string();
+    for (int n = 1;; ++n) {
+        std::string candidate = stem + "." + std::to_string(n) + tail;
+        if (!fs::exists(fs::path(folder) / candidate, ec)) return candidate;
+    }
+}
+
+void Logger::Awake() {
+    if (loggerInstance && loggerInstance != this) {
+        loggerInstance->lastWarning = "Warning ?";
+        loggerInstance->lastExec = "Exeception ?";
+        loggerInstance->lastError = "Error ?";
+        Destroy(gameObject());
+        return;
+    }
+    loggerInstance = this;
+    DontDestroyOnLoad(gameObject());
+    sessionDate = stampText(std::chrono::system_clock::now());
+    mainThread_ = std::this_thread::get_id();
+}
+
+void Logger::MoveAllLogs() {
+    const std::string folder = Application::persistentDataPath();
+    const std::string backup = folder + "/Logs.bak";
+    std::error_code ec;
+    if (!fs::is_directory(backup, ec)) {
+        try {
+            fs::create_directories(backup);
+        } catch (const fs::filesystem_error& e) {
+            Debug::Log(std::string("ex ") + e.what());
+        }
+    }
+    Debug::Log("+++++Directory " + backup);
+    if (!fs::is_directory(backup, ec)) return;
+    std::vector<fs::path> old;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code fe;
+        if (it->is_regular_file(fe) && endsWith(it->path().filename().string(), ".log.txt")) old.push_back(it->path());
+    }
+    for (auto& p : old) {
+        // An earlier run of the same minute already left this name in the backup: keep both.
+        std::string target = backup + "/" + FreeNameIn(backup, p.filename().string());
+        std::error_code me;
+        fs::rename(p, target, me);  // a file that cannot be moved stays where it is
+    }
+}
+
+void Logger::OnEnable() {
+    if (loggerInstance != this) return;
+    MoveAllLogs();
+    listener_ = Debug::logMessageReceived().add(
+        [this](const std::string& c, const std::string& s, LogType t) { LogCallback(c, s, t); });
+    auto now = std::chrono::system_clock::now();
+    fName = Application::persistentDataPath() + "/" + stampText(now) + ".log.txt";
+    // Appending: a file of that name that could not be moved aside is kept, never cut short.
+    writer.open(fName, std::ios::out | std::ios::app | std::ios::binary);
+    if (writer) {
+        writer << clockText(now) << " Start Debug \n" << '\n';
+        writer.flush();
+    }
+}
+
+void Logger::OnDisable() {
+    if (!listener_) return;
+    try {
+        if (writer) {
+            writer << "Bye " << nExec << "Execptions " << nError << "Errors " << nWarning << "Warnings" << '\n';
+            writer.flush();
+        }
+    } catch (...) {
+    }
+    Debug::logMessageReceived().remove(listener_);
+    listener_ = 0;
+    writer.close();
+}
+
+void Logger::OnDestroy() {
+    if (loggerInstance == this) loggerInstance = nullptr;
+}
+
+void Logger::LogCallback(const std::string& condition, const std::string& stackTrace, LogType type) {
+    if (std::this_thread::get_id() != mainThread_) {
+        // Messages from other threads are kept in order on the main thread.
+        Ref<Logger> self(this);
+        Engine::instance().postToMainThread([self, condition, stackTrace, type] {
+            if (self) self->handle(condition, stackTrace, type);
+        });
+        return;
+    }
+    handle(condition, stackTrace, type);
+}
+
+void Logger::handle(const std::string& condition, const std::string& stackTrace, LogType type) {
+    if (condition.size() > 4 && condition.compare(0, 4, "[OVR") == 0) return;
+    if (!ShouldLog(type)) return;
+    const std::string tag = TypeTag(type);
+    const std::string tail = StackTail(stackTrace);
+    const auto now = std::chrono::system_clock::now();
+    const std::string scene = activeSceneName();
+    if (writer) {
+        writer << tag << ';' << clockText(now) << ";[" << scene << "];" << condition << ';' << tail << '\n';
+        writer.flush();
+    }
+    LogEntry e;
+    e.timestamp = now;
+    e.scene = scene;
+    e.type = type;
+    e.condition = condition;
+    if (type == LogType::Error || type == LogType::Exception) e.firstStackFrame = FirstStackFrame(stackTrace);
+    recentEntries.push_back(std::move(e));
+    if (static_cast<int>(recentEntries.size()) > RingBufferMax) recentEntries.erase(recentEntries.begin());
+
+    lastLog = condition;
+    switch (type) {
+        case LogType::Error: ++nError; lastError = condition; break;
+        case LogType::Warning: ++nWarning; lastWarning = condition; break;
+        case LogType::Exception: ++nExec; lastExec = condition; break;
+        case LogType::Log: return;
+        case LogType::Assert: break;
+    }
+    LogCondition(condition, tail, type);
+}
+
+void Logger::LogCondition(const std::string& condition, const std::string& stackTail, LogType type) {
+    const std::string path = Application::persistentDataPath() + "/" + sessionDate + "_" + LogTypeName(type) + ".log.txt";
+    const auto now = std::chrono::system_clock::now();
+    std::error_code ec;
+    const bool fresh = !fs::exists(path, ec);
+    std::ofstream side(path, std::ios::out | std::ios::app | std::ios::binary);
+    if (!side) return;
+    if (fresh) side << dateTimeText(now) << ": App initialised" << '\n';
+    side << clockText(now) << ";[" << activeSceneName() << "];" << condition << ';' << stackTail << '\n';
+}
+
+}  // namespace museum

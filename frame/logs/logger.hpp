@@ -1,0 +1,72 @@
+#pragma once
+// The log keeper: every message of the engine's log goes to the run's main log file, to a
+// side file per message type, and to a ring of recent entries that the log reader shows.
+// Older runs' files are moved into "Logs.bak" when the keeper starts.
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/log.hpp"
+
+namespace museum {
+
+using engine::LogType;
+
+// One kept message.
+struct LogEntry {
+    std::chrono::system_clock::time_point timestamp;
+    std::string scene;
+    LogType type = LogType::Log;
+    std::string condition;
+    std::string firstStackFrame;  // errors and exceptions only
+};
+
+class Logger : public engine::Component {
+public:
+    static inline Logger* loggerInstance = nullptr;
+
+    std::ofstream writer;
+    std::string fName;
+    std::string sessionDate;
+    LogType minLogLevel = LogType::Warning;
+    std::string lastLog = "Log ?";
+    std::string lastWarning = "Warning ?";
+    std::string lastExec = "Exeception ?";
+    std::string lastError = "Error ?";
+    int nWarning = 0;
+    int nExec = 0;
+    int nError = 0;
+    static constexpr int RingBufferMax = 500;
+    std::vector<LogEntry> recentEntries;
+
+    Logger();
+    Logger(const Logger& other);
+
+    const std::vector<LogEntry>& GetRecentEntries() const { return recentEntries; }
+    bool ShouldLog(LogType type) const { return !(type == LogType::Log && minLogLevel != LogType::Log); }
+    void LogCallback(const std::string& condition, const std::string& stackTrace, LogType type);
+    void LogCondition(const std::string& condition, const std::string& stackTail, LogType type);
+    void MoveAllLogs();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // The line pieces, shared with the tests.
+    static std::string TypeTag(LogType type);
+    static std::string StackTail(const std::string& stackTrace);
+    static std::string FirstStackFrame(const std::string& stackTrace);
+    // A free name in `folder` for `fileName`: the name itself, else "<stem>.<n>.log.txt".
+    static std::string FreeNameIn(const std::string& folder, const std::string& fileName);
+
+private:
+    void handle(const std::string& condition, const std::string& stackTrace, LogType type);
+    engine::ListenerId listener_ = 0;
+    std::thread::id mainThread_;
+};
+
+}  // namespace museum

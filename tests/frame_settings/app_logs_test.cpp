@@ -1,0 +1,19 @@
+#include <gtest/gtest.h>
+
+#include "support/run_zelm.hpp"
+#include "temp_folder.hpp"
+
+TEST(AppLogs, EachRunWritesItsLogFromStartToQuitAndMovesTheLastOneAside) {
+    TempFolder dir;
+    for (int run = 0; run < 2; ++run) {
+        auto r = testsupport::RunZelm("--headless --frames 20 --data " + dir.path.string());
+        ASSERT_EQ(r.code, 0) << r.output;
+    }
+    auto logs = dir.list("", ".log.txt");
+    ASSERT_EQ(logs.size(), 1u);
+    auto lines = Lines(ReadAll(dir.file(logs[0])));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_NE(lines.front().find(" Start Debug "), std::string::npos);
+    EXPECT_EQ(lines.back(), "Bye 0Execptions 0Errors 0Warnings");
+    EXPECT_EQ(dir.list("Logs.bak", ".log.txt").size(), 1u);
+}

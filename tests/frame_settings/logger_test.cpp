@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/test_loop.hpp"
+#include "frame/logs/logger.hpp"
+#include "frame/logs/zelm_log.hpp"
+#include "temp_folder.hpp"
+
+using namespace engine;
+using museum::Logger;
+
+namespace {
+
+void addLogger(Scene&) { GameObject::Create("Logger")->AddComponent<Logger>(); }
+
+// The text with every digit turned into 9, to compare lines that carry the time.
+std::string shape(std::string s) {
+    for (auto& c : s)
+        if (c >= '0' && c <= '9') c = '9';
+    return s;
+}
+
+// The one main log file of the run (the name is the minute it started).
+std::string mainLog(const TempFolder& dir) {
+    for (auto& n : dir.list("", ".log.txt"))
+        if (shape(n) == "999999_9999.log.txt") return dir.file(n);
+    return {};
+}
+
+}  // namespace
+
+TEST(Logger, LineFormatsSideFilesCountersAndClosingLine) {
+    TempFolder dir;
+    TestLoop loop;
+    loop.start({{"Hall", addLogger}});
+    loop.step();
+    Logger* lg = Logger::loggerInstance;
+    ASSERT_TRUE(lg);
+
+    Debug::Log("[X] plain, not verbose");
+    Debug::LogWarning("[X] careful");
+    Debug::LogWarning("[X] careful again");
+    Debug::Write(LogType::Error, "[X] broke", "at Run ()\nsrc/Module:12");
+    Debug::Write(LogType::Assert, "[X] asserted", "plain");
+    Debug::Write(LogType::Exception, "[X] thrown", "  at Throw (x)  \nnext");
+    EXPECT_EQ(lg->nWarning, 2);
+    EXPECT_EQ(lg->nError, 1);
+    EXPECT_EQ(lg->nExec, 1);
+    EXPECT_EQ(lg->lastLog, "[X] thrown");
+    EXPECT_EQ(lg->lastWarning, "[X] careful again");
+    EXPECT_EQ(lg->lastError, "[X] broke");
+    ASSERT_EQ(lg->GetRecentEntries().size(), 5u);
+    EXPECT_EQ(lg->GetRecentEntries()[2].firstStackFrame, "at Run ()");
+    EXPECT_EQ(lg->GetRecentEntries()[4].firstStackFrame, "at Throw (x)");
+    EXPECT_EQ(lg->GetRecentEntries()[3].firstStackFrame, "");  // assertions keep none
+    EXPECT_EQ(lg->GetRecentEntries()[0].scene, "Hall");
+    const std::string session = lg->sessionDate;
+    loop.shutdown();
+
+    auto lines = Lines(ReadAll(mainLog(dir)));
+    ASSERT_EQ(lines.size(), 9u) << ReadAll(mainLog(dir));
+    EXPECT_EQ(shape(lines[0]), "99:99:99 Start Debug ");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(shape(lines[2]), "*** WAR;99:99:99;[Hall];[X] careful;");
+    EXPECT_EQ(shape(lines[4]), "*** ERR;99:99:99;[Hall];[X] broke;/Module:99");
+    EXPECT_EQ(shape(lines[5]), "*** ASS;99:99:99;[Hall];[X] asserted;plain");
+    // The message text and the tail are written as they are, line breaks included.
+    EXPECT_EQ(shape(lines[6]), "*** EXC;99:99:99;[Hall];[X] thrown;  at Throw (x)  ");
+    EXPECT_EQ(lines[7], "next");
+    EXPECT_EQ(lines[8], "Bye 1Execptions 1Errors 2Warnings");
+
+    auto warn = Lines(ReadAll(dir.file(session + "_Warning.log.txt")));
+    ASSERT_EQ(warn.size(), 3u);
+    EXPECT_EQ(shape(warn[0]), "99/99/9999 99:99:99: App initialised");
+    EXPECT_EQ(shape(warn[2]), "99:99:99;[Hall];[X] careful again;");
+    EXPECT_EQ(Lines(ReadAll(dir.file(session + "_Assert.log.txt"))).size(), 2u);
+    EXPECT_EQ(Lines(ReadAll(dir.file(session + "_Error.log.txt"))).back().substr(8), ";[Hall];[X] broke;/Module:12");
+    EXPECT_EQ(Lines(ReadAll(dir.file(session + "_Exception.log.txt"))).size(), 3u);  // the tail holds a break
+    EXPECT_FALSE(std::filesystem::exists(dir.file(session + "_Log.log.txt")));
+}
+
+TEST(Logger, VerboseFilterHeadsetMessagesAndTheRing) {
+    TempFolder dir;
+    TestLoop loop;
+    loop.start({{"Hall", addLogger}});
+    Logger* lg = Logger::loggerInstance;
+    ASSERT_TRUE(lg);
+
+    Debug::Log("quiet");
+    EXPECT_TRUE(lg->GetRecentEntries().empty());
+    EXPECT_EQ(lg->lastLog, "Log ?");
+    Debug::LogWarning("[OVR");
+    Debug::LogWarning("[OVRPlugin] noise");
+    ASSERT_EQ(lg->GetRecentEntries().size(), 1u);
+    EXPECT_EQ(lg->nWarning, 1);
+
+    lg->minLogLevel = LogType::Log;
+    museum::ZelmLog::D(1.7f);
+    EXPECT_EQ(lg->lastLog, "1.7");
+    EXPECT_EQ(lg->GetRecentEntries().back().type, LogType::Log);
+    std::string text = ReadAll(mainLog(dir));
+    EXPECT_NE(text.find("\nLog;"), std::string::npos) << text;
+    EXPECT_NE(text.find(";1.7;"), std::string::npos);
+    EXPECT_TRUE(dir.list("", "_Log.log.txt").empty());
+
+    for (int i = 1; i <= 501; ++i) Debug::LogWarning("w" + std::to_string(i));
+    auto& ring = lg->GetRecentEntries();
+    ASSERT_EQ(ring.size(), 500u);
+    EXPECT_EQ(ring.front().condition, "w2");
+    EXPECT_EQ(ring.back().condition, "w501");
+
+    // A message from another thread is kept on the main thread, in the next frame.
+    std::thread([] { Debug::LogError("[Worker] failed"); }).join();
+    EXPECT_EQ(lg->nError, 0);
+    loop.step();
+    EXPECT_EQ(lg->nError, 1);
+    EXPECT_EQ(ring.back().condition, "[Worker] failed");
+}
+
+TEST(Logger, StackTailAndFirstFrame) {
+    struct Case { const char* stack; const char* tail; };
+    for (auto c : {Case{"src/Module:12", "/Module:12"}, Case{"no separators", "no separators"},
+                   Case{"/only at the start", "/only at the start"}, Case{"", ""},
+                   Case{"a/b\\c:3", "\\c:3"}, Case{"a\\b/c:3", "/c:3"}})
+        EXPECT_EQ(Logger::StackTail(c.stack), c.tail) << c.stack;
+    EXPECT_EQ(Logger::FirstStackFrame("  first  \nsecond"), "first");
+    EXPECT_EQ(Logger::FirstStackFrame("\n second "), "second");
+    EXPECT_EQ(Logger::TypeTag(LogType::Log), "Log");
+    EXPECT_EQ(Logger::TypeTag(LogType::Exception), "*** EXC");
+}
+
+TEST(Logger, EarlierRunsMoveAsideWithoutOverwritingAndASecondLoggerLeaves) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.path / "Logs.bak");
+    std::filesystem::create_directories(dir.path / "sub");
+    WriteText(dir.file("251225_1609.log.txt"), "second run\n");
+    WriteText(dir.file("Logs.bak/251225_1609.log.txt"), "first run\n");
+    WriteText(dir.file("251225_1609_Warning.log.txt"), "w\n");
+    WriteText(dir.file("notes.txt"), "stays\n");
+    WriteText(dir.file("sub/x.log.txt"), "stays\n");
+
+    TestLoop loop;
+    loop.start({{"0Main", addLogger}, {"Room", [](Scene&) {}}});
+    Logger* first = Logger::loggerInstance;
+    EXPECT_EQ(ReadAll(dir.file("Logs.bak/251225_1609.log.txt")), "first run\n");
+    EXPECT_EQ(ReadAll(dir.file("Logs.bak/251225_1609.1.log.txt")), "second run\n");
+    EXPECT_EQ(ReadAll(dir.file("Logs.bak/251225_1609_Warning.log.txt")), "w\n");
+    EXPECT_TRUE(std::filesystem::exists(dir.file("notes.txt")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("sub/x.log.txt")));
+    ASSERT_FALSE(mainLog(dir).empty());
+
+    Debug::LogWarning("kept");
+    SceneManager::LoadScene(1);
+    loop.step();
+    EXPECT_EQ(Logger::loggerInstance, first);  // survived the load
+    SceneManager::LoadScene(0);
+    loop.step(2);
+    EXPECT_EQ(Logger::loggerInstance, first);
+    EXPECT_EQ(FindObjectsOfType<Logger>().size(), 1u);
+    EXPECT_EQ(first->lastWarning, "Warning ?");
+    EXPECT_EQ(first->nWarning, 1);
+    EXPECT_EQ(dir.list("", ".log.txt").size(), 2u);  // main and Warning: the second logger moved nothing
+}
