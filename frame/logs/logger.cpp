@@ -62,6 +62,8 @@ Logger::Logger(const Logger& o)
       nError(o.nError),
       recentEntries(o.recentEntries) {}
 
+std::string Logger::ClockText(std::chrono::system_clock::time_point tp) { return clockText(tp); }
+
 std::string Logger::TypeTag(LogType type) {
     std::string tag = std::string(LogTypeName(type)).substr(0, 3);
     if (type == LogType::Log) return tag;

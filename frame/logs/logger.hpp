@@ -61,6 +61,8 @@ public:
     static std::string StackTail(const std::string& stackTrace);
     static std::string FirstStackFrame(const std::string& stackTrace);
     // A free name in `folder` for `fileName`: the name itself, else "<stem>.<n>.log.txt".
+    // Local time as "HH:mm:ss".
+    static std::string ClockText(std::chrono::system_clock::time_point tp);
     static std::string FreeNameIn(const std::string& folder, const std::string& fileName);
 
 private:
