@@ -13,6 +13,7 @@
 #include "engine/platform/window.hpp"
 #include "frame/build_list.hpp"
 #include "frame/logs/logger.hpp"
+#include "frame/settings/zelm_settings.hpp"
 
 namespace museum {
 
@@ -92,10 +93,12 @@ int RunApplication(const AppOptions& opt) {
 
     Engine& eng = Engine::instance();
     eng.setDeterministicClock(headless);
-    // The log keeper listens from before the first scene, whichever scene that is.
+    // The log keeper listens, and the settings are in force, from before the first scene,
+    // whichever scene that is.
     eng.addStartupHook(StartupHook::BeforeFirstScene, [] {
         Debug::SetStackTraces(true);
         GameObject::Create("Logger")->AddComponent<Logger>();
+        GameObject::Create("ZELMSettings")->AddComponent<ZELMSettings>();
     });
     platform::WindowSystem* window = nullptr;
     if (!headless) {
