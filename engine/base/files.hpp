@@ -1,0 +1,76 @@
+#pragma once
+// Files and folders. Nothing here throws: a failure returns false or none and, when the
+// caller passes `error`, the reason ("No such file or directory: /x/y").
+//
+// Every user file is written with File::WriteAllText / WriteAllBytes, which are atomic: the
+// text goes to a temporary file in the same folder, is flushed to the disk and then
+// renamed over the target, so an interrupted write leaves the old file as it was.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+namespace Directory {
+bool Exists(const std::string& path);
+// Makes the folder and its parents; true when it exists afterwards.
+bool CreateDirectory(const std::string& path, std::string* error = nullptr);
+// Files (or folders) whose names match a pattern ("*", "*.log.txt", "Scene?.md"), sorted
+// by path. Recursion goes at most `maxDepth` levels down and never through symbolic links.
+std::vector<std::string> GetFiles(const std::string& path, std::string_view pattern = "*", bool recursive = false,
+                                  int maxDepth = 16);
+std::vector<std::string> GetDirectories(const std::string& path, std::string_view pattern = "*");
+// Removes the folder (with what is inside when `recursive`).
+bool Delete(const std::string& path, bool recursive = false, std::string* error = nullptr);
+}  // namespace Directory
+
+namespace File {
+bool Exists(const std::string& path);
+// Fails when the target exists.
+bool Move(const std::string& from, const std::string& to, std::string* error = nullptr);
+bool Copy(const std::string& from, const std::string& to, bool overwrite = false, std::string* error = nullptr);
+bool Delete(const std::string& path, std::string* error = nullptr);
+std::optional<std::uintmax_t> Size(const std::string& path);
+
+std::optional<std::string> ReadAllText(const std::string& path, std::string* error = nullptr);
+// Lines without their "\n" or "\r\n"; no empty last line for a final line break.
+std::optional<std::vector<std::string>> ReadAllLines(const std::string& path, std::string* error = nullptr);
+std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path, std::string* error = nullptr);
+// At most `maxBytes` from the start of the file.
+std::optional<std::string> ReadPrefix(const std::string& path, std::size_t maxBytes, std::string* error = nullptr);
+
+// Atomic replacement of the whole file (its folder must exist).
+bool WriteAllText(const std::string& path, std::string_view text, std::string* error = nullptr);
+bool WriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
+// Appends and flushes; makes the file when missing.
+bool AppendAllText(const std::string& path, std::string_view text, std::string* error = nullptr);
+
+// An open file that is appended to and flushed after every write (logs).
+class Appender {
+public:
+    Appender() = default;
+    explicit Appender(const std::string& path, std::string* error = nullptr);
+    Appender(Appender&& o) noexcept;
+    Appender& operator=(Appender&& o) noexcept;
+    Appender(const Appender&) = delete;
+    Appender& operator=(const Appender&) = delete;
+    ~Appender();
+    bool isOpen() const { return fd_ >= 0; }
+    bool write(std::string_view text);
+    void close();
+
+private:
+    int fd_ = -1;
+};
+
+namespace detail {
+// Called between the flush of the temporary file and the rename (tests interrupt there).
+void setBeforeRenameHook(std::function<void(const std::string& tempPath)> hook);
+}
+}  // namespace File
+
+}  // namespace engine
