@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -10,6 +11,9 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/input/sdl_input.hpp"
 #include "engine/platform/window.hpp"
 #include "frame/build_list.hpp"
 #include "frame/logs/logger.hpp"
@@ -34,6 +38,7 @@ std::string UsageText() {
            "  --data DIR        keep settings, logs and user files in DIR\n"
            "  --seed N          seed of the run's random choices\n"
            "  --fullscreen      open the window full screen (Alt+Return toggles)\n"
+           "  --input-script F  replay the timed key, mouse and touch events of file F\n"
            "  --help            show this text\n";
 }
 
@@ -62,6 +67,10 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
             if (a == "--scene") o.scene = static_cast<int>(n);
             else if (a == "--frames") o.frames = static_cast<int>(n);
             else o.seed = static_cast<unsigned>(n);
+        } else if (a == "--input-script") {
+            const std::string* v = value("a file");
+            if (!v) break;
+            o.inputScript = *v;
         } else if (a == "--data") {
             const std::string* v = value("a folder");
             if (!v) break;
@@ -91,6 +100,16 @@ int RunApplication(const AppOptions& opt) {
     Application::setSeed(opt.seed ? *opt.seed : std::random_device{}());
     if (!opt.dataDir.empty()) Application::setPersistentDataPath(opt.dataDir);
 
+    std::optional<InputScript> script;
+    if (!opt.inputScript.empty()) {
+        std::string error;
+        script = InputScript::Load(opt.inputScript, error);
+        if (!script) {
+            std::fprintf(stderr, "zelm: input script %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     Engine& eng = Engine::instance();
     eng.setDeterministicClock(headless);
     // The log keeper listens, and the settings are in force, from before the first scene,
@@ -100,12 +119,14 @@ int RunApplication(const AppOptions& opt) {
         GameObject::Create("Logger")->AddComponent<Logger>();
         GameObject::Create("ZELMSettings")->AddComponent<ZELMSettings>();
     });
+    InputDevices::Install();
     platform::WindowSystem* window = nullptr;
     if (!headless) {
         auto w = std::make_unique<platform::WindowSystem>(platform::WindowOptions{"ZELM", 1280, 720, opt.fullscreen});
         if (w->open()) {
             window = w.get();
             eng.addSystem(std::move(w));
+            eng.addSystem(std::make_unique<SdlInputBackend>(*window));
         } else {
             Debug::Log("[zelm] The window could not open: running headless.");
             headless = true;
@@ -114,6 +135,11 @@ int RunApplication(const AppOptions& opt) {
         }
     }
     (void)window;
+    if (script) {
+        Debug::Log("[zelm] Replaying " + std::to_string(script->entries.size()) + " input events from " +
+                   opt.inputScript);
+        eng.addSystem(std::make_unique<InputScriptPlayer>(std::move(*script)));
+    }
 
     eng.start(opt.scene);
     Debug::Log("[zelm] Started in scene " + std::to_string(opt.scene) + " \"" +

@@ -13,6 +13,7 @@ struct AppOptions {
     std::string dataDir;     // persistent data folder
     std::optional<unsigned> seed;
     bool fullscreen = false;
+    std::string inputScript; // file of timed input events to replay
     bool help = false;
     std::string error;       // set when the command line could not be read
 };

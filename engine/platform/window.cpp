@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/application.hpp"
@@ -23,31 +24,74 @@ WindowSystem::WindowSystem(WindowOptions opts) {
         Debug::LogWarning(std::string("[Window] SDL video could not start: ") + SDL_GetError());
         return;
     }
-    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL;
+    // Shrink the asked size, keeping its aspect, to fit the display's usable area.
+    int w = std::max(opts.width, 64), h = std::max(opts.height, 64);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        double scale = std::min({1.0, 0.9 * usable.w / w, 0.9 * usable.h / h});
+        w = std::max(64, static_cast<int>(w * scale));
+        h = std::max(64, static_cast<int>(h * scale));
+    }
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (opts.opengl) flags |= SDL_WINDOW_OPENGL;
     if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* w = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
-                                     opts.height, flags);
-    if (!w) {
+    SDL_Window* win = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!win) {
         Debug::LogWarning(std::string("[Window] could not open a window: ") + SDL_GetError());
         return;
     }
-    window_ = w;
-    SDL_GetWindowSize(w, &width_, &height_);
+    SDL_SetWindowMinimumSize(win, 320, 180);
+    window_ = win;
+    fullscreen_ = opts.fullscreen;
+    SDL_GetWindowSize(win, &width_, &height_);
     Screen::setSize(width_, height_);
-    Screen::setFullScreen(opts.fullscreen);
+    Screen::setFullScreen(fullscreen_);
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::setDpi(ddpi);
+    applyScreenSettings();
 }
 
 WindowSystem::~WindowSystem() { onShutdown(); }
 
+void WindowSystem::setFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Debug::LogWarning(std::string("[Window] full screen could not change: ") + SDL_GetError());
+        Screen::setFullScreen(fullscreen_);
+        return;
+    }
+    fullscreen_ = on;
+    Screen::setFullScreen(on);
+}
+
+void WindowSystem::applyScreenSettings() {
+    // The screen saver stays off while the window is open (SDL's default), so the
+    // keep-awake flag has nothing further to do on the desktop.
+    if (Screen::fullScreen() != fullscreen_) setFullscreen(Screen::fullScreen());
+}
+
 void WindowSystem::onFrameStart() {
+    if (!window_) return;
+    applyScreenSettings();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) Application::Quit(0);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            width_ = e.window.data1;
-            height_ = e.window.data2;
-            Screen::setSize(width_, height_);
+        if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    width_ = e.window.data1;
+                    height_ = e.window.data2;
+                    Screen::setSize(width_, height_);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::instance().sendApplicationFocus(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: Engine::instance().sendApplicationFocus(false); break;
+                default: break;
+            }
         }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+            (e.key.keysym.mod & KMOD_ALT))
+            setFullscreen(!fullscreen_);
+        for (auto& l : listeners_) l(e);
     }
 }
 

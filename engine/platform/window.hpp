@@ -1,9 +1,15 @@
 #pragma once
-// The platform window (SDL2): opens, pumps events, closes the application on request.
+// The platform window (SDL2): opens at a size that fits the display, pumps events,
+// hands them to listeners (input), keeps the screen record current, toggles full
+// screen with Alt+Return and closes the application on request.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.hpp"
+
+union SDL_Event;
 
 namespace engine::platform {
 
@@ -15,6 +21,7 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool opengl = true;   // a window for GL drawing
 };
 
 class WindowSystem : public System {
@@ -29,10 +36,19 @@ public:
     void* sdlWindow() const { return window_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool on);
+
+    // Called for every SDL event polled, in order, on the main thread.
+    using Listener = std::function<void(const SDL_Event&)>;
+    void addEventListener(Listener l) { listeners_.push_back(std::move(l)); }
 
 private:
+    void applyScreenSettings();
     void* window_ = nullptr;
     int width_ = 0, height_ = 0;
+    bool fullscreen_ = false;
+    std::vector<Listener> listeners_;
 };
 
 }  // namespace engine::platform

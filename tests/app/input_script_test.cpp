@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "frame/app.hpp"
+#include "support/run_zelm.hpp"
+
+using testsupport::RunZelm;
+
+namespace {
+std::string WriteScript(const std::string& name, const std::string& text) {
+    auto path = std::filesystem::temp_directory_path() / name;
+    std::ofstream(path) << text;
+    return path.string();
+}
+}  // namespace
+
+TEST(App, InputScriptIsReplayedFrameByFrame) {
+    // The Up arrow held for one second at 60 frames a second.
+    std::string script = WriteScript("zelm-hold-up.txt",
+                                     "frame 1 key down Up\n"
+                                     "frame 61 key up Up\n"
+                                     "frame 70 mouse move 640 360\n");
+    auto data = std::filesystem::temp_directory_path() / "zelm-input-script-data";
+    auto r = RunZelm("--headless --frames 90 --data " + data.string() + " --input-script " + script);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(r.has("[zelm] Replaying 3 input events from " + script)) << r.output;
+    EXPECT_TRUE(r.has("[InputScript] frame 1: key down Up")) << r.output;
+    EXPECT_TRUE(r.has("[InputScript] frame 61: key up Up")) << r.output;
+    EXPECT_TRUE(r.has("[InputScript] frame 70: mouse move 640 360")) << r.output;
+
+    EXPECT_EQ(museum::ParseOptions({"--input-script", "x.txt"}).inputScript, "x.txt");
+    EXPECT_FALSE(museum::ParseOptions({"--input-script"}).error.empty());
+}
+
+TEST(App, BadInputScriptsStopTheStart) {
+    std::string script = WriteScript("zelm-bad-script.txt", "frame 1 key down Up\nframe 2 key down Hyper\n");
+    auto r = RunZelm("--headless --frames 5 --input-script " + script);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.has("zelm: input script " + script + " line 2: unknown key 'Hyper'")) << r.output;
+    EXPECT_FALSE(r.has("Started in scene"));
+    r = RunZelm("--headless --frames 5 --input-script /nonexistent/zelm.txt");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.has("cannot read /nonexistent/zelm.txt")) << r.output;
+}
