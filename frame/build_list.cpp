@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "frame/hub/hub_scene.hpp"
+#include "rooms/orbifold/orbifold_scene.hpp"
 
 namespace museum {
 
@@ -10,7 +11,7 @@ void BuildEmptyScene(engine::Scene&) {}
 std::vector<engine::SceneEntry> BuildList() {
     return {
         {"0Main", BuildHubScene},
-        {"1Orbifold", BuildEmptyScene},
+        {"1Orbifold", BuildOrbifoldScene},
         {"2Tonnetz", BuildEmptyScene},
         {"3ChordGraph", BuildEmptyScene},
         {"4Planet4D", BuildEmptyScene},

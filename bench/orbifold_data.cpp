@@ -1,0 +1,134 @@
+// The Orbifold room's data set load, and the placement of every chord on a frame of a
+// layout transition (which must not allocate).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/test_loop.hpp"
+#include "rooms/orbifold/layout_manager.hpp"
+#include "rooms/orbifold/orbifold_database.hpp"
+#include "rooms/orbifold/orbifold_projector.hpp"
+#include "rooms/orbifold/orbifold_text_resource.hpp"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+// Counting allocations replaces the global operator new, which the address sanitizer owns.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZELM_COUNTS_ALLOCATIONS 0
+#else
+#define ZELM_COUNTS_ALLOCATIONS 1
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
+
+namespace {
+const char* kResource = "brannoth_ordered_states_1365_with_rankings";
+
+// Reading the resource, parsing, checking and typing every state.
+void BM_LoadDataSet(benchmark::State& state) {
+    engine::Debug::SetConsoleOutput(false);
+    for (auto _ : state) {
+        museum::OrbifoldDatabase db;
+        auto text = museum::LoadOrbifoldTextResource(kResource);
+        if (!text || !db.LoadFromText(*text)) {
+            state.SkipWithError("the data set did not load");
+            return;
+        }
+        benchmark::DoNotOptimize(db.States().data());
+    }
+}
+BENCHMARK(BM_LoadDataSet)->Unit(benchmark::kMillisecond);
+
+// The same without the file read.
+void BM_ParseAndTypeDataSet(benchmark::State& state) {
+    engine::Debug::SetConsoleOutput(false);
+    auto text = museum::LoadOrbifoldTextResource(kResource);
+    if (!text) {
+        state.SkipWithError("the data set is missing");
+        return;
+    }
+    for (auto _ : state) {
+        museum::OrbifoldDatabase db;
+        db.LoadFromText(*text);
+        benchmark::DoNotOptimize(db.States().data());
+    }
+}
+BENCHMARK(BM_ParseAndTypeDataSet)->Unit(benchmark::kMillisecond);
+
+// One running engine for the whole program: the benchmark calls its functions repeatedly.
+struct Room {
+    engine::TestLoop* loop = nullptr;
+    museum::OrbifoldDatabase* db = nullptr;
+    museum::LayoutManager* manager = nullptr;
+};
+
+Room* g_room = nullptr;
+
+Room& TheRoom() {
+    static Room room = [] {
+        Room r;
+        r.loop = new engine::TestLoop();  // shut down at the end of main
+        r.loop->start({{"S", [&r](engine::Scene&) {
+                            r.db = engine::GameObject::Create("db")->AddComponent<museum::OrbifoldDatabase>();
+                            auto* p = engine::GameObject::Create("projector")->AddComponent<museum::OrbifoldProjector>();
+                            p->projectionFactor = 10;
+                            p->angleXW = 20;
+                            p->angleYW = -35;
+                            p->angleZW = 50;
+                        }}});
+        r.manager = museum::LayoutManager::GetOrCreate();
+        r.manager->transitionDuration = 3;
+        r.loop->step(1);
+        return r;
+    }();
+    g_room = &room;
+    return room;
+}
+
+// Every state's position while the cube turns into the ring.
+void BM_TransitionFramePositions(benchmark::State& state) {
+    engine::Debug::SetConsoleOutput(false);
+    Room& room = TheRoom();
+    museum::LayoutManager* m = room.manager;
+    if (!m->IsTransitioning()) {
+        m->ToggleLayout();
+        room.loop->step(1);
+    }
+    if (!room.db->IsLoaded() || !m->IsTransitioning()) {
+        state.SkipWithError("no transition running");
+        return;
+    }
+    const auto& states = room.db->States();
+    long allocations = 0;
+    for (auto _ : state) {
+        long before = g_allocations.load(std::memory_order_relaxed);
+        engine::Vector3 sum(0);
+        for (const auto& s : states) sum += m->GetPosition(&s);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["states"] = static_cast<double>(states.size());
+    state.counters["allocations"] = ZELM_COUNTS_ALLOCATIONS ? static_cast<double>(allocations) : -1;
+}
+BENCHMARK(BM_TransitionFramePositions)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    if (g_room) delete g_room->loop;
+    benchmark::Shutdown();
+    return 0;
+}
