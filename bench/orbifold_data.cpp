@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/base/resources.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
 #include "rooms/orbifold/layout_manager.hpp"
 #include "rooms/orbifold/orbifold_database.hpp"
 #include "rooms/orbifold/orbifold_projector.hpp"
-#include "rooms/orbifold/orbifold_text_resource.hpp"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -40,7 +40,7 @@ void BM_LoadDataSet(benchmark::State& state) {
     engine::Debug::SetConsoleOutput(false);
     for (auto _ : state) {
         museum::OrbifoldDatabase db;
-        auto text = museum::LoadOrbifoldTextResource(kResource);
+        auto text = engine::Resources::LoadText(kResource);
         if (!text || !db.LoadFromText(*text)) {
             state.SkipWithError("the data set did not load");
             return;
@@ -53,7 +53,7 @@ BENCHMARK(BM_LoadDataSet)->Unit(benchmark::kMillisecond);
 // The same without the file read.
 void BM_ParseAndTypeDataSet(benchmark::State& state) {
     engine::Debug::SetConsoleOutput(false);
-    auto text = museum::LoadOrbifoldTextResource(kResource);
+    auto text = engine::Resources::LoadText(kResource);
     if (!text) {
         state.SkipWithError("the data set is missing");
         return;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/format.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
-#include "rooms/orbifold/float_text.hpp"
 #include "rooms/orbifold/orbifold_projector.hpp"
 
 namespace museum {
@@ -108,15 +108,14 @@ bool RingRadialLayout::VerifyBasisOrthonormality() const {
     for (int i = 0; i < 4; ++i) {
         float nn = Dot(basis[i].v, basis[i].v);
         if (std::abs(nn - 1) > 1e-5f) {
-            engine::Debug::LogWarning(std::string("[RingRadialLayout] |") + basis[i].name + "|^2 = " + FloatText(nn) +
-                                      " (expected 1.0)");
+            engine::Debug::LogWarning(engine::Format("[RingRadialLayout] |{0}|^2 = {1} (expected 1.0)", basis[i].name, nn));
             ok = false;
         }
         for (int j = i + 1; j < 4; ++j) {
             float d = Dot(basis[i].v, basis[j].v);
             if (std::abs(d) > 1e-5f) {
-                engine::Debug::LogWarning(std::string("[RingRadialLayout] ") + basis[i].name + " . " + basis[j].name +
-                                          " = " + FloatText(d) + " (expected 0)");
+                engine::Debug::LogWarning(engine::Format("[RingRadialLayout] {0} . {1} = {2} (expected 0)", basis[i].name,
+                                                         basis[j].name, d));
                 ok = false;
             }
         }
@@ -128,8 +127,8 @@ bool RingRadialLayout::VerifyBasisOrthonormality() const {
 void RingRadialLayout::Start() {
     VerifyBasisOrthonormality();
     CacheParams();
-    engine::Debug::Log("[RingRadialLayout] Ready. Period P=" + FloatText(RingPeriod) + ", R=" + FloatText(ringRadius) +
-                       ", shapeScale=" + FloatText(shapeScale) + ", h3Weight=" + FloatText(h3Weight) + ".");
+    engine::Debug::Log(engine::Format("[RingRadialLayout] Ready. Period P={0}, R={1}, shapeScale={2}, h3Weight={3}.",
+                                      RingPeriod, ringRadius, shapeScale, h3Weight));
 }
 
 void RingRadialLayout::Update() {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/base/format.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
-#include "rooms/orbifold/float_text.hpp"
 
 namespace museum {
 
@@ -82,9 +82,8 @@ void LayoutManager::SwitchTo(LayoutType type) {
     }
     if (target == activeLayout.get()) return;
 
-    engine::Debug::Log("[LayoutManager] Transition " + LayoutNameOf(activeLayout.get()) + "→" + name +
-                       " started, duration=" + FloatText(transitionDuration) + "s, ease=" +
-                       (useEaseInOut ? "True" : "False") + ".");
+    engine::Debug::Log(engine::Format("[LayoutManager] Transition {0}→{1} started, duration={2}s, ease={3}.",
+                                      LayoutNameOf(activeLayout.get()), name, transitionDuration, useEaseInOut));
     _transitionFromLayout = activeLayout;
     _transitionToLayout = target;
     _transitionEasedT = 0;

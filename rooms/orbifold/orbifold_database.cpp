@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/base/format.hpp"
+#include "engine/base/resources.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "rooms/orbifold/orbifold_states_json.hpp"
-#include "rooms/orbifold/orbifold_text_resource.hpp"
 
 namespace museum {
 
@@ -27,7 +28,7 @@ void OrbifoldDatabase::OnDestroy() {
 
 void OrbifoldDatabase::Start() {
     if (Instance != this || _isLoaded) return;
-    auto text = LoadOrbifoldTextResource(resourcePath);
+    auto text = engine::Resources::LoadText(resourcePath);
     if (!text) {
         LogError("[OrbifoldDatabase] Resource not found: " + resourcePath);
         return;
@@ -57,12 +58,12 @@ bool OrbifoldDatabase::LoadFromText(const std::string& text) {
         if (n++ == 0) order.push_back(s.chordType);
     }
     std::string line = "[OrbifoldDatabase] Chord type counts: ";
-    for (ChordType t : order) line += std::string(ChordTypeName(t)) + "=" + std::to_string(counts[static_cast<int>(t)]) + " ";
+    for (ChordType t : order) line += engine::Format("{0}={1} ", ChordTypeName(t), counts[static_cast<int>(t)]);
     Log(line);
 
     _states = std::move(states);
     _isLoaded = true;
-    Log("[OrbifoldDatabase] Loaded " + std::to_string(_states.size()) + " states.");
+    Log(engine::Format("[OrbifoldDatabase] Loaded {0} states.", _states.size()));
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "rooms/orbifold/orbifold_projector.hpp"
 
 #include <cmath>
-#include <cstdio>
 
+#include "engine/base/format.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 
@@ -47,11 +47,9 @@ engine::Vector3 OrbifoldProjector::ProjectTo3D(std::span<const float> coord4D) c
     if (!(std::isfinite(pf) && pf > 0)) {
         // A factor of zero or less divides by nothing useful; keep every chord finite.
         if (!_warnedFactor) {
-            char buf[160];
-            std::snprintf(buf, sizeof buf,
-                          "[OrbifoldProjector] projectionFactor %g is not usable; using %g until it is positive.",
-                          static_cast<double>(pf), static_cast<double>(kMinProjectionFactor));
-            engine::Debug::LogWarning(buf);
+            engine::Debug::LogWarning(engine::Format(
+                "[OrbifoldProjector] projectionFactor {0} is not usable; using {1} until it is positive.", pf,
+                kMinProjectionFactor));
             _warnedFactor = true;
         }
         pf = kMinProjectionFactor;
