@@ -1,5 +1,6 @@
 #include "frame/logs/log_reader_panel.hpp"
 
+#include "engine/base/format.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 
@@ -32,7 +33,7 @@ std::string LogReaderEntry::FormatLine(const LogEntry& e) {
         case LogType::Assert:
             break;
     }
-    return std::string("<color=") + colour + ">" + tag + "</color> " + Logger::ClockText(e.timestamp) + " [" +
+    return std::string("<color=") + colour + ">" + tag + "</color> " + FormatDateTime(e.timestamp, "HH:mm:ss") + " [" +
            e.scene + "] " + e.condition + second;
 }
 

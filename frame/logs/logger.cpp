@@ -2,33 +2,22 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
-#include <filesystem>
-#include <system_error>
 
-#include "engine/core/application.hpp"
+#include "engine/base/files.hpp"
+#include "engine/base/format.hpp"
+#include "engine/base/paths.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 
 namespace museum {
 
-namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
 
-std::string localTime(std::chrono::system_clock::time_point tp, const char* pattern) {
-    std::time_t t = std::chrono::system_clock::to_time_t(tp);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[64];
-    std::size_t n = std::strftime(buf, sizeof buf, pattern, &tm);
-    return std::string(buf, n);
-}
-std::string clockText(std::chrono::system_clock::time_point tp) { return localTime(tp, "%H:%M:%S"); }
-std::string stampText(std::chrono::system_clock::time_point tp) { return localTime(tp, "%y%m%d_%H%M"); }
-std::string dateTimeText(std::chrono::system_clock::time_point tp) { return localTime(tp, "%m/%d/%Y %H:%M:%S"); }
+std::string clockText(std::chrono::system_clock::time_point tp) { return FormatDateTime(tp, "HH:mm:ss"); }
+std::string stampText(std::chrono::system_clock::time_point tp) { return FormatDateTime(tp, "yyMMdd_HHmm"); }
 
 std::string trim(const std::string& s) {
     auto b = s.find_first_not_of(" \t\r\n\v\f");
@@ -62,8 +51,6 @@ Logger::Logger(const Logger& o)
       nError(o.nError),
       recentEntries(o.recentEntries) {}
 
-std::string Logger::ClockText(std::chrono::system_clock::time_point tp) { return clockText(tp); }
-
 std::string Logger::TypeTag(LogType type) {
     std::string tag = std::string(LogTypeName(type)).substr(0, 3);
     if (type == LogType::Log) return tag;
@@ -88,14 +75,13 @@ std::string Logger::FirstStackFrame(const std::string& stackTrace) {
 }
 
 std::string Logger::FreeNameIn(const std::string& folder, const std::string& fileName) {
-    std::error_code ec;
-    if (!fs::exists(fs::path(folder) / fileName, ec)) return fileName;
+    if (!File::Exists(Paths::Combine(folder, fileName))) return fileName;
     static const std::string ext = ".log.txt";
     std::string stem = endsWith(fileName, ext) ? fileName.substr(0, fileName.size() - ext.size()) : fileName;
     std::string tail = endsWith(fileName, ext) ? ext : std::string();
     for (int n = 1;; ++n) {
         std::string candidate = stem + "." + std::to_string(n) + tail;
-        if (!fs::exists(fs::path(folder) / candidate, ec)) return candidate;
+        if (!File::Exists(Paths::Combine(folder, candidate))) return candidate;
     }
 }
 
@@ -114,28 +100,18 @@ void Logger::Awake() {
 }
 
 void Logger::MoveAllLogs() {
-    const std::string folder = Application::persistentDataPath();
-    const std::string backup = folder + "/Logs.bak";
-    std::error_code ec;
-    if (!fs::is_directory(backup, ec)) {
-        try {
-            fs::create_directories(backup);
-        } catch (const fs::filesystem_error& e) {
-            Debug::Log(std::string("ex ") + e.what());
-        }
+    const std::string folder = Paths::persistentDataPath();
+    const std::string backup = Paths::Combine(folder, "Logs.bak");
+    if (!Directory::Exists(backup)) {
+        std::string error;
+        if (!Directory::CreateDirectory(backup, &error)) Debug::Log("ex " + error);
     }
     Debug::Log("+++++Directory " + backup);
-    if (!fs::is_directory(backup, ec)) return;
-    std::vector<fs::path> old;
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code fe;
-        if (it->is_regular_file(fe) && endsWith(it->path().filename().string(), ".log.txt")) old.push_back(it->path());
-    }
-    for (auto& p : old) {
+    if (!Directory::Exists(backup)) return;
+    for (const std::string& path : Directory::GetFiles(folder, "*.log.txt")) {
         // An earlier run of the same minute already left this name in the backup: keep both.
-        std::string target = backup + "/" + FreeNameIn(backup, p.filename().string());
-        std::error_code me;
-        fs::rename(p, target, me);  // a file that cannot be moved stays where it is
+        // A file that cannot be moved stays where it is.
+        File::Move(path, backup + "/" + FreeNameIn(backup, Paths::FileName(path)));
     }
 }
 
@@ -145,24 +121,16 @@ void Logger::OnEnable() {
     listener_ = Debug::logMessageReceived().add(
         [this](const std::string& c, const std::string& s, LogType t) { LogCallback(c, s, t); });
     auto now = std::chrono::system_clock::now();
-    fName = Application::persistentDataPath() + "/" + stampText(now) + ".log.txt";
+    fName = Paths::Combine(Paths::persistentDataPath(), stampText(now) + ".log.txt");
     // Appending: a file of that name that could not be moved aside is kept, never cut short.
-    writer.open(fName, std::ios::out | std::ios::app | std::ios::binary);
-    if (writer) {
-        writer << clockText(now) << " Start Debug \n" << '\n';
-        writer.flush();
-    }
+    writer = File::Appender(fName);
+    writer.write(clockText(now) + " Start Debug \n\n");
 }
 
 void Logger::OnDisable() {
     if (!listener_) return;
-    try {
-        if (writer) {
-            writer << "Bye " << nExec << "Execptions " << nError << "Errors " << nWarning << "Warnings" << '\n';
-            writer.flush();
-        }
-    } catch (...) {
-    }
+    writer.write("Bye " + std::to_string(nExec) + "Execptions " + std::to_string(nError) + "Errors " +
+                 std::to_string(nWarning) + "Warnings\n");
     Debug::logMessageReceived().remove(listener_);
     listener_ = 0;
     writer.close();
@@ -191,10 +159,7 @@ void Logger::handle(const std::string& condition, const std::string& stackTrace,
     const std::string tail = StackTail(stackTrace);
     const auto now = std::chrono::system_clock::now();
     const std::string scene = activeSceneName();
-    if (writer) {
-        writer << tag << ';' << clockText(now) << ";[" << scene << "];" << condition << ';' << tail << '\n';
-        writer.flush();
-    }
+    writer.write(tag + ";" + clockText(now) + ";[" + scene + "];" + condition + ";" + tail + "\n");
     LogEntry e;
     e.timestamp = now;
     e.scene = scene;
@@ -216,14 +181,13 @@ void Logger::handle(const std::string& condition, const std::string& stackTrace,
 }
 
 void Logger::LogCondition(const std::string& condition, const std::string& stackTail, LogType type) {
-    const std::string path = Application::persistentDataPath() + "/" + sessionDate + "_" + LogTypeName(type) + ".log.txt";
+    const std::string path =
+        Paths::Combine(Paths::persistentDataPath(), sessionDate + "_" + LogTypeName(type) + ".log.txt");
     const auto now = std::chrono::system_clock::now();
-    std::error_code ec;
-    const bool fresh = !fs::exists(path, ec);
-    std::ofstream side(path, std::ios::out | std::ios::app | std::ios::binary);
-    if (!side) return;
-    if (fresh) side << dateTimeText(now) << ": App initialised" << '\n';
-    side << clockText(now) << ";[" << activeSceneName() << "];" << condition << ';' << stackTail << '\n';
+    std::string text;
+    if (!File::Exists(path)) text = FormatDateTime(now) + ": App initialised\n";
+    text += clockText(now) + ";[" + activeSceneName() + "];" + condition + ";" + stackTail + "\n";
+    File::AppendAllText(path, text);
 }
 
 }  // namespace museum

@@ -3,11 +3,11 @@
 // side file per message type, and to a ring of recent entries that the log reader shows.
 // Older runs' files are moved into "Logs.bak" when the keeper starts.
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/base/files.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/log.hpp"
 
@@ -28,7 +28,7 @@ class Logger : public engine::Component {
 public:
     static inline Logger* loggerInstance = nullptr;
 
-    std::ofstream writer;
+    engine::File::Appender writer;  // every line goes straight to the file
     std::string fName;
     std::string sessionDate;
     LogType minLogLevel = LogType::Warning;
@@ -61,8 +61,6 @@ public:
     static std::string StackTail(const std::string& stackTrace);
     static std::string FirstStackFrame(const std::string& stackTrace);
     // A free name in `folder` for `fileName`: the name itself, else "<stem>.<n>.log.txt".
-    // Local time as "HH:mm:ss".
-    static std::string ClockText(std::chrono::system_clock::time_point tp);
     static std::string FreeNameIn(const std::string& folder, const std::string& fileName);
 
 private:
