@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/audio/audio_system.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -34,7 +35,7 @@ std::string UsageText() {
     return "Usage: zelm [options]\n"
            "  --scene N         start in the scene with build index N (default 0, the hub)\n"
            "  --frames N        stop after N frames\n"
-           "  --headless        no window and no sound; frames step at a fixed 1/60 s\n"
+           "  --headless        no window and no sound card; frames step at a fixed 1/60 s\n"
            "  --data DIR        keep settings, logs and user files in DIR\n"
            "  --seed N          seed of the run's random choices\n"
            "  --fullscreen      open the window full screen (Alt+Return toggles)\n"
@@ -140,6 +141,10 @@ int RunApplication(const AppOptions& opt) {
                    opt.inputScript);
         eng.addSystem(std::make_unique<InputScriptPlayer>(std::move(*script)));
     }
+    // Sound: the sound card in a window run (the null device in real time when there is
+    // none); a headless run mixes on the null device by the frame step, so that a
+    // seeded run repeats sample for sample.
+    AudioSystem::Install(headless ? AudioOutput::NullStepped : AudioOutput::Device);
 
     eng.start(opt.scene);
     Debug::Log("[zelm] Started in scene " + std::to_string(opt.scene) + " \"" +

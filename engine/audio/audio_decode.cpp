@@ -1,0 +1,226 @@
+#include "engine/audio/audio_decode.hpp"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libavutil/samplefmt.h>
+#include <libswresample/swresample.h>
+}
+
+namespace engine::audio_detail {
+
+namespace {
+// Keeps the first two channels of a file's frames.
+void keepTwo(const float* in, int frames, int fileCh, int outCh, float* out) {
+    if (fileCh == outCh) {
+        std::memcpy(out, in, sizeof(float) * static_cast<std::size_t>(frames) * outCh);
+        return;
+    }
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < outCh; ++c) out[i * outCh + c] = in[i * fileCh + c];
+}
+}  // namespace
+
+bool ReadFileInfo(const std::string& path, FileInfo& out, std::string* error) {
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(path.c_str(), SFM_READ, &info);
+    if (!sf) {
+        if (error) *error = sf_strerror(nullptr);
+        return false;
+    }
+    out.frames = info.frames;
+    out.channels = info.channels;
+    out.rate = info.samplerate;
+    sf_close(sf);
+    if (out.channels <= 0 || out.rate <= 0) {
+        if (error) *error = "no audio in the file";
+        return false;
+    }
+    return true;
+}
+
+std::int64_t ConvertedLength(std::int64_t frames, int fromRate, int toRate) {
+    if (fromRate == toRate) return frames;
+    return static_cast<std::int64_t>(std::llround(static_cast<double>(frames) * toRate / fromRate));
+}
+
+RateConverter::RateConverter(int channels, int fromRate, int toRate) : channels_(channels), from_(fromRate), to_(toRate) {
+    AVChannelLayout layout;
+    av_channel_layout_default(&layout, channels);
+    if (swr_alloc_set_opts2(&swr_, &layout, AV_SAMPLE_FMT_FLT, toRate, &layout, AV_SAMPLE_FMT_FLT, fromRate, 0,
+                            nullptr) < 0 ||
+        swr_init(swr_) < 0) {
+        swr_free(&swr_);
+        swr_ = nullptr;
+    }
+    av_channel_layout_uninit(&layout);
+}
+
+RateConverter::~RateConverter() { swr_free(&swr_); }
+
+void RateConverter::convert(const float* in, int frames, std::vector<float>& out) {
+    if (!swr_) return;
+    int room = swr_get_out_samples(swr_, frames) + 16;
+    std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(room) * channels_);
+    auto* dst = reinterpret_cast<std::uint8_t*>(out.data() + at);
+    const auto* src = reinterpret_cast<const std::uint8_t*>(in);
+    int got = swr_convert(swr_, &dst, room, in ? &src : nullptr, in ? frames : 0);
+    if (got < 0) got = 0;
+    out.resize(at + static_cast<std::size_t>(got) * channels_);
+}
+
+std::shared_ptr<Pcm> Resample(const Pcm& in, int toRate) {
+    auto out = std::make_shared<Pcm>();
+    out->channels = in.channels;
+    out->rate = toRate;
+    out->frames = ConvertedLength(in.frames, in.rate, toRate);
+    if (in.rate == toRate) {
+        out->data = in.data;
+        return out;
+    }
+    RateConverter conv(in.channels, in.rate, toRate);
+    out->data.reserve(static_cast<std::size_t>(out->frames + 64) * in.channels);
+    const int chunk = 65536;
+    for (std::int64_t f = 0; f < in.frames; f += chunk) {
+        int n = static_cast<int>(std::min<std::int64_t>(chunk, in.frames - f));
+        conv.convert(in.data.data() + f * in.channels, n, out->data);
+    }
+    conv.flush(out->data);
+    out->data.resize(static_cast<std::size_t>(out->frames) * in.channels, 0.0f);
+    return out;
+}
+
+std::shared_ptr<Pcm> DecodeFile(const std::string& path, std::string* error) {
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(path.c_str(), SFM_READ, &info);
+    if (!sf) {
+        if (error) *error = sf_strerror(nullptr);
+        return nullptr;
+    }
+    auto pcm = std::make_shared<Pcm>();
+    pcm->channels = std::min(info.channels, 2);
+    pcm->rate = info.samplerate;
+    std::vector<float> buf(static_cast<std::size_t>(4096) * info.channels);
+    pcm->data.reserve(static_cast<std::size_t>(std::max<sf_count_t>(info.frames, 0)) * pcm->channels);
+    for (;;) {
+        sf_count_t got = sf_readf_float(sf, buf.data(), 4096);
+        if (got <= 0) break;
+        std::size_t at = pcm->data.size();
+        pcm->data.resize(at + static_cast<std::size_t>(got) * pcm->channels);
+        keepTwo(buf.data(), static_cast<int>(got), info.channels, pcm->channels, pcm->data.data() + at);
+    }
+    int err = sf_error(sf);
+    sf_close(sf);
+    if (err != SF_ERR_NO_ERROR) {
+        if (error) *error = sf_error_number(err);
+        return nullptr;
+    }
+    pcm->frames = static_cast<std::int64_t>(pcm->data.size()) / pcm->channels;
+    return pcm;
+}
+
+// ---------------------------------------------------------------- Decoder
+
+Decoder::Decoder(std::string path, int outRate) : path_(std::move(path)), outRate_(outRate) {}
+
+Decoder::~Decoder() {
+    if (sf_) sf_close(sf_);
+}
+
+bool Decoder::open(std::string* error) {
+    SF_INFO info{};
+    sf_ = sf_open(path_.c_str(), SFM_READ, &info);
+    if (!sf_) {
+        if (error) *error = sf_strerror(nullptr);
+        return false;
+    }
+    srcRate_ = info.samplerate;
+    fileChannels_ = info.channels;
+    channels_ = std::min(info.channels, 2);
+    srcFrames_ = info.frames;
+    outLength_ = ConvertedLength(srcFrames_, srcRate_, outRate_);
+    return seek(0);
+}
+
+bool Decoder::seek(std::int64_t frame) {
+    if (!sf_) return false;
+    frame = std::clamp<std::int64_t>(frame, 0, outLength_);
+    outPos_ = frame;
+    pending_.clear();
+    pendingAt_ = 0;
+    srcEnd_ = false;
+    flushed_ = false;
+    discard_ = 0;
+    if (srcRate_ == outRate_) {
+        conv_.reset();
+        return sf_seek(sf_, frame, SEEK_SET) >= 0 || frame == 0;
+    }
+    // Start the converter a little early, on a source frame that falls on the output
+    // grid, and drop what comes before the asked frame.
+    std::int64_t g = std::gcd(srcRate_, outRate_);
+    std::int64_t srcStep = srcRate_ / g, outStep = outRate_ / g;
+    std::int64_t srcPos = frame * srcRate_ / outRate_;
+    std::int64_t s0 = std::max<std::int64_t>(0, srcPos - 256);
+    s0 = (s0 / srcStep) * srcStep;
+    std::int64_t base = s0 / srcStep * outStep;
+    discard_ = frame - base;
+    conv_ = std::make_unique<RateConverter>(channels_, srcRate_, outRate_);
+    return sf_seek(sf_, s0, SEEK_SET) >= 0 || s0 == 0;
+}
+
+void Decoder::fill(int wantFrames) {
+    // Decodes until `wantFrames` converted frames are pending or the file is done.
+    while (static_cast<std::int64_t>(pending_.size() - pendingAt_) / channels_ < wantFrames && !flushed_) {
+        if (pendingAt_ > 0 && pendingAt_ == pending_.size()) {
+            pending_.clear();
+            pendingAt_ = 0;
+        }
+        const int chunk = 4096;
+        fileBuf_.resize(static_cast<std::size_t>(chunk) * fileChannels_);
+        inBuf_.resize(static_cast<std::size_t>(chunk) * channels_);
+        sf_count_t got = srcEnd_ ? 0 : sf_readf_float(sf_, fileBuf_.data(), chunk);
+        if (got <= 0) {
+            srcEnd_ = true;
+            if (conv_) conv_->flush(pending_);
+            flushed_ = true;
+        } else {
+            keepTwo(fileBuf_.data(), static_cast<int>(got), fileChannels_, channels_, inBuf_.data());
+            if (conv_) conv_->convert(inBuf_.data(), static_cast<int>(got), pending_);
+            else pending_.insert(pending_.end(), inBuf_.begin(), inBuf_.begin() + got * channels_);
+        }
+        // Drop what precedes the asked frame after a seek.
+        while (discard_ > 0 && pendingAt_ < pending_.size()) {
+            std::int64_t avail = static_cast<std::int64_t>(pending_.size() - pendingAt_) / channels_;
+            std::int64_t d = std::min(discard_, avail);
+            pendingAt_ += static_cast<std::size_t>(d) * channels_;
+            discard_ -= d;
+        }
+    }
+}
+
+int Decoder::read(float* dst, int frames) {
+    if (!sf_ || outPos_ >= outLength_) return 0;
+    frames = static_cast<int>(std::min<std::int64_t>(frames, outLength_ - outPos_));
+    fill(frames);
+    std::int64_t avail = static_cast<std::int64_t>(pending_.size() - pendingAt_) / channels_;
+    int n = static_cast<int>(std::min<std::int64_t>(frames, avail));
+    std::memcpy(dst, pending_.data() + pendingAt_, sizeof(float) * static_cast<std::size_t>(n) * channels_);
+    pendingAt_ += static_cast<std::size_t>(n) * channels_;
+    // A converter may give a frame or two fewer than the exact length: pad with silence.
+    if (n < frames && flushed_) {
+        std::memset(dst + static_cast<std::size_t>(n) * channels_, 0, sizeof(float) * static_cast<std::size_t>(frames - n) * channels_);
+        n = frames;
+    }
+    outPos_ += n;
+    return n;
+}
+
+}  // namespace engine::audio_detail

@@ -1,0 +1,165 @@
+#pragma once
+// The real-time mixer behind the audio system. It runs on whichever thread owns the
+// output (the device's callback thread, or the main thread for the null and offline
+// outputs). The main thread talks to it only through a lock-free command queue and
+// reads back the frame counter and a per-voice snapshot; nothing here allocates or
+// locks while mixing.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/spsc_queue.hpp"
+
+namespace engine::audio_detail {
+
+// Sample data of a clip at the output rate: interleaved, one or two channels.
+struct Pcm {
+    int channels = 1;
+    int rate = 48000;
+    std::int64_t frames = 0;
+    std::vector<float> data;
+};
+
+// The audio-thread side of a clip streamed from disk: decoded frames at the output rate.
+class StreamFeed {
+public:
+    virtual ~StreamFeed() = default;
+    virtual int channels() const = 0;
+    virtual std::int64_t lengthFrames() const = 0;
+    // Up to `frames` frames (interleaved) into dst; fewer when decoding lags behind.
+    virtual int read(float* dst, int frames) = 0;
+    // True once the last frame of a non-looping stream has been read.
+    virtual bool finished() const = 0;
+};
+
+using OutputFilter = std::function<void(float* data, int frames, int channels)>;
+
+enum class VoiceState : std::uint8_t { Idle, Scheduled, Playing, Paused, Ended };
+
+inline constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+
+struct Command {
+    enum Type : std::uint8_t {
+        Start,          // pcm or stream, pos, frame (-1: at once), gains, pitch, loop
+        Stop,           // back to idle: cancels a scheduled start and end
+        Pause,
+        Resume,
+        SetEnd,         // frame
+        SetGains,       // gains, ramped
+        SetPitch,
+        SetLoop,
+        Seek,           // pos (and a fresh stream for streamed clips)
+        ListenerPause,  // flag
+        SetClock,       // frame: the counter jumps there
+        AddFilter,      // filter
+        RemoveFilter,   // filter
+    };
+    Type type = Stop;
+    bool flag = false;
+    bool ignorePause = false;
+    std::uint32_t voice = 0;
+    std::uint64_t seq = 0;
+    std::int64_t frame = -1;
+    double pos = 0;
+    const Pcm* pcm = nullptr;
+    StreamFeed* stream = nullptr;
+    const OutputFilter* filter = nullptr;
+    float gainL = 1, gainR = 1, pitch = 1;
+};
+
+struct VoiceSnapshot {
+    VoiceState state = VoiceState::Idle;
+    std::uint64_t seq = 0;      // last command applied to the voice
+    double pos = 0;             // position in output-rate frames of its clip
+    std::uint32_t underruns = 0;
+};
+
+class MixEngine {
+public:
+    static constexpr int kChannels = 2;
+
+    MixEngine(int rate, int maxVoices, int rampFrames);
+    ~MixEngine();
+    MixEngine(const MixEngine&) = delete;
+    MixEngine& operator=(const MixEngine&) = delete;
+
+    int rate() const { return rate_; }
+    int maxVoices() const { return static_cast<int>(voices_.size()); }
+
+    // ---- main thread
+    // Stamps the command with the next sequence number and queues it; false when full.
+    bool push(Command c);
+    std::uint64_t lastPushedSeq() const { return pushed_; }
+    std::size_t queued() const { return queue_.size(); }
+    // Frames mixed since the clock started (or was last set).
+    std::int64_t frames() const { return dsp_.load(std::memory_order_acquire); }
+    // Sequence number of the last command the owner thread has applied.
+    std::uint64_t appliedSeq() const { return applied_.load(std::memory_order_acquire); }
+    // A consistent copy of every voice's state and the frame counter it belongs to.
+    void snapshot(std::vector<VoiceSnapshot>& out, std::int64_t& atFrame) const;
+
+    // ---- owner thread
+    // Applies the queued commands, mixes `frames` stereo frames into out (overwritten)
+    // and advances the counter.
+    void render(float* out, int frames);
+    // Applies the queued commands without mixing (while no output runs).
+    void drain();
+
+private:
+    struct Voice {
+        VoiceState state = VoiceState::Idle;
+        VoiceState pausedFrom = VoiceState::Idle;
+        const Pcm* pcm = nullptr;
+        StreamFeed* stream = nullptr;
+        double pos = 0;
+        float pitch = 1;
+        bool loop = false;
+        bool ignorePause = false;
+        std::int64_t start = 0, end = kNever;
+        float gl = 0, gr = 0, tl = 0, tr = 0, dl = 0, dr = 0;
+        int rampLeft = 0;
+        std::uint64_t seq = 0;
+        std::uint32_t underruns = 0;
+        // streams: the two frames around the read position, and how far they were read
+        float w0[2]{}, w1[2]{};
+        int have = 0;
+        double frac = 0;
+        bool streamDone = false;
+    };
+
+    void apply(const Command& c);
+    void mixVoice(Voice& v, float* out, int n, std::int64_t t0);
+    int mixPcm(Voice& v, float* out, int begin, int end);
+    int mixStream(Voice& v, float* out, int begin, int end);
+    void publish();
+
+    const int rate_;
+    const int rampFrames_;
+    std::vector<Voice> voices_;
+    std::vector<std::uint32_t> active_;   // voices that may need mixing
+    std::vector<std::uint8_t> isActive_;
+    std::vector<const OutputFilter*> filters_;
+    std::vector<float> scratch_;
+    bool listenerPaused_ = false;
+
+    SpscQueue<Command> queue_;
+    std::uint64_t pushed_ = 0;
+    std::atomic<std::int64_t> dsp_{0};
+    std::atomic<std::uint64_t> applied_{0};
+
+    // Snapshot under a sequence lock (writer: owner thread; reader: main thread).
+    struct Shared {
+        std::atomic<std::uint8_t> state{0};
+        std::atomic<std::uint64_t> seq{0};
+        std::atomic<double> pos{0};
+        std::atomic<std::uint32_t> underruns{0};
+    };
+    std::unique_ptr<Shared[]> shared_;
+    std::atomic<std::int64_t> sharedFrame_{0};
+    std::atomic<std::uint32_t> version_{0};
+};
+
+}  // namespace engine::audio_detail
