@@ -16,6 +16,7 @@
 #include "engine/input/input_script.hpp"
 #include "engine/input/sdl_input.hpp"
 #include "engine/platform/window.hpp"
+#include "engine/xr/openxr_loader.hpp"
 #include "frame/build_list.hpp"
 #include "frame/logs/logger.hpp"
 #include "frame/settings/zelm_settings.hpp"
@@ -121,6 +122,10 @@ int RunApplication(const AppOptions& opt) {
         GameObject::Create("ZELMSettings")->AddComponent<ZELMSettings>();
     });
     InputDevices::Install();
+    // The headset runtime: OpenXR, brought up by the XR start-up of the first scene.
+    auto xrManager = std::make_unique<xr::LoaderManager>();
+    xrManager->AddLoader(std::make_unique<xr::OpenXRLoader>());
+    xr::GeneralSettings::SetManager(std::move(xrManager));
     platform::WindowSystem* window = nullptr;
     if (!headless) {
         auto w = std::make_unique<platform::WindowSystem>(platform::WindowOptions{"ZELM", 1280, 720, opt.fullscreen});
@@ -157,6 +162,7 @@ int RunApplication(const AppOptions& opt) {
     eng.run(opt.frames, pace);
     Debug::Log("[zelm] Quitting after " + std::to_string(engine::Time::frameCount()) + " frames.");
     eng.shutdown();
+    xr::Reset();
     return Application::exitCode();
 }
 
