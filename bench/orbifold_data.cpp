@@ -35,13 +35,13 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 const char* kResource = "brannoth_ordered_states_1365_with_rankings";
 
-// Reading the resource, parsing, checking and typing every state.
+// The room's load: finding the resource, reading it and its binary copy, checking the
+// copy against the text, and typing every state.
 void BM_LoadDataSet(benchmark::State& state) {
     engine::Debug::SetConsoleOutput(false);
     for (auto _ : state) {
         museum::OrbifoldDatabase db;
-        auto text = engine::Resources::LoadText(kResource);
-        if (!text || !db.LoadFromText(*text)) {
+        if (!db.Load()) {
             state.SkipWithError("the data set did not load");
             return;
         }
@@ -50,8 +50,9 @@ void BM_LoadDataSet(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDataSet)->Unit(benchmark::kMillisecond);
 
-// The same without the file read.
-void BM_ParseAndTypeDataSet(benchmark::State& state) {
+// The fallback without a usable binary copy: the JSON text parsed, checked and typed
+// (the file read not included).
+void BM_LoadFromJsonOnly(benchmark::State& state) {
     engine::Debug::SetConsoleOutput(false);
     auto text = engine::Resources::LoadText(kResource);
     if (!text) {
@@ -64,7 +65,7 @@ void BM_ParseAndTypeDataSet(benchmark::State& state) {
         benchmark::DoNotOptimize(db.States().data());
     }
 }
-BENCHMARK(BM_ParseAndTypeDataSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromJsonOnly)->Unit(benchmark::kMillisecond);
 
 // One running engine for the whole program: the benchmark calls its functions repeatedly.
 struct Room {

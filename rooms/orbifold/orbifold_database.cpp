@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "engine/base/format.hpp"
+#include "engine/base/files.hpp"
 #include "engine/base/resources.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "rooms/orbifold/orbifold_states_cache.hpp"
 #include "rooms/orbifold/orbifold_states_json.hpp"
 
 namespace museum {
@@ -27,19 +30,44 @@ void OrbifoldDatabase::OnDestroy() {
 }
 
 void OrbifoldDatabase::Start() {
-    if (Instance != this || _isLoaded) return;
-    auto text = engine::Resources::LoadText(resourcePath);
-    if (!text) {
-        LogError("[OrbifoldDatabase] Resource not found: " + resourcePath);
-        return;
-    }
-    LoadFromText(*text);
+    if (Instance == this) Load();
 }
 
-bool OrbifoldDatabase::LoadFromText(const std::string& text) {
+bool OrbifoldDatabase::Load() {
+    if (_isLoaded) return true;
+    auto file = engine::Resources::Find(resourcePath, engine::Resources::textExtensions());
+    std::optional<std::string> text;
+    if (file) text = engine::File::ReadAllText(*file);
+    if (!text) {
+        LogError("[OrbifoldDatabase] Resource not found: " + resourcePath);
+        return false;
+    }
+    // The build writes a binary copy beside the data set.
+    std::optional<std::vector<std::uint8_t>> cache;
+    std::string cacheFile = std::filesystem::path(*file).replace_extension(".bin").string();
+    if (engine::File::Exists(cacheFile)) cache = engine::File::ReadAllBytes(cacheFile);
+    return LoadFromText(*text, cache ? std::span<const std::uint8_t>(*cache) : std::span<const std::uint8_t>());
+}
+
+bool OrbifoldDatabase::LoadFromText(const std::string& text, std::span<const std::uint8_t> cache) {
     if (_isLoaded) return true;
     std::vector<OrbifoldState> states;
-    StatesReadResult r = ReadOrbifoldStates(text, states);
+    if (!cache.empty()) {
+        auto read = states_cache::Read(cache, text, states);
+        if (read == states_cache::ReadResult::Ok && !states.empty()) {
+            if (std::string bad = CheckOrbifoldStates(states); !bad.empty()) {
+                Log("[OrbifoldDatabase] Binary copy refused (" + bad + "); reading the JSON.");
+                states.clear();
+            }
+        } else {
+            Log(read == states_cache::ReadResult::Stale
+                    ? "[OrbifoldDatabase] Binary copy was made from another text; reading the JSON."
+                    : "[OrbifoldDatabase] Binary copy unreadable; reading the JSON.");
+            states.clear();
+        }
+    }
+    StatesReadResult r;
+    if (states.empty()) r = ReadOrbifoldStates(text, states);
     if (r.kind == StatesReadResult::Kind::Empty) {
         LogError("[OrbifoldDatabase] JSON parse failed or states array is empty.");
         return false;

@@ -2,6 +2,7 @@
 // The Orbifold room's chord states: loaded once from the data set, typed, and looked up
 // by id by everything else in the room.
 #include <climits>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,9 +44,14 @@ public:
     static bool IsAnyMinor(const PitchClassCounts& c) { return chords::IsAnyMinor(c); }
     static std::string GetChordName(const OrbifoldState* s) { return chords::ChordName(s); }
 
-    // Loading steps from the resource's text on: read, type, count, mark loaded. Returns
-    // whether the states were loaded; a database loads once.
-    bool LoadFromText(const std::string& text);
+    // Loads `resourcePath` (what start does); false when it could not.
+    bool Load();
+
+    // Loading steps from the resource's text on: read, type, count, mark loaded. The
+    // states come from `cache` (the build's binary copy) when it was made from exactly
+    // this text, else from the text. Returns whether the states were loaded; a database
+    // loads once.
+    bool LoadFromText(const std::string& text, std::span<const std::uint8_t> cache = {});
 
     void Awake() override;
     void Start() override;

@@ -101,24 +101,6 @@ struct Reader {
     }
 };
 
-// Ids are positions, notes are pitch classes and neighbours are states: every reader
-// indexes by them.
-std::string CheckStates(const std::vector<OrbifoldState>& states) {
-    const int n = static_cast<int>(states.size());
-    for (int i = 0; i < n; ++i) {
-        const OrbifoldState& s = states[i];
-        std::string at = "state " + std::to_string(i);
-        if (s.id != i) return at + " has id " + std::to_string(s.id) + "; ids must equal their position";
-        for (int note : s.notes)
-            if (note < 0 || note > 11) return at + " has note " + std::to_string(note) + " outside 0..11";
-        for (const auto* list : {&s.neighborsManhattan, &s.neighborsOptimal})
-            for (int id : *list)
-                if (id < 0 || id >= n)
-                    return at + " has neighbour id " + std::to_string(id) + " outside 0.." + std::to_string(n - 1);
-    }
-    return {};
-}
-
 StatesReadResult Invalid(std::string error) { return {StatesReadResult::Kind::Invalid, std::move(error)}; }
 
 StatesReadResult Read(const std::string& text, std::vector<OrbifoldState>& out) {
@@ -166,11 +148,29 @@ StatesReadResult Read(const std::string& text, std::vector<OrbifoldState>& out) 
     }
     if (!doc.current_location().error()) return Invalid(std::string(simdjson::error_message(simdjson::TRAILING_CONTENT)));
     if (!sawStates || out.empty()) return {StatesReadResult::Kind::Empty, {}};
-    if (std::string bad = CheckStates(out); !bad.empty()) return Invalid(bad);
+    if (std::string bad = CheckOrbifoldStates(out); !bad.empty()) return Invalid(bad);
     return {};
 }
 
 }  // namespace
+
+// Ids are positions, notes are pitch classes and neighbours are states: every reader
+// indexes by them.
+std::string CheckOrbifoldStates(const std::vector<OrbifoldState>& states) {
+    const int n = static_cast<int>(states.size());
+    for (int i = 0; i < n; ++i) {
+        const OrbifoldState& s = states[i];
+        std::string at = "state " + std::to_string(i);
+        if (s.id != i) return at + " has id " + std::to_string(s.id) + "; ids must equal their position";
+        for (int note : s.notes)
+            if (note < 0 || note > 11) return at + " has note " + std::to_string(note) + " outside 0..11";
+        for (const auto* list : {&s.neighborsManhattan, &s.neighborsOptimal})
+            for (int id : *list)
+                if (id < 0 || id >= n)
+                    return at + " has neighbour id " + std::to_string(id) + " outside 0.." + std::to_string(n - 1);
+    }
+    return {};
+}
 
 StatesReadResult ReadOrbifoldStates(const std::string& text, std::vector<OrbifoldState>& out) {
     out.clear();

@@ -21,4 +21,8 @@ struct StatesReadResult {
 // Ok, `out` is left empty.
 StatesReadResult ReadOrbifoldStates(const std::string& text, std::vector<OrbifoldState>& out);
 
+// What makes the states unusable to their readers (an id that is not its position, a note
+// outside 0..11, a neighbour id outside the set), or "" when nothing does.
+std::string CheckOrbifoldStates(const std::vector<OrbifoldState>& states);
+
 }  // namespace museum

@@ -1,9 +1,11 @@
 // Typing and naming of chord states, look-ups, and data sets the database refuses.
 #include <gtest/gtest.h>
 
+#include "engine/base/resources.hpp"
 #include "engine/core/log.hpp"
 #include "orbifold_fixture.hpp"
 #include "rooms/orbifold/chord_layout.hpp"
+#include "rooms/orbifold/orbifold_states_cache.hpp"
 
 using namespace museum;
 using orbifold_test::DatabaseScene;
@@ -152,4 +154,62 @@ TEST(OrbifoldDatabaseLoading, ASecondDatabaseRemovesItsOwnObject) {
     EXPECT_TRUE(first->IsLoaded());
     EXPECT_EQ(engine::GameObject::Find("b"), nullptr);
     (void)second;
+}
+
+TEST(OrbifoldDatabaseLoading, TheBinaryCopyStandsInOnlyForTheTextItWasMadeFrom) {
+    engine::TestLoop loop;
+    loop.start({{"S", [](engine::Scene&) {}}});
+    auto make = [] { return engine::GameObject::Create("db")->AddComponent<OrbifoldDatabase>(); };
+
+    // The build's copy gives the very states the JSON gives.
+    OrbifoldDatabase* fromCopy = make();
+    {
+        engine::LogCapture log;
+        ASSERT_TRUE(fromCopy->Load());
+        EXPECT_FALSE(log.contains("Binary copy"));
+    }
+    auto text = engine::Resources::LoadText(fromCopy->resourcePath);
+    ASSERT_TRUE(text);
+    engine::LogCapture quiet;
+    OrbifoldDatabase* fromJson = make();
+    ASSERT_TRUE(fromJson->LoadFromText(*text));
+    ASSERT_EQ(fromCopy->States().size(), fromJson->States().size());
+    for (std::size_t i = 0; i < fromJson->States().size(); ++i) {
+        const OrbifoldState &a = fromCopy->States()[i], &b = fromJson->States()[i];
+        ASSERT_TRUE(a.id == b.id && a.notes == b.notes && a.full == b.full && a.simple == b.simple &&
+                    a.coord4D == b.coord4D && a.neighborsManhattan == b.neighborsManhattan &&
+                    a.neighborsOptimal == b.neighborsOptimal && a.chordType == b.chordType)
+            << "state " << i;
+    }
+
+    const std::string json = R"({"states":[{"id":0,"notes":[1,1,1,1],"simple":"json"}]})";
+    std::vector<OrbifoldState> other(1);
+    other[0].notes = {2, 2, 2, 2};
+    other[0].simple = "copy";
+    struct Case {
+        std::vector<std::uint8_t> cache;
+        const char* logged;  // empty: the copy is used
+    };
+    std::vector<std::uint8_t> truncated = states_cache::Write(other, json);
+    truncated.resize(truncated.size() - 3);
+    std::vector<OrbifoldState> badNeighbour = other;
+    badNeighbour[0].neighborsOptimal = {7};
+    const Case cases[] = {
+        {states_cache::Write(other, json), ""},
+        {states_cache::Write(other, json + " "), "[OrbifoldDatabase] Binary copy was made from another text; reading the JSON."},
+        {truncated, "[OrbifoldDatabase] Binary copy unreadable; reading the JSON."},
+        {{1, 2, 3}, "[OrbifoldDatabase] Binary copy unreadable; reading the JSON."},
+        {states_cache::Write(badNeighbour, json), "[OrbifoldDatabase] Binary copy refused (state 0 has neighbour id 7 outside 0..0)"},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        OrbifoldDatabase* db = make();
+        ASSERT_TRUE(db->LoadFromText(json, c.cache));
+        EXPECT_EQ(db->GetState(0)->simple, *c.logged ? "json" : "copy") << c.logged;
+        if (*c.logged) {
+            EXPECT_TRUE(log.contains(c.logged)) << c.logged;
+        }
+        EXPECT_TRUE(log.messages(engine::LogType::Error).empty());
+        EXPECT_TRUE(log.messages(engine::LogType::Warning).empty());
+    }
 }

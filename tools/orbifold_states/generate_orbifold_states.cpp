@@ -1,8 +1,8 @@
 // Writes the Orbifold room's chord data set: the 1,365 multisets of four pitch classes
 // with their labels, centred four-dimensional points, chord types and both neighbour
-// rankings, as one compact JSON object.
+// rankings, as one compact JSON object, and the binary copy of it that the room loads fast.
 //
-//   generate_orbifold_states OUTPUT.json
+//   generate_orbifold_states OUTPUT.json OUTPUT.bin
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "rooms/orbifold/orbifold_state.hpp"
+#include "rooms/orbifold/orbifold_states_cache.hpp"
 
 namespace {
 
@@ -49,6 +50,24 @@ int OptimalMatching(const Chord& p, const Chord& q) {
     return best;
 }
 
+// Written beside the target and renamed, so an interrupted build leaves no half file.
+bool WriteFile(const std::string& path, const void* data, std::size_t size) {
+    std::string tmp = path + ".tmp";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        std::perror(tmp.c_str());
+        return false;
+    }
+    bool ok = std::fwrite(data, 1, size, f) == size;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::perror(path.c_str());
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
 void AppendInt(std::string& out, long v) {
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -82,8 +101,8 @@ void AppendIds(std::string& out, const std::vector<int>& ids) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.json\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT.json OUTPUT.bin\n", argv[0]);
         return 2;
     }
     const std::vector<Chord> chords = AllChords();
@@ -108,9 +127,11 @@ int main(int argc, char** argv) {
     out.reserve(20u << 20);
     out += "{\"states\":[";
     std::vector<int> byManhattan, byOptimal;
+    std::vector<museum::OrbifoldState> states(n);
     for (int i = 0; i < n; ++i) {
         const Chord& c = chords[i];
-        museum::OrbifoldState s;
+        museum::OrbifoldState& s = states[i];
+        s.id = i;
         s.notes.assign(c.begin(), c.end());
         s.chordType = museum::chords::ClassifyState(s);
 
@@ -147,30 +168,24 @@ int main(int argc, char** argv) {
         out += ",\"coord4D_centered\":[";
         for (int k = 0; k < 4; ++k) {
             if (k) out += ',';
-            AppendFloat(out, static_cast<float>(c[k] - mean[k]));
+            s.coord4D.push_back(static_cast<float>(c[k] - mean[k]));
+            AppendFloat(out, s.coord4D.back());
         }
         out += "],\"neighborsByManhattan\":";
         AppendIds(out, byManhattan);
         out += ",\"neighborsByOptimalMatching\":";
         AppendIds(out, byOptimal);
         out += '}';
+        s.full = std::move(full);
+        s.simple = std::move(simple);
+        s.neighborsManhattan = byManhattan;
+        s.neighborsOptimal = byOptimal;
     }
     out += "]}";
 
-    // Written beside the target and renamed, so an interrupted build leaves no half file.
-    std::string tmp = std::string(argv[1]) + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        std::perror(tmp.c_str());
-        return 1;
-    }
-    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), argv[1]) != 0) {
-        std::perror(argv[1]);
-        std::remove(tmp.c_str());
-        return 1;
-    }
-    std::printf("orbifold states: %d states, %zu bytes -> %s\n", n, out.size(), argv[1]);
+    const std::vector<std::uint8_t> cache = museum::states_cache::Write(states, out);
+    if (!WriteFile(argv[1], out.data(), out.size()) || !WriteFile(argv[2], cache.data(), cache.size())) return 1;
+    std::printf("orbifold states: %d states, %zu bytes -> %s (binary copy %zu bytes)\n", n, out.size(), argv[1],
+                cache.size());
     return 0;
 }
