@@ -3,10 +3,12 @@
 #include "engine/core/engine.hpp"
 #include "frame/hub/hub_scene.hpp"
 #include "rooms/orbifold/orbifold_scene.hpp"
+#include "services/music/audio_state_guard.hpp"
+#include "services/music/music_carrier.hpp"
 
 namespace museum {
 
-void BuildEmptyScene(engine::Scene&) {}
+void BuildEmptyScene(engine::Scene&) { PlaceMusicClock(); }
 
 std::vector<engine::SceneEntry> BuildList() {
     return {
@@ -33,6 +35,10 @@ std::vector<engine::SceneEntry> BuildList() {
     };
 }
 
-void Install() { engine::SceneManager::SetBuildList(BuildList()); }
+void Install() {
+    engine::SceneManager::SetBuildList(BuildList());
+    engine::Engine::instance().addStartupHook(engine::StartupHook::BeforeFirstScene,
+                                              [] { AudioStateGuard::ClearGlobalAudioState(); });
+}
 
 }  // namespace museum

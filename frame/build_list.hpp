@@ -12,7 +12,7 @@ std::vector<engine::SceneEntry> BuildList();
 // Gives the engine the build list and the museum's start-up hooks.
 void Install();
 
-// Builder of a scene whose room is not built yet: an empty scene with its name.
+// Builder of a scene whose room is not built yet: a scene with its name and its music clock.
 void BuildEmptyScene(engine::Scene& scene);
 
 }  // namespace museum

@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "frame/logs/logger.hpp"
 #include "frame/settings/zelm_settings.hpp"
+#include "services/music/music_carrier.hpp"
 
 namespace museum {
 
@@ -11,6 +12,9 @@ void BuildHubScene(engine::Scene&) {
     // The log keeper and the settings store: the ones made at start-up stay, later ones leave again.
     engine::GameObject::Create("Logger")->AddComponent<Logger>();
     engine::GameObject::Create("ZELMSettings")->AddComponent<ZELMSettings>();
+    // The background loop and its director ride on an object that outlives the hub.
+    CreateMusicCarrier(LoadBackLoopClips());
+    PlaceMusicClock();
 }
 
 }  // namespace museum

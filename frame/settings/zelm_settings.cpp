@@ -8,6 +8,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "frame/records/vodavi.hpp"
+#include "services/music/back_loop_manager.hpp"
 
 namespace museum {
 
@@ -38,7 +39,12 @@ void setMixerMasterVolume(float decibels) { (void)decibels; }
 
 void recentreXrTracking() {}
 
-void playBackLoop(bool on) { (void)on; }
+void playBackLoop(bool on) {
+    auto* player = museum::BackLoopManager::Instance();
+    if (!player) return;
+    if (on) player->PlayLoop();
+    else player->StopLoop();
+}
 
 }  // namespace
 
