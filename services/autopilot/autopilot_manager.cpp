@@ -1,27 +1,22 @@
 #include "services/autopilot/autopilot_manager.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/files.hpp"
 #include "engine/core/application.hpp"
+#include "engine/base/format.hpp"
+#include "engine/base/paths.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 
 namespace museum {
 
 namespace {
-
-std::string FloatText(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 // A stored number, or the fallback when the key is absent; a value of another type is an error.
 double NumberOr(const nlohmann::json& j, const char* key, double fallback) {
@@ -30,19 +25,6 @@ double NumberOr(const nlohmann::json& j, const char* key, double fallback) {
     if (!it->is_number())
         throw std::runtime_error(std::string("'") + key + "' is not a number but " + it->type_name());
     return it->get<double>();
-}
-
-void WriteSettingsFile(const std::string& path, const std::string& text) {
-    namespace fs = std::filesystem;
-    fs::create_directories(fs::path(path).parent_path());
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) throw std::runtime_error("cannot write " + tmp);
-    }
-    fs::rename(tmp, path);
 }
 
 }  // namespace
@@ -70,7 +52,7 @@ void AutopilotManager::OnDestroy() {
 }
 
 std::string AutopilotManager::SettingsPath() {
-    return (std::filesystem::path(engine::Application::persistentDataPath()) / k_File).string();
+    return engine::Paths::Combine(engine::Paths::persistentDataPath(), k_File);
 }
 
 int AutopilotManager::RateSubdivisions(AutopilotRate rate) {
@@ -123,7 +105,7 @@ void AutopilotManager::SetInterval(float seconds) {
     _interval = std::isnan(seconds) ? k_MinInterval : std::clamp(seconds, k_MinInterval, k_MaxInterval);
     Save();
     OnSettingsChanged.invoke();
-    engine::Debug::Log("[AutopilotManager] Interval \u2192 " + FloatText(_interval), this);
+    engine::Debug::Log("[AutopilotManager] Interval \u2192 " + engine::ToString(_interval), this);
 }
 
 void AutopilotManager::SetRate(AutopilotRate r) {
@@ -136,14 +118,12 @@ void AutopilotManager::SetRate(AutopilotRate r) {
 
 void AutopilotManager::Load() {
     std::string path = SettingsPath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
+    if (!engine::File::Exists(path)) return;
     try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot read " + path);
-        std::stringstream text;
-        text << in.rdbuf();
-        nlohmann::json j = nlohmann::json::parse(text.str());
+        std::string error;
+        std::optional<std::string> text = engine::File::ReadAllText(path, &error);
+        if (!text) throw std::runtime_error(error);
+        nlohmann::json j = nlohmann::json::parse(*text);
         if (!j.is_object()) throw std::runtime_error("the settings are not a JSON object");
         double mode = NumberOr(j, "selectionMode", 0);
         double interval = NumberOr(j, "interval", 2);
@@ -161,11 +141,10 @@ void AutopilotManager::Save() const {
     j["selectionMode"] = static_cast<int>(_selectionMode);
     j["interval"] = _interval;
     j["rate"] = static_cast<int>(_rate);
-    try {
-        WriteSettingsFile(SettingsPath(), j.dump(4));
-    } catch (const std::exception& e) {
-        engine::Debug::LogWarning(std::string("[AutopilotManager] Save failed: ") + e.what(), this);
-    }
+    // Replaced atomically: an interrupted save leaves the previous settings whole.
+    std::string error;
+    if (!engine::File::WriteAllText(SettingsPath(), j.dump(4), &error))
+        engine::Debug::LogWarning("[AutopilotManager] Save failed: " + error, this);
 }
 
 }  // namespace museum

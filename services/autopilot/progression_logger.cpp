@@ -2,27 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <system_error>
 
-#include "engine/core/application.hpp"
+#include "engine/base/format.hpp"
+#include "engine/base/paths.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 
 namespace museum {
-
-namespace {
-std::string TimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%y%m%d%H%M", &local);
-    return buf;
-}
-std::string ApplicationDataPath() { return engine::Application::persistentDataPath() + "/data"; }
-}  // namespace
 
 ProgressionLogger* ProgressionLogger::GetOrCreate() {
     if (auto* live = Instance.get(); live && !live->isDestroying()) return live;
@@ -30,10 +16,6 @@ ProgressionLogger* ProgressionLogger::GetOrCreate() {
     auto* logger = go->AddComponent<ProgressionLogger>();
     if (!Instance) Instance = logger;
     return logger;
-}
-
-ProgressionLogger::~ProgressionLogger() {
-    if (_writer) std::fclose(_writer);
 }
 
 void ProgressionLogger::Awake() {
@@ -53,14 +35,10 @@ void ProgressionLogger::OnDestroy() {
 void ProgressionLogger::OnApplicationQuit() { EndSession(); }
 
 std::string ProgressionLogger::LogFolder() {
-    namespace fs = std::filesystem;
-    fs::path data = fs::absolute(fs::path(ApplicationDataPath()));
-    return (data / ".." / "Logs").lexically_normal().string();
+    return engine::Paths::FullPath(engine::Paths::Combine(engine::Paths::Combine(engine::Paths::dataPath(), ".."), "Logs"));
 }
 
-std::string ProgressionLogger::FileNameForNow() {
-    return "progr" + TimeStamp() + ".txt";
-}
+std::string ProgressionLogger::FileNameForNow() { return "progr" + engine::Now("yyMMddHHmm") + ".txt"; }
 
 std::string ProgressionLogger::ChordLine(std::span<const int> notes) {
     std::string line;
@@ -73,49 +51,40 @@ std::string ProgressionLogger::ChordLine(std::span<const int> notes) {
 
 void ProgressionLogger::StartSession() {
     EndSession();
-    namespace fs = std::filesystem;
-    std::string folder;
-    try {
-        folder = LogFolder();
-        fs::create_directories(folder);
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("[ProgressionLogger] Cannot open log: ") + e.what(), this);
+    std::string folder = LogFolder();
+    std::string error;
+    if (!engine::Directory::CreateDirectory(folder, &error)) {
+        engine::Debug::LogError("[ProgressionLogger] Cannot open log: " + error, this);
         return;
     }
-    std::string path = (fs::path(folder) / FileNameForNow()).string();
-    std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f) {
-        engine::Debug::LogError("[ProgressionLogger] Cannot open log: " + path + ": " + std::strerror(errno), this);
+    std::string path = engine::Paths::Combine(folder, FileNameForNow());
+    engine::File::Appender writer(path, &error);
+    if (!writer.isOpen()) {
+        engine::Debug::LogError("[ProgressionLogger] Cannot open log: " + error, this);
         return;
     }
-    _writer = f;
+    _writer = std::move(writer);
     _currentFile = path;
 }
 
 void ProgressionLogger::WriteLine(const std::string& line) {
-    if (!_writer) return;
+    if (!_writer.isOpen()) return;
     errno = 0;
-    bool ok = std::fputs(line.c_str(), _writer) >= 0 && std::fputc('\n', _writer) != EOF && std::fflush(_writer) == 0;
-    if (!ok) {
+    if (!_writer.write(line + "\n")) {
         std::string why = errno ? std::strerror(errno) : "the line could not be written";
         engine::Debug::LogError("[ProgressionLogger] Write error: " + why, this);
-        std::clearerr(_writer);
     }
 }
 
 void ProgressionLogger::LogParametersChanged(const std::string& headerLine) { WriteLine(headerLine); }
 
 void ProgressionLogger::LogChord(std::span<const int> notes) {
-    if (notes.empty() || !_writer) return;
+    if (notes.empty() || !_writer.isOpen()) return;
     WriteLine(ChordLine(notes));
 }
 
 void ProgressionLogger::EndSession() {
-    if (_writer) {
-        std::fflush(_writer);
-        std::fclose(_writer);
-    }
-    _writer = nullptr;
+    _writer.close();  // every line went out as it was written
     _currentFile.clear();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Writes the chord progressions that the autopilots play into plain text files, one
 // file per session: a header line whenever the parameters change, one line per chord.
-#include <cstdio>
 #include <span>
 #include <string>
 
+#include "engine/base/files.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 
@@ -28,12 +28,11 @@ public:
     void LogChord(std::span<const int> notes);
     void EndSession();
 
-    bool HasOpenSession() const { return _writer != nullptr; }
+    bool HasOpenSession() const { return _writer.isOpen(); }
     const std::string& CurrentFile() const { return _currentFile; }
 
     ProgressionLogger() = default;
     ProgressionLogger(const ProgressionLogger&) = delete;
-    ~ProgressionLogger() override;
 
     void Awake() override;
     void OnDestroy() override;
@@ -41,7 +40,7 @@ public:
 
 private:
     void WriteLine(const std::string& line);
-    std::FILE* _writer = nullptr;
+    engine::File::Appender _writer;
     std::string _currentFile;
 };
 
