@@ -2,32 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/base/files.hpp"
-#include "engine/core/application.hpp"
 #include "engine/base/format.hpp"
+#include "engine/base/json.hpp"
 #include "engine/base/paths.hpp"
+#include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 
 namespace museum {
-
-namespace {
-
-// A stored number, or the fallback when the key is absent; a value of another type is an error.
-double NumberOr(const nlohmann::json& j, const char* key, double fallback) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return fallback;
-    if (!it->is_number())
-        throw std::runtime_error(std::string("'") + key + "' is not a number but " + it->type_name());
-    return it->get<double>();
-}
-
-}  // namespace
 
 AutopilotManager* AutopilotManager::Instance() {
     if (auto* live = _instance.get(); live && !live->isDestroying()) return live;
@@ -119,31 +103,22 @@ void AutopilotManager::SetRate(AutopilotRate r) {
 void AutopilotManager::Load() {
     std::string path = SettingsPath();
     if (!engine::File::Exists(path)) return;
-    try {
-        std::string error;
-        std::optional<std::string> text = engine::File::ReadAllText(path, &error);
-        if (!text) throw std::runtime_error(error);
-        nlohmann::json j = nlohmann::json::parse(*text);
-        if (!j.is_object()) throw std::runtime_error("the settings are not a JSON object");
-        double mode = NumberOr(j, "selectionMode", 0);
-        double interval = NumberOr(j, "interval", 2);
-        double rate = NumberOr(j, "rate", 0);
-        _selectionMode = mode > 0 ? SelectionMode::Alternate : SelectionMode::Random;
-        _interval = static_cast<float>(std::clamp(interval, double(k_MinInterval), double(k_MaxInterval)));
-        _rate = static_cast<AutopilotRate>(static_cast<int>(std::clamp(std::trunc(rate), 0.0, 3.0)));
-    } catch (const std::exception& e) {
-        engine::Debug::LogWarning(std::string("[AutopilotManager] Load failed: ") + e.what(), this);
+    Data data;
+    std::string error;
+    if (!engine::Json::OverlayFile(path, data, &error)) {
+        engine::Debug::LogWarning("[AutopilotManager] Load failed: " + error, this);
+        return;
     }
+    _selectionMode = data.selectionMode > 0 ? SelectionMode::Alternate : SelectionMode::Random;
+    _interval = std::clamp(data.interval, k_MinInterval, k_MaxInterval);
+    _rate = static_cast<AutopilotRate>(std::clamp<long long>(data.rate, 0, 3));
 }
 
 void AutopilotManager::Save() const {
-    nlohmann::ordered_json j;
-    j["selectionMode"] = static_cast<int>(_selectionMode);
-    j["interval"] = _interval;
-    j["rate"] = static_cast<int>(_rate);
+    Data data{static_cast<long long>(_selectionMode), _interval, static_cast<long long>(_rate)};
     // Replaced atomically: an interrupted save leaves the previous settings whole.
     std::string error;
-    if (!engine::File::WriteAllText(SettingsPath(), j.dump(4), &error))
+    if (!engine::File::WriteAllText(SettingsPath(), engine::Json::ToJson(data), &error))
         engine::Debug::LogWarning("[AutopilotManager] Save failed: " + error, this);
 }
 

@@ -4,6 +4,7 @@
 // folder; listeners hear of every change.
 #include <string>
 
+#include "engine/base/fields.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
@@ -51,6 +52,14 @@ public:
     // Reads the file (defaults stay when it is missing or unreadable) and writes it.
     void Load();
     void Save() const;
+
+    // The settings file's record, keys in this order.
+    struct Data {
+        long long selectionMode = 0;
+        float interval = 2.0f;
+        long long rate = 0;
+        ZELM_FIELDS(selectionMode, interval, rate)
+    };
 
 private:
     static inline engine::Ref<AutopilotManager> _instance;
