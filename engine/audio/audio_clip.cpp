@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_decode.hpp"
 #include "engine/audio/audio_stream.hpp"
+#include "engine/base/resources.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 
@@ -62,35 +63,17 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path, File
 }
 
 namespace {
-std::vector<std::string> resourceDirs() {
-    std::string all;
-    if (const char* e = std::getenv("ZELM_RESOURCES"); e && *e) all = e;
-    else all = ZELM_DEFAULT_RESOURCES;
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    while (at <= all.size()) {
-        std::size_t c = all.find(':', at);
-        if (c == std::string::npos) c = all.size();
-        if (c > at) out.push_back(all.substr(at, c - at));
-        at = c + 1;
-    }
-    return out;
-}
+// Clips load from resources by path: Resources::Load<AudioClip>("Audio/Help/Level4.1_En").
+const bool g_registered = [] {
+    Resources::RegisterLoader<AudioClip>({".wav", ".ogg", ".flac"},
+                                         [](const std::string& file) { return AudioClip::LoadFromFile(file); });
+    return true;
+}();
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::LoadResource(const std::string& resourcePath) {
-    if (resourcePath.empty() || resourcePath.find("..") != std::string::npos) return nullptr;
-    for (const auto& dir : resourceDirs())
-        for (const char* ext : {".wav", ".ogg", ".flac"}) {
-            std::filesystem::path p = std::filesystem::path(dir) / (resourcePath + ext);
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(p, ec)) {
-                auto clip = LoadFromFile(p.string());
-                if (clip) clip->setName(std::filesystem::path(resourcePath).filename().string());
-                return clip;
-            }
-        }
-    return nullptr;
+    (void)g_registered;
+    return Resources::Load<AudioClip>(resourcePath);
 }
 
 void AudioClip::decodeNow() {

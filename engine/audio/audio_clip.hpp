@@ -37,8 +37,9 @@ public:
     };
     static std::shared_ptr<AudioClip> LoadFromFile(const std::string& path, FileOptions options);
     static std::shared_ptr<AudioClip> LoadFromFile(const std::string& path) { return LoadFromFile(path, FileOptions{}); }
-    // A clip by resource path without extension ("Audio/Shepard/Shepard_00"), looked
-    // up as .wav, .ogg and .flac in the resource folders; none when there is none.
+    // A clip by resource path without extension ("Audio/Shepard/Shepard_00"), a .wav,
+    // .ogg or .flac file on the resource path; none when there is none. The same as
+    // Resources::Load<AudioClip>.
     static std::shared_ptr<AudioClip> LoadResource(const std::string& resourcePath);
     static inline std::size_t streamingThresholdBytes = 64u << 20;
 

@@ -106,8 +106,8 @@ private:
     audio_detail::SourceRuntime rt_;
 };
 
-// The ears of the scene: the first enabled listener, else the object tagged
-// "MainCamera", else the world origin looking along +z.
+// The ears of the scene: the first enabled listener, else the main camera, else the
+// world origin looking along +z.
 class AudioListener : public Component {
 public:
     static inline bool pause = false;    // pauses every source that does not ignore it

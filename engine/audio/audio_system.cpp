@@ -12,6 +12,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/render/camera.hpp"
 
 namespace engine {
 
@@ -322,7 +323,7 @@ void AudioSystem::listenerPose(Vector3& pos, Quaternion& rot) {
             rot = l->transform()->rotation();
             return;
         }
-    if (GameObject* cam = GameObject::FindWithTag("MainCamera")) {
+    if (Camera* cam = Camera::main()) {
         pos = cam->transform()->position();
         rot = cam->transform()->rotation();
         return;
