@@ -1,6 +1,8 @@
 #include "engine/base/csv.hpp"
 
+#include "engine/base/files.hpp"
 #include "engine/base/format.hpp"
+#include "engine/base/resources.hpp"
 
 namespace engine::Csv {
 
@@ -84,6 +86,14 @@ std::optional<double> ParseNumber(std::string_view field, bool decimalComma) {
         if (c == ',') c = '.';
         else if (c == '.') return std::nullopt;  // a point is no decimal mark here
     return ParseDouble(s);
+}
+
+std::optional<std::vector<Row>> LoadResource(std::string_view path, char separator) {
+    auto file = Resources::Find(path, {".csv", ".txt"});
+    if (!file) return std::nullopt;
+    auto text = File::ReadAllText(*file);
+    if (!text) return std::nullopt;
+    return Parse(*text, separator);
 }
 
 }  // namespace engine::Csv

@@ -19,5 +19,7 @@ Row SplitLine(std::string_view line, char separator = ',');
 std::vector<Row> Parse(std::string_view text, char separator = 0);
 // A number in a field: "1.5", or "1,5" when `decimalComma`; surrounding blanks allowed.
 std::optional<double> ParseNumber(std::string_view field, bool decimalComma = false);
+// A CSV text resource ("Folder/Timing" finds "Folder/Timing.csv"), parsed; none when missing.
+std::optional<std::vector<Row>> LoadResource(std::string_view path, char separator = 0);
 
 }  // namespace engine::Csv

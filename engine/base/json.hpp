@@ -275,6 +275,10 @@ template <class T>
 bool Overlay(const char* text, T& out, std::string* error = nullptr) {
     return Overlay(std::string_view(text), out, error);
 }
+template <class T>
+bool Overlay(const std::string& text, T& out, std::string* error = nullptr) {
+    return Overlay(std::string_view(text), out, error);
+}
 // A fresh value from text: the type's defaults, overlaid.
 template <class T>
 std::optional<T> FromJson(std::string_view text, std::string* error = nullptr) {

@@ -90,6 +90,10 @@ TEST(Json, WritesOneKeyPerLineInOrderWithShortestFloats) {
     EXPECT_EQ(back->weights, d.weights);
     EXPECT_EQ(back->playerHeight, 1.7f);
     EXPECT_EQ(back->tint, Color::white());
+    Data again;
+    again.level = 0;
+    ASSERT_TRUE(Json::Overlay(text, again));  // std::string text is read as JSON text
+    EXPECT_EQ(again.level, 3);
 }
 
 TEST(Json, BareArraysAndFiles) {
