@@ -69,6 +69,9 @@ public:
     Ray ScreenPointToRay(const Vector3& screen) const;
     Ray ScreenPointToRay(const Vector2& screen) const { return ScreenPointToRay(Vector3(screen, 0.0f)); }
 
+    // Draws this camera now into its target (once, on demand; also when disabled).
+    void Render();
+
     // The pixel size of a target texture, given by the renderer that owns textures.
     static void setTargetSizeSource(std::function<Vector2Int(const RenderTexture*)> source);
 

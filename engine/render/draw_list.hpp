@@ -1,0 +1,45 @@
+#pragma once
+// What renderers hand to the drawing pass for one camera: items of geometry with their
+// material, placement and tint.
+#include <vector>
+
+#include "engine/base/color.hpp"
+#include "engine/base/math.hpp"
+
+namespace engine {
+class Mesh;
+class Material;
+class Texture;
+class Renderer;
+}  // namespace engine
+
+namespace engine::render {
+
+struct ViewInfo {
+    Vector3 position{0, 0, 0};
+    Vector3 forward{0, 0, 1};
+    Matrix4x4 view{1.0f};
+    Matrix4x4 proj{1.0f};
+    bool orthographic = false;
+};
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    int submesh = 0;
+    const Material* material = nullptr;
+    const Texture* texture = nullptr;  // main texture in place of the material's, when set
+    Matrix4x4 model{1.0f};
+    Color tint{1, 1, 1, 1};             // material colour (or the property block's) times the renderer's
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+    float distance = 0;                 // from the camera, for back-to-front sorting
+    const Renderer* renderer = nullptr;
+};
+
+class DrawSink {
+public:
+    std::vector<DrawItem> items;
+    const ViewInfo* view = nullptr;
+};
+
+}  // namespace engine::render

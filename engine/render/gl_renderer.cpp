@@ -1,0 +1,1055 @@
+#include "engine/render/gl_renderer.hpp"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <unordered_map>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/renderers.hpp"
+
+namespace engine::render {
+
+namespace {
+
+constexpr int kMaxLights = 10;
+// Meshes up to this many vertices are merged with others of their material into one buffer.
+constexpr int kMergeVertexLimit = 2048;
+
+const char* kVertex = R"(#version 330 core
+layout(location=0) in vec3 aPos;
+layout(location=1) in vec3 aNormal;
+layout(location=2) in vec4 aColor;
+layout(location=3) in vec2 aUV;
+layout(location=4) in vec4 iM0;
+layout(location=5) in vec4 iM1;
+layout(location=6) in vec4 iM2;
+layout(location=7) in vec4 iM3;
+layout(location=8) in vec4 iTint;
+uniform mat4 uViewProj;
+uniform vec4 uMainST;
+uniform int uLit;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUV;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uLit != 0 ? transpose(inverse(mat3(m))) * aNormal : aNormal;
+    vColor = aColor * iTint;
+    vUV = aUV * uMainST.xy + uMainST.zw;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kUnlitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUV;
+uniform sampler2D uMainTex;
+uniform int uVideo;
+uniform vec3 uBCS;
+out vec4 frag;
+void main() {
+    vec4 c = texture(uMainTex, vUV);
+    if (uVideo != 0) {
+        vec3 rgb = c.rgb * uBCS.x;
+        float luma = dot(rgb, vec3(0.2126, 0.7152, 0.0722));
+        rgb = mix(vec3(luma), rgb, uBCS.z);
+        rgb = (rgb - 0.5) * uBCS.y + 0.5;
+        c.rgb = clamp(rgb, 0.0, 1.0);
+    }
+    frag = c * vColor;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+#define MAX_LIGHTS 10
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUV;
+uniform sampler2D uMainTex;
+uniform int uLightCount;
+uniform vec4 uLightPos[MAX_LIGHTS];
+uniform vec4 uLightColor[MAX_LIGHTS];
+uniform vec3 uAmbSky;
+uniform vec3 uAmbEquator;
+uniform vec3 uAmbGround;
+uniform vec3 uEye;
+uniform vec3 uEmission;
+uniform float uGloss;
+out vec4 frag;
+void main() {
+    vec4 albedo = texture(uMainTex, vUV) * vColor;
+    vec3 V = normalize(uEye - vWorld);
+    vec3 N = vNormal;
+    if (dot(N, N) < 1e-12) N = V; else N = normalize(N);
+    if (!gl_FrontFacing) N = -N;
+    vec3 amb = N.y >= 0.0 ? mix(uAmbEquator, uAmbSky, N.y) : mix(uAmbEquator, uAmbGround, -N.y);
+    vec3 diff = vec3(0.0);
+    vec3 spec = vec3(0.0);
+    float shininess = exp2(10.0 * uGloss + 1.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 L;
+        float att = 1.0;
+        if (uLightPos[i].w == 0.0) {
+            L = -uLightPos[i].xyz;
+        } else {
+            vec3 d = uLightPos[i].xyz - vWorld;
+            float dist = length(d);
+            L = d / max(dist, 1e-5);
+            float x = dist / max(uLightColor[i].a, 1e-5);
+            float fade = clamp(1.0 - x * x, 0.0, 1.0);
+            att = fade * fade / (1.0 + 5.0 * x * x);
+        }
+        float nl = max(dot(N, L), 0.0);
+        diff += uLightColor[i].rgb * nl * att;
+        if (nl > 0.0) spec += uLightColor[i].rgb * pow(max(dot(N, normalize(L + V)), 0.0), shininess) * att * uGloss * 0.25;
+    }
+    frag = vec4(albedo.rgb * (amb + diff) + spec + uEmission, albedo.a);
+}
+)";
+
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+uniform int uKind;
+uniform vec4 uSky;
+uniform vec4 uHorizon;
+uniform vec4 uGround;
+uniform float uExposure;
+uniform float uRotation;
+uniform sampler2D uMainTex;
+out vec4 frag;
+void main() {
+    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(p.xyz / p.w - uEye);
+    vec3 c;
+    if (uKind == 0) {
+        float t = dir.y;
+        c = t >= 0.0 ? mix(uHorizon.rgb, uSky.rgb, pow(t, 0.6)) : mix(uHorizon.rgb, uGround.rgb, pow(-t, 0.35));
+    } else if (uKind == 1) {
+        float r = radians(uRotation);
+        vec3 d = vec3(cos(r) * dir.x - sin(r) * dir.z, dir.y, sin(r) * dir.x + cos(r) * dir.z);
+        float u = 0.5 + atan(d.x, d.z) / 6.28318530718;
+        float v = 0.5 + asin(clamp(d.y, -1.0, 1.0)) / 3.14159265359;
+        c = texture(uMainTex, vec2(u, v)).rgb * uSky.rgb;
+    } else {
+        c = uSky.rgb;
+    }
+    frag = vec4(c * uExposure, 1.0);
+}
+)";
+
+struct Vtx {
+    float p[3];
+    float n[3];
+    std::uint8_t c[4];
+    float uv[2];
+};
+static_assert(sizeof(Vtx) == 36);
+
+struct Inst {
+    float m[16];
+    float tint[4];
+};
+static_assert(sizeof(Inst) == 80);
+
+std::uint8_t to8(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+GLuint compile(GLenum type, const char* src, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const char* vs, const char* fs, std::string& error) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) return 0;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("program link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+GLenum glBlend(BlendMode m) {
+    switch (m) {
+        case BlendMode::Zero: return GL_ZERO;
+        case BlendMode::One: return GL_ONE;
+        case BlendMode::DstColor: return GL_DST_COLOR;
+        case BlendMode::SrcColor: return GL_SRC_COLOR;
+        case BlendMode::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
+        case BlendMode::SrcAlpha: return GL_SRC_ALPHA;
+        case BlendMode::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+        case BlendMode::DstAlpha: return GL_DST_ALPHA;
+        case BlendMode::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+        case BlendMode::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
+        case BlendMode::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    }
+    return GL_ONE;
+}
+
+void hashMix(std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
+std::uint64_t floatBits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+// Vertex layout of a VAO: the mesh buffer at 0..3, the instance buffer at 4..8.
+void setupVertexAttribs() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(offsetof(Vtx, p)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(offsetof(Vtx, n)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vtx), reinterpret_cast<void*>(offsetof(Vtx, c)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(offsetof(Vtx, uv)));
+    for (int k = 4; k <= 8; ++k) {
+        glEnableVertexAttribArray(k);
+        glVertexAttribDivisor(k, 1);
+    }
+}
+
+void pointInstances(GLuint instanceBuffer, std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (int k = 0; k < 5; ++k)
+        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Inst),
+                              reinterpret_cast<void*>(first * sizeof(Inst) + k * 16));
+}
+
+}  // namespace
+
+struct GLRenderer::Impl {
+    struct Program {
+        GLuint id = 0;
+        GLint viewProj = -1, mainST = -1, lit = -1, mainTex = -1, video = -1, bcs = -1;
+        GLint lightCount = -1, lightPos = -1, lightColor = -1, ambSky = -1, ambEq = -1, ambGround = -1, eye = -1,
+              emission = -1, gloss = -1;
+        void locate() {
+            viewProj = glGetUniformLocation(id, "uViewProj");
+            mainST = glGetUniformLocation(id, "uMainST");
+            lit = glGetUniformLocation(id, "uLit");
+            mainTex = glGetUniformLocation(id, "uMainTex");
+            video = glGetUniformLocation(id, "uVideo");
+            bcs = glGetUniformLocation(id, "uBCS");
+            lightCount = glGetUniformLocation(id, "uLightCount");
+            lightPos = glGetUniformLocation(id, "uLightPos");
+            lightColor = glGetUniformLocation(id, "uLightColor");
+            ambSky = glGetUniformLocation(id, "uAmbSky");
+            ambEq = glGetUniformLocation(id, "uAmbEquator");
+            ambGround = glGetUniformLocation(id, "uAmbGround");
+            eye = glGetUniformLocation(id, "uEye");
+            emission = glGetUniformLocation(id, "uEmission");
+            gloss = glGetUniformLocation(id, "uGloss");
+        }
+    };
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::uint64_t version = 0;
+        bool idx32 = false;
+        struct Range { std::size_t offset; int count; };
+        std::vector<Range> subs;
+        int lastUsed = 0;
+    };
+    struct GpuTexture {
+        GLuint tex = 0;
+        std::uint64_t version = 0;
+        int w = 0, h = 0;
+    };
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int w = 0, h = 0;
+        std::uint64_t version = 0;
+    };
+    struct Merged {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+        int lastUsed = 0;
+    };
+
+    Program unlit, lit, sky;
+    GLint skyInv = -1, skyEye = -1, skyKind = -1, skySky = -1, skyHorizon = -1, skyGround = -1, skyExposure = -1,
+          skyRotation = -1, skyTex = -1;
+    GLuint skyVao = 0;
+    GLuint instanceBuffer = 0;
+    GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes;
+    std::unordered_map<std::uint64_t, GpuTexture> textures;
+    std::unordered_map<std::uint64_t, Target> targets;
+    std::unordered_map<std::uint64_t, Merged> merged;
+    Target screen;
+    GLuint white = 0;
+    int frame = 0;
+    FrameStats stats;
+
+    // ---- resources ----
+
+    GpuMesh* upload(const Mesh& m) {
+        auto& g = meshes[m.uid()];
+        g.lastUsed = frame;
+        if (g.vao && g.version == m.version()) return &g;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            setupVertexAttribs();
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            glBindVertexArray(0);
+        }
+        g.version = m.version();
+        const int n = m.vertexCount();
+        std::vector<Vtx> v(static_cast<std::size_t>(n));
+        fillVertices(m, Matrix4x4(1.0f), Color::white(), false, v.data());
+        g.idx32 = n > 65535 || m.indexFormat() == IndexFormat::UInt32;
+        std::vector<std::uint8_t> idx;
+        g.subs.clear();
+        for (int s = 0; s < m.subMeshCount(); ++s) {
+            const auto& src = m.indices(s);
+            bool valid = std::all_of(src.begin(), src.end(), [n](std::uint32_t i) { return i < static_cast<std::uint32_t>(n); });
+            if (!valid) {
+                Debug::LogError("[Renderer] mesh " + m.name() + ": sub-mesh " + std::to_string(s) +
+                                " refers to vertices it does not have; not drawn");
+                g.subs.push_back({idx.size(), 0});
+                continue;
+            }
+            g.subs.push_back({idx.size(), static_cast<int>(src.size())});
+            if (g.idx32) {
+                std::size_t at = idx.size();
+                idx.resize(at + src.size() * 4);
+                std::memcpy(idx.data() + at, src.data(), src.size() * 4);
+            } else {
+                std::size_t at = idx.size();
+                idx.resize(at + src.size() * 2);
+                for (std::size_t i = 0; i < src.size(); ++i) {
+                    std::uint16_t s16 = static_cast<std::uint16_t>(src[i]);
+                    std::memcpy(idx.data() + at + i * 2, &s16, 2);
+                }
+            }
+        }
+        GLenum usage = m.isDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vtx)), v.data(), usage);
+        glBindVertexArray(g.vao);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size()), idx.data(), usage);
+        glBindVertexArray(0);
+        return &g;
+    }
+
+    // Vertices of a mesh, placed by `model` and tinted when merging.
+    static void fillVertices(const Mesh& m, const Matrix4x4& model, const Color& tint, bool transform, Vtx* out) {
+        const auto& p = m.vertices();
+        const auto& nr = m.normals();
+        const auto& c = m.colors();
+        const auto& uv = m.uv(0);
+        const std::size_t n = p.size();
+        const bool hasN = nr.size() == n, hasC = c.size() == n, hasUV = uv.size() == n;
+        glm::mat3 nm = transform ? glm::transpose(glm::inverse(glm::mat3(model))) : glm::mat3(1.0f);
+        for (std::size_t i = 0; i < n; ++i) {
+            Vtx& o = out[i];
+            Vector3 pp = transform ? Vector3(model * Vector4(p[i], 1.0f)) : p[i];
+            Vector3 nn = hasN ? (transform ? nm * nr[i] : nr[i]) : Vector3(0);
+            Color cc = hasC ? c[i] * tint : tint;
+            o.p[0] = pp.x;
+            o.p[1] = pp.y;
+            o.p[2] = pp.z;
+            o.n[0] = nn.x;
+            o.n[1] = nn.y;
+            o.n[2] = nn.z;
+            o.c[0] = to8(cc.r);
+            o.c[1] = to8(cc.g);
+            o.c[2] = to8(cc.b);
+            o.c[3] = to8(cc.a);
+            o.uv[0] = hasUV ? uv[i].x : 0.0f;
+            o.uv[1] = hasUV ? uv[i].y : 0.0f;
+        }
+    }
+
+    GLuint texture(const Texture* t) {
+        if (!t) return white;
+        if (auto* rt = dynamic_cast<const RenderTexture*>(t)) {
+            Target& tg = target(*rt);
+            return tg.color;
+        }
+        auto* t2 = dynamic_cast<const Texture2D*>(t);
+        if (!t2 || t2->width() <= 0 || t2->height() <= 0) return white;
+        auto& g = textures[t->uid()];
+        if (g.tex && g.version == t->version() && g.w == t->width() && g.h == t->height()) return g.tex;
+        if (!g.tex) glGenTextures(1, &g.tex);
+        g.version = t->version();
+        g.w = t->width();
+        g.h = t->height();
+        const Image& img = t2->image();
+        // Rows go up from the bottom in GL: the picture's last row first.
+        std::vector<std::uint8_t> flipped(img.rgba.size());
+        const std::size_t row = static_cast<std::size_t>(img.width) * 4;
+        for (int y = 0; y < img.height; ++y)
+            std::memcpy(&flipped[static_cast<std::size_t>(y) * row], &img.rgba[static_cast<std::size_t>(img.height - 1 - y) * row], row);
+        glBindTexture(GL_TEXTURE_2D, g.tex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        bool mip = t->filterMode == FilterMode::Trilinear;
+        if (mip) glGenerateMipmap(GL_TEXTURE_2D);
+        GLint mag = t->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        GLint min = t->filterMode == FilterMode::Point ? GL_NEAREST : mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+        GLint wrap = t->wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        return g.tex;
+    }
+
+    static void makeTarget(Target& t, int w, int h, bool colorTexture) {
+        if (t.fbo) {
+            glDeleteFramebuffers(1, &t.fbo);
+            if (colorTexture) glDeleteTextures(1, &t.color);
+            else glDeleteRenderbuffers(1, &t.color);
+            glDeleteRenderbuffers(1, &t.depth);
+        }
+        t.w = w;
+        t.h = h;
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        if (colorTexture) {
+            glGenTextures(1, &t.color);
+            glBindTexture(GL_TEXTURE_2D, t.color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        } else {
+            glGenRenderbuffers(1, &t.color);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        }
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        // A new target starts cleared.
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClearDepth(1.0);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    Target& target(const RenderTexture& rt) {
+        auto& t = targets[rt.uid()];
+        if (!t.fbo || t.w != rt.width() || t.h != rt.height() || t.version != rt.version()) {
+            GLint prev = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+            makeTarget(t, rt.width(), rt.height(), true);
+            t.version = rt.version();
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
+        }
+        return t;
+    }
+
+    Image read(const Target& t, bool opaque) {
+        Image img;
+        if (!t.fbo) return img;
+        img.width = t.w;
+        img.height = t.h;
+        img.rgba.resize(static_cast<std::size_t>(t.w) * t.h * 4);
+        std::vector<std::uint8_t> raw(img.rgba.size());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, t.w, t.h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        const std::size_t row = static_cast<std::size_t>(t.w) * 4;
+        for (int y = 0; y < t.h; ++y)
+            std::memcpy(&img.rgba[static_cast<std::size_t>(y) * row], &raw[static_cast<std::size_t>(t.h - 1 - y) * row], row);
+        if (opaque)
+            for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+        return img;
+    }
+
+    // ---- drawing ----
+
+    struct Cmd {
+        enum Kind { MeshDraw, Stream, Cached } kind;
+        const Material* mat;
+        const Texture* tex;
+        GpuMesh* mesh = nullptr;
+        int submesh = 0;
+        Merged* cached = nullptr;
+        std::size_t instFirst = 0;
+        int instCount = 1;
+        std::size_t streamIndexOffset = 0;  // in indices
+        int streamBaseVertex = 0;
+        int indexCount = 0;
+    };
+    std::vector<Inst> insts;
+    std::vector<Vtx> streamV;
+    std::vector<std::uint32_t> streamI;
+    std::vector<Cmd> cmds;
+
+    void pushInstance(const Matrix4x4& m, const Color& tint) {
+        Inst in;
+        std::memcpy(in.m, &m[0][0], sizeof in.m);
+        in.tint[0] = tint.r;
+        in.tint[1] = tint.g;
+        in.tint[2] = tint.b;
+        in.tint[3] = tint.a;
+        insts.push_back(in);
+    }
+
+    // Small meshes of one material, merged into a single buffer (kept while it stays the same).
+    void addMerged(const std::vector<const DrawItem*>& group, bool cacheable) {
+        if (group.empty()) return;
+        std::uint64_t sig = 1469598103934665603ULL;
+        std::size_t nv = 0, ni = 0;
+        for (auto* it : group) {
+            hashMix(sig, it->mesh->uid());
+            hashMix(sig, it->mesh->version());
+            hashMix(sig, static_cast<std::uint64_t>(it->submesh));
+            const float* m = &it->model[0][0];
+            for (int k = 0; k < 16; ++k) hashMix(sig, floatBits(m[k]));
+            for (float f : {it->tint.r, it->tint.g, it->tint.b, it->tint.a}) hashMix(sig, floatBits(f));
+            nv += it->mesh->vertexCount();
+            ni += it->mesh->indices(it->submesh).size();
+        }
+        if (ni == 0) return;
+        Cmd c{Cmd::Stream, group[0]->material, group[0]->texture};
+        c.instFirst = insts.size();
+        c.instCount = 1;
+        pushInstance(Matrix4x4(1.0f), Color::white());
+        c.indexCount = static_cast<int>(ni);
+        if (cacheable) {
+            hashMix(sig, group[0]->material->batchKey());
+            auto& mg = merged[sig];
+            mg.lastUsed = frame;
+            if (!mg.vao) {
+                std::vector<Vtx> v(nv);
+                std::vector<std::uint32_t> idx;
+                idx.reserve(ni);
+                std::size_t at = 0;
+                for (auto* it : group) {
+                    fillVertices(*it->mesh, it->model, it->tint, true, v.data() + at);
+                    for (std::uint32_t i : it->mesh->indices(it->submesh)) idx.push_back(static_cast<std::uint32_t>(at) + i);
+                    at += it->mesh->vertexCount();
+                }
+                glGenVertexArrays(1, &mg.vao);
+                glGenBuffers(1, &mg.vbo);
+                glGenBuffers(1, &mg.ibo);
+                glBindVertexArray(mg.vao);
+                glBindBuffer(GL_ARRAY_BUFFER, mg.vbo);
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vtx)), v.data(), GL_STATIC_DRAW);
+                setupVertexAttribs();
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mg.ibo);
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+                glBindVertexArray(0);
+                mg.indexCount = static_cast<int>(idx.size());
+            }
+            c.kind = Cmd::Cached;
+            c.cached = &mg;
+            cmds.push_back(c);
+            return;
+        }
+        c.streamBaseVertex = static_cast<int>(streamV.size());
+        c.streamIndexOffset = streamI.size();
+        std::size_t at = streamV.size();
+        streamV.resize(at + nv);
+        std::uint32_t local = 0;
+        for (auto* it : group) {
+            fillVertices(*it->mesh, it->model, it->tint, true, streamV.data() + at + local);
+            for (std::uint32_t i : it->mesh->indices(it->submesh)) streamI.push_back(local + i);
+            local += static_cast<std::uint32_t>(it->mesh->vertexCount());
+        }
+        cmds.push_back(c);
+    }
+
+    void addInstanced(const std::vector<const DrawItem*>& run) {
+        GpuMesh* g = upload(*run[0]->mesh);
+        if (run[0]->submesh >= static_cast<int>(g->subs.size()) || g->subs[run[0]->submesh].count == 0) return;
+        Cmd c{Cmd::MeshDraw, run[0]->material, run[0]->texture};
+        c.mesh = g;
+        c.submesh = run[0]->submesh;
+        c.instFirst = insts.size();
+        c.instCount = static_cast<int>(run.size());
+        for (auto* it : run) pushInstance(it->model, it->tint);
+        cmds.push_back(c);
+    }
+
+    static bool sameBatch(const DrawItem& a, const DrawItem& b) {
+        return a.material->batchKey() == b.material->batchKey() && a.texture == b.texture;
+    }
+
+    // Opaque and transparent items into commands.
+    void build(std::vector<DrawItem>& items, const ViewInfo& view) {
+        cmds.clear();
+        insts.clear();
+        streamV.clear();
+        streamI.clear();
+        std::vector<DrawItem*> opaque, transparent;
+        for (auto& it : items) {
+            Vector3 c = Vector3(it.model * Vector4(it.mesh->bounds().center, 1.0f));
+            it.distance = view.orthographic ? glm::dot(c - view.position, view.forward) : glm::length(c - view.position);
+            (it.material->isTransparent() ? transparent : opaque).push_back(&it);
+        }
+        std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
+            int qa = a->material->renderQueue(), qb = b->material->renderQueue();
+            if (qa != qb) return qa < qb;
+            auto ka = a->material->batchKey(), kb = b->material->batchKey();
+            if (ka != kb) return ka < kb;
+            if (a->texture != b->texture) return a->texture < b->texture;
+            if (a->mesh != b->mesh) return a->mesh->uid() < b->mesh->uid();
+            return a->submesh < b->submesh;
+        });
+        std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem* a, const DrawItem* b) {
+            if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+            if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+            int qa = a->material->renderQueue(), qb = b->material->renderQueue();
+            if (qa != qb) return qa < qb;
+            return a->distance > b->distance;
+        });
+        // Opaque: per material group, instanced runs of one mesh, the small single ones merged.
+        for (std::size_t i = 0; i < opaque.size();) {
+            std::size_t j = i;
+            while (j < opaque.size() && opaque[j]->material->renderQueue() == opaque[i]->material->renderQueue() &&
+                   sameBatch(*opaque[j], *opaque[i]))
+                ++j;
+            std::vector<const DrawItem*> mergeStatic, mergeDynamic;
+            for (std::size_t k = i; k < j;) {
+                std::size_t e = k;
+                while (e < j && opaque[e]->mesh == opaque[k]->mesh && opaque[e]->submesh == opaque[k]->submesh) ++e;
+                const Mesh* m = opaque[k]->mesh;
+                if (e - k >= 2 || m->vertexCount() > kMergeVertexLimit) {
+                    std::vector<const DrawItem*> run(opaque.begin() + k, opaque.begin() + e);
+                    addInstanced(run);
+                } else {
+                    (m->isDynamic() ? mergeDynamic : mergeStatic).push_back(opaque[k]);
+                }
+                k = e;
+            }
+            if (mergeStatic.size() == 1) addInstanced(mergeStatic);
+            else addMerged(mergeStatic, true);
+            addMerged(mergeDynamic, false);
+            i = j;
+        }
+        // Transparent: in order; neighbours of one material merged.
+        for (std::size_t i = 0; i < transparent.size();) {
+            std::size_t j = i + 1;
+            while (j < transparent.size() && sameBatch(*transparent[j], *transparent[i]) &&
+                   transparent[j]->mesh->vertexCount() <= kMergeVertexLimit &&
+                   transparent[i]->mesh->vertexCount() <= kMergeVertexLimit)
+                ++j;
+            std::vector<const DrawItem*> run(transparent.begin() + i, transparent.begin() + j);
+            if (run.size() == 1) addInstanced(run);
+            else addMerged(run, false);
+            i = j;
+        }
+    }
+
+    struct State {
+        GLuint program = 0;
+        int blend = -1;
+        GLenum src = 0, dst = 0;
+        int depthWrite = -1;
+        int cull = -1;
+        GLuint tex = 0;
+        const Material* mat = nullptr;
+    } st;
+
+    void applyMaterial(const Material& m, const Texture* texOverride, const ViewInfo& view) {
+        const Shader* sh = m.shader();
+        Program& p = sh->program == ShaderProgram::Lit ? lit : unlit;
+        if (st.program != p.id) {
+            glUseProgram(p.id);
+            st.program = p.id;
+            st.mat = nullptr;
+        }
+        bool transparent = m.isTransparent();
+        GLenum src = glBlend(m.srcBlend()), dst = glBlend(m.dstBlend());
+        if (st.blend != static_cast<int>(transparent) || st.src != src || st.dst != dst) {
+            if (transparent) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(src, dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            st.blend = transparent;
+            st.src = src;
+            st.dst = dst;
+        }
+        int zw = m.zWrite() ? 1 : 0;
+        if (st.depthWrite != zw) {
+            glDepthMask(zw ? GL_TRUE : GL_FALSE);
+            st.depthWrite = zw;
+        }
+        int cull = static_cast<int>(m.cull());
+        if (st.cull != cull) {
+            if (cull == 0) glDisable(GL_CULL_FACE);
+            else {
+                glEnable(GL_CULL_FACE);
+                glCullFace(cull == 1 ? GL_FRONT : GL_BACK);
+            }
+            st.cull = cull;
+        }
+        const Texture* t = texOverride ? texOverride : m.mainTexture().get();
+        GLuint tex = texture(t);
+        if (st.tex != tex) {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            st.tex = tex;
+        }
+        if (st.mat == &m) return;
+        st.mat = &m;
+        glUniform4f(p.mainST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+        if (&p == &unlit) {
+            bool video = sh->program == ShaderProgram::Video;
+            glUniform1i(p.video, video ? 1 : 0);
+            if (video) glUniform3f(p.bcs, m.GetFloat("_Brightness"), m.GetFloat("_Contrast"), m.GetFloat("_Saturation"));
+        } else {
+            Color e = m.IsKeywordEnabled("_EMISSION") ? m.GetColor("_EmissionColor") : Color::black();
+            glUniform3f(p.emission, e.r, e.g, e.b);
+            float gloss = m.HasProperty("_Smoothness") && m.GetFloat("_Smoothness") != 0.5f ? m.GetFloat("_Smoothness")
+                                                                                              : m.GetFloat("_Glossiness");
+            glUniform1f(p.gloss, std::clamp(gloss, 0.0f, 1.0f));
+        }
+        (void)view;
+    }
+
+    void setFrameUniforms(const ViewInfo& view, int cullingMask) {
+        Matrix4x4 vp = view.proj * view.view;
+        // Lights: directional ones first, then the nearest others.
+        std::vector<const Light*> dirs, points;
+        for (const Light* l : Light::All()) {
+            if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
+            (l->type == LightType::Directional ? dirs : points).push_back(l);
+        }
+        std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) {
+            return glm::length(a->transform()->position() - view.position) <
+                   glm::length(b->transform()->position() - view.position);
+        });
+        dirs.insert(dirs.end(), points.begin(), points.end());
+        if (dirs.size() > kMaxLights) dirs.resize(kMaxLights);
+        std::vector<float> pos, col;
+        for (const Light* l : dirs) {
+            Vector3 v = l->type == LightType::Directional ? l->transform()->forward() : l->transform()->position();
+            float w = l->type == LightType::Directional ? 0.0f : 1.0f;
+            pos.insert(pos.end(), {v.x, v.y, v.z, w});
+            col.insert(col.end(), {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity,
+                                   l->range});
+        }
+        (void)cullingMask;
+        float ai = RenderSettings::ambientIntensity();
+        Color sky = RenderSettings::ambientSkyColor(), eq = RenderSettings::ambientEquatorColor(),
+              gr = RenderSettings::ambientGroundColor();
+        if (RenderSettings::ambientMode() == AmbientMode::Flat) eq = gr = sky;
+        for (Program* p : {&unlit, &lit}) {
+            glUseProgram(p->id);
+            glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, &vp[0][0]);
+            glUniform1i(p->mainTex, 0);
+            glUniform1i(p->lit, p == &lit ? 1 : 0);
+        }
+        glUniform1i(lit.lightCount, static_cast<GLint>(dirs.size()));
+        if (!dirs.empty()) {
+            glUniform4fv(lit.lightPos, static_cast<GLsizei>(dirs.size()), pos.data());
+            glUniform4fv(lit.lightColor, static_cast<GLsizei>(dirs.size()), col.data());
+        }
+        glUniform3f(lit.ambSky, sky.r * ai, sky.g * ai, sky.b * ai);
+        glUniform3f(lit.ambEq, eq.r * ai, eq.g * ai, eq.b * ai);
+        glUniform3f(lit.ambGround, gr.r * ai, gr.g * ai, gr.b * ai);
+        glUniform3f(lit.eye, view.position.x, view.position.y, view.position.z);
+        st = State{};
+    }
+
+    void execute(const ViewInfo& view) {
+        if (!insts.empty()) {
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(insts.size() * sizeof(Inst)), insts.data(), GL_STREAM_DRAW);
+        }
+        if (!streamV.empty()) {
+            glBindVertexArray(streamVao);
+            glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamV.size() * sizeof(Vtx)), streamV.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamI.size() * 4), streamI.data(), GL_STREAM_DRAW);
+        }
+        for (const Cmd& c : cmds) {
+            applyMaterial(*c.mat, c.tex, view);
+            switch (c.kind) {
+                case Cmd::MeshDraw: {
+                    glBindVertexArray(c.mesh->vao);
+                    pointInstances(instanceBuffer, c.instFirst);
+                    auto& r = c.mesh->subs[c.submesh];
+                    glDrawElementsInstanced(GL_TRIANGLES, r.count, c.mesh->idx32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                            reinterpret_cast<void*>(r.offset), c.instCount);
+                    stats.triangles += r.count / 3 * c.instCount;
+                    break;
+                }
+                case Cmd::Stream: {
+                    glBindVertexArray(streamVao);
+                    pointInstances(instanceBuffer, c.instFirst);
+                    glDrawElementsBaseVertex(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT,
+                                             reinterpret_cast<void*>(c.streamIndexOffset * 4), c.streamBaseVertex);
+                    stats.triangles += c.indexCount / 3;
+                    break;
+                }
+                case Cmd::Cached: {
+                    glBindVertexArray(c.cached->vao);
+                    pointInstances(instanceBuffer, c.instFirst);
+                    glDrawElements(GL_TRIANGLES, c.cached->indexCount, GL_UNSIGNED_INT, nullptr);
+                    stats.triangles += c.cached->indexCount / 3;
+                    break;
+                }
+            }
+            ++stats.drawCalls;
+        }
+        glBindVertexArray(0);
+    }
+
+    void drawSky(const ViewInfo& view, const Material& m) {
+        Matrix4x4 inv = glm::inverse(view.proj * view.view);
+        glUseProgram(sky.id);
+        glUniformMatrix4fv(skyInv, 1, GL_FALSE, &inv[0][0]);
+        glUniform3f(skyEye, view.position.x, view.position.y, view.position.z);
+        const Shader* sh = m.shader();
+        int kind = sh->sky == SkyKind::Procedural ? 0 : sh->sky == SkyKind::Panoramic ? 1 : 2;
+        glUniform1i(skyKind, kind);
+        Color a = kind == 0 ? m.GetColor("_SkyColor") : kind == 1 ? m.GetColor("_Tint") : m.GetColor("_Color");
+        Color h = m.GetColor("_HorizonColor"), g = m.GetColor("_GroundColor");
+        glUniform4f(skySky, a.r, a.g, a.b, a.a);
+        glUniform4f(skyHorizon, h.r, h.g, h.b, h.a);
+        glUniform4f(skyGround, g.r, g.g, g.b, g.a);
+        glUniform1f(skyExposure, m.HasProperty("_Exposure") ? m.GetFloat("_Exposure") : 1.0f);
+        glUniform1f(skyRotation, m.GetFloat("_Rotation"));
+        glUniform1i(skyTex, 0);
+        glBindTexture(GL_TEXTURE_2D, texture(m.mainTexture().get()));
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glEnable(GL_DEPTH_TEST);
+        ++stats.drawCalls;
+    }
+};
+
+GLRenderer::GLRenderer() : d_(std::make_unique<Impl>()) {}
+
+GLRenderer::~GLRenderer() {
+    auto& d = *d_;
+    for (auto& [k, m] : d.meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [k, m] : d.merged) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [k, t] : d.textures) glDeleteTextures(1, &t.tex);
+    for (auto& [k, t] : d.targets) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    if (d.screen.fbo) {
+        glDeleteFramebuffers(1, &d.screen.fbo);
+        glDeleteRenderbuffers(1, &d.screen.color);
+        glDeleteRenderbuffers(1, &d.screen.depth);
+    }
+    for (auto* p : {&d.unlit, &d.lit, &d.sky})
+        if (p->id) glDeleteProgram(p->id);
+}
+
+bool GLRenderer::init(std::string& error) {
+    auto& d = *d_;
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is not available (version " + std::to_string(epoxy_gl_version()) + ")";
+        return false;
+    }
+    d.unlit.id = link(kVertex, kUnlitFragment, error);
+    d.lit.id = link(kVertex, kLitFragment, error);
+    d.sky.id = link(kSkyVertex, kSkyFragment, error);
+    if (!d.unlit.id || !d.lit.id || !d.sky.id) return false;
+    d.unlit.locate();
+    d.lit.locate();
+    d.skyInv = glGetUniformLocation(d.sky.id, "uInvViewProj");
+    d.skyEye = glGetUniformLocation(d.sky.id, "uEye");
+    d.skyKind = glGetUniformLocation(d.sky.id, "uKind");
+    d.skySky = glGetUniformLocation(d.sky.id, "uSky");
+    d.skyHorizon = glGetUniformLocation(d.sky.id, "uHorizon");
+    d.skyGround = glGetUniformLocation(d.sky.id, "uGround");
+    d.skyExposure = glGetUniformLocation(d.sky.id, "uExposure");
+    d.skyRotation = glGetUniformLocation(d.sky.id, "uRotation");
+    d.skyTex = glGetUniformLocation(d.sky.id, "uMainTex");
+    glGenVertexArrays(1, &d.skyVao);
+    glGenBuffers(1, &d.instanceBuffer);
+    glGenVertexArrays(1, &d.streamVao);
+    glGenBuffers(1, &d.streamVbo);
+    glGenBuffers(1, &d.streamIbo);
+    glBindVertexArray(d.streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.streamVbo);
+    setupVertexAttribs();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.streamIbo);
+    glBindVertexArray(0);
+    glGenTextures(1, &d.white);
+    const std::uint8_t px[4] = {255, 255, 255, 255};
+    glBindTexture(GL_TEXTURE_2D, d.white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Front faces wind clockwise on screen in the engine's left-handed frame.
+    glFrontFace(GL_CW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    return true;
+}
+
+void GLRenderer::beginFrame(int width, int height) {
+    auto& d = *d_;
+    ++d.frame;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (!d.screen.fbo || d.screen.w != width || d.screen.h != height) Impl::makeTarget(d.screen, width, height, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.screen.fbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GLRenderer::renderCamera(const CameraPass& pass, DrawSink& sink) {
+    auto& d = *d_;
+    if (!d.screen.fbo) beginFrame(1280, 720);
+    Impl::Target* t = pass.target ? &d.target(*pass.target) : &d.screen;
+    glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+    int x = static_cast<int>(std::lround(pass.pixelRect.x)), y = static_cast<int>(std::lround(pass.pixelRect.y));
+    int w = static_cast<int>(std::lround(pass.pixelRect.width)), h = static_cast<int>(std::lround(pass.pixelRect.height));
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    const Color& bg = pass.background;
+    std::shared_ptr<Material> skyMat = pass.clearFlags == 1 ? RenderSettings::skybox() : nullptr;
+    if (pass.clearFlags == 1 || pass.clearFlags == 2) {
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (pass.clearFlags == 3) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (skyMat && skyMat->shader()->program == ShaderProgram::Sky) d.drawSky(pass.view, *skyMat);
+    d.build(sink.items, pass.view);
+    d.stats.items += static_cast<int>(sink.items.size());
+    d.setFrameUniforms(pass.view, pass.cullingMask);
+    glActiveTexture(GL_TEXTURE0);
+    d.execute(pass.view);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void GLRenderer::present(Vector2Int drawable) {
+    auto& d = *d_;
+    if (!d.screen.fbo || drawable.x <= 0 || drawable.y <= 0) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.screen.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, d.screen.w, d.screen.h, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.screen.fbo);
+}
+
+Image GLRenderer::readScreen() { return d_->read(d_->screen, true); }
+
+Image GLRenderer::readTarget(const RenderTexture& rt) {
+    auto it = d_->targets.find(rt.uid());
+    if (it == d_->targets.end()) return {};
+    return d_->read(it->second, false);
+}
+
+Vector2Int GLRenderer::screenSize() const { return {d_->screen.w, d_->screen.h}; }
+const FrameStats& GLRenderer::stats() const { return d_->stats; }
+void GLRenderer::resetStats() { d_->stats = FrameStats{}; }
+
+void GLRenderer::collectGarbage() {
+    auto& d = *d_;
+    for (std::uint64_t id : detail::TakeReleasedGpuResources()) {
+        if (auto it = d.meshes.find(id); it != d.meshes.end()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            d.meshes.erase(it);
+        }
+        if (auto it = d.textures.find(id); it != d.textures.end()) {
+            glDeleteTextures(1, &it->second.tex);
+            d.textures.erase(it);
+        }
+        if (auto it = d.targets.find(id); it != d.targets.end()) {
+            glDeleteFramebuffers(1, &it->second.fbo);
+            glDeleteTextures(1, &it->second.color);
+            glDeleteRenderbuffers(1, &it->second.depth);
+            d.targets.erase(it);
+        }
+    }
+    // Merged buffers that were not drawn for a while.
+    for (auto it = d.merged.begin(); it != d.merged.end();) {
+        if (d.frame - it->second.lastUsed > 2) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = d.merged.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine::render

@@ -1,0 +1,204 @@
+#include "engine/render/render_system.hpp"
+
+#include <algorithm>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/gl_context.hpp"
+#include "engine/render/renderers.hpp"
+
+namespace engine {
+
+namespace {
+RenderSystem* g_instance = nullptr;
+
+render::CameraPass passFor(const Camera& cam, Vector2Int targetSize) {
+    render::CameraPass p;
+    Transform* t = cam.transform();
+    p.view.position = t->position();
+    p.view.forward = t->forward();
+    p.view.view = cam.worldToCameraMatrix();
+    p.view.proj = cam.projectionMatrix();
+    p.view.orthographic = cam.orthographic;
+    p.target = cam.targetTexture;
+    Rect r = cam.rect;
+    float x0 = std::clamp(r.x, 0.0f, 1.0f), x1 = std::clamp(r.x + r.width, 0.0f, 1.0f);
+    float y0 = std::clamp(r.y, 0.0f, 1.0f), y1 = std::clamp(r.y + r.height, 0.0f, 1.0f);
+    p.pixelRect = Rect{x0 * targetSize.x, y0 * targetSize.y, (x1 - x0) * targetSize.x, (y1 - y0) * targetSize.y};
+    p.clearFlags = static_cast<int>(cam.clearFlags);
+    p.background = Color(cam.backgroundColor.x, cam.backgroundColor.y, cam.backgroundColor.z, cam.backgroundColor.w);
+    p.cullingMask = cam.cullingMask;
+    return p;
+}
+}  // namespace
+
+void Camera::Render() {
+    if (RenderSystem* rs = RenderSystem::instance()) rs->renderCamera(*this);
+}
+
+RenderSystem* RenderSystem::instance() { return g_instance; }
+
+RenderSystem::~RenderSystem() {
+    onShutdown();
+    if (g_instance == this) g_instance = nullptr;
+}
+
+std::unique_ptr<RenderSystem> RenderSystem::CreateNull() {
+    std::unique_ptr<RenderSystem> rs(new RenderSystem());
+    g_instance = rs.get();
+    return rs;
+}
+
+std::unique_ptr<RenderSystem> RenderSystem::CreateOffscreen(int width, int height) {
+    auto rs = CreateNull();
+    std::string error;
+    auto ctx = render::GLContext::CreateOffscreen(error);
+    if (!ctx) {
+        Debug::LogWarning("[Render] off-screen OpenGL is not available (" + error + "); drawing nothing");
+        return rs;
+    }
+    rs->offscreenW_ = std::max(width, 1);
+    rs->offscreenH_ = std::max(height, 1);
+    Screen::setSize(rs->offscreenW_, rs->offscreenH_);
+    rs->initGL(std::move(ctx), width, height);
+    return rs;
+}
+
+std::unique_ptr<RenderSystem> RenderSystem::CreateForWindow(void* sdlWindow) {
+    auto rs = CreateNull();
+    std::string error;
+    auto ctx = render::GLContext::CreateForWindow(sdlWindow, error);
+    if (!ctx) {
+        Debug::LogWarning("[Render] the window has no OpenGL 3.3 context (" + error + "); drawing nothing");
+        return rs;
+    }
+    rs->window_ = true;
+    rs->initGL(std::move(ctx), 0, 0);
+    return rs;
+}
+
+bool RenderSystem::initGL(std::unique_ptr<render::GLContext> ctx, int, int) {
+    auto gl = std::make_unique<render::GLRenderer>();
+    std::string error;
+    if (!gl->init(error)) {
+        Debug::LogWarning("[Render] OpenGL set-up failed (" + error + "); drawing nothing");
+        return false;
+    }
+    context_ = std::move(ctx);
+    gl_ = std::move(gl);
+    Camera::setTargetSizeSource([](const RenderTexture* rt) { return Vector2Int(rt->width(), rt->height()); });
+    render::detail::SetRenderTextureReader([this](const RenderTexture& rt) {
+        return gl_ ? gl_->readTarget(rt) : Image{};
+    });
+    return true;
+}
+
+const char* RenderSystem::backendName() const { return context_ ? context_->kind() : "null"; }
+
+const render::FrameStats& RenderSystem::stats() const { return lastStats_; }
+
+Vector2Int RenderSystem::screenSize() const {
+    if (window_ && context_) {
+        Vector2Int d = context_->drawableSize();
+        if (d.x > 0 && d.y > 0) return d;
+        return {Screen::width(), Screen::height()};
+    }
+    return {offscreenW_, offscreenH_};
+}
+
+void RenderSystem::drawCameras() {
+    gl_->collectGarbage();
+    gl_->resetStats();
+    Vector2Int size = screenSize();
+    gl_->beginFrame(size.x, size.y);
+    std::vector<Camera*> cams = Camera::allCameras();
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (Camera* c : cams) renderCamera(*c);
+    lastStats_ = gl_->stats();
+}
+
+void RenderSystem::renderCamera(Camera& cam) {
+    Renderer::setLastDrawnFrame(Time::frameCount());
+    if (!gl_) return;
+    context_->makeCurrent();
+    Vector2Int size = cam.targetTexture ? Vector2Int(cam.targetTexture->width(), cam.targetTexture->height())
+                                        : gl_->screenSize();
+    if (size.x <= 0 || size.y <= 0) size = screenSize();
+    render::CameraPass pass = passFor(cam, size);
+    render::DrawSink sink;
+    sink.view = &pass.view;
+    const int frame = Time::frameCount();
+    for (Renderer* r : Renderer::All()) {
+        if (r->isDestroying() || !r->isActiveAndEnabled()) continue;
+        if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
+        if (!(pass.cullingMask & (1 << (r->gameObject()->layer() & 31)))) continue;
+        r->Gather(sink);
+        r->markVisible(frame);
+    }
+    gl_->renderCamera(pass, sink);
+}
+
+void RenderSystem::renderFrame() {
+    Renderer::setLastDrawnFrame(Time::frameCount());
+    if (!gl_) return;
+    context_->makeCurrent();
+    drawCameras();
+    drewThisFrame_ = true;
+}
+
+Image RenderSystem::captureScreen() {
+    if (!gl_) return {};
+    context_->makeCurrent();
+    return gl_->readScreen();
+}
+
+void RenderSystem::requestScreenshot(std::string path, int afterFrames) {
+    pending_.push_back({std::move(path), Time::frameCount() + std::max(afterFrames, 0)});
+}
+
+void RenderSystem::onAfterLateUpdate() {
+    renderFrame();
+    const int now = Time::frameCount();
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->frame > now) {
+            ++it;
+            continue;
+        }
+        if (!gl_) {
+            Debug::LogWarning("[Screenshot] nothing is drawn without a renderer; " + it->path + " not written");
+        } else {
+            Image img = gl_->readScreen();
+            if (img.WritePNG(it->path)) {
+                ++written_;
+                Debug::Log("[Screenshot] " + it->path + " (" + std::to_string(img.width) + "x" +
+                           std::to_string(img.height) + ", frame " + std::to_string(now) + ")");
+            }
+        }
+        it = pending_.erase(it);
+    }
+    if (gl_ && window_) {
+        gl_->present(context_->drawableSize());
+        context_->swap();
+    }
+}
+
+void RenderSystem::onShutdown() {
+    if (!context_) return;
+    context_->makeCurrent();
+    render::detail::SetRenderTextureReader(nullptr);
+    Camera::setTargetSizeSource(nullptr);
+    gl_.reset();
+    context_.reset();
+}
+
+void ScreenCapture::CaptureScreenshot(const std::string& path) {
+    if (RenderSystem* rs = RenderSystem::instance()) rs->requestScreenshot(path, 0);
+    else Debug::LogWarning("[Screenshot] no renderer; " + path + " not written");
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// The drawing system of the frame loop: after the late step it draws every enabled
+// camera (by depth) with the OpenGL renderer, in the window or off-screen, and writes
+// requested screenshots. Without a GL context it is the null renderer: every drawing
+// object stays as set, nothing is drawn.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/render/gl_renderer.hpp"
+#include "engine/render/texture.hpp"
+
+namespace engine {
+
+class Camera;
+
+namespace render {
+class GLContext;
+}
+
+class RenderSystem final : public System {
+public:
+    // Off-screen through EGL at the given size; falls back to the null renderer (logged)
+    // when no context can be made.
+    static std::unique_ptr<RenderSystem> CreateOffscreen(int width, int height);
+    // In the SDL window (the platform window's handle).
+    static std::unique_ptr<RenderSystem> CreateForWindow(void* sdlWindow);
+    // Draws nothing.
+    static std::unique_ptr<RenderSystem> CreateNull();
+    // The live one, added to the engine, or none.
+    static RenderSystem* instance();
+    ~RenderSystem() override;
+
+    const char* systemName() const override { return "Render"; }
+    int order() const override { return 1000; }
+    void onAfterLateUpdate() override;
+    void onShutdown() override;
+
+    bool isNull() const { return !gl_; }
+    const char* backendName() const;
+
+    // Draws every camera now (also done once per frame by the loop).
+    void renderFrame();
+    // One camera now into its target (the screen when it has none).
+    void renderCamera(Camera& cam);
+    // The screen as last drawn (rows from the top); empty for the null renderer.
+    Image captureScreen();
+    // Writes the screen at the end of this frame's drawing (after `frames` more frames
+    // when given); the result is logged.
+    void requestScreenshot(std::string path, int afterFrames = 0);
+    bool hasPendingScreenshots() const { return !pending_.empty(); }
+    int screenshotsWritten() const { return written_; }
+    const render::FrameStats& stats() const;
+
+private:
+    RenderSystem() = default;
+    bool initGL(std::unique_ptr<render::GLContext> ctx, int w, int h);
+    void drawCameras();
+    Vector2Int screenSize() const;
+    std::unique_ptr<render::GLContext> context_;
+    std::unique_ptr<render::GLRenderer> gl_;
+    int offscreenW_ = 1280, offscreenH_ = 720;
+    bool window_ = false;
+    struct Pending { std::string path; int frame; };
+    std::vector<Pending> pending_;
+    int written_ = 0;
+    bool drewThisFrame_ = false;
+    render::FrameStats lastStats_;
+};
+
+namespace ScreenCapture {
+// Writes what the screen shows at the end of the current frame to a PNG file.
+void CaptureScreenshot(const std::string& path);
+}  // namespace ScreenCapture
+
+}  // namespace engine

@@ -1,0 +1,498 @@
+#include "engine/render/renderers.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/draw_list.hpp"
+
+namespace engine {
+
+// ---- sorting layers ----------------------------------------------------------------
+
+namespace {
+std::vector<std::string>& sortingLayers() {
+    static std::vector<std::string> l{"Default"};
+    return l;
+}
+}  // namespace
+
+int SortingLayer::NameToID(const std::string& name) {
+    auto& l = sortingLayers();
+    for (std::size_t i = 0; i < l.size(); ++i)
+        if (l[i] == name) return static_cast<int>(i);
+    l.push_back(name);
+    return static_cast<int>(l.size()) - 1;
+}
+std::string SortingLayer::IDToName(int id) {
+    auto& l = sortingLayers();
+    return id >= 0 && id < static_cast<int>(l.size()) ? l[id] : std::string();
+}
+int SortingLayer::GetLayerValue(int id) { return id; }
+
+// ---- gradient and curve ------------------------------------------------------------
+
+Color Gradient::Evaluate(float t) const {
+    t = std::clamp(t, 0.0f, 1.0f);
+    Color c = Color::white();
+    if (!colorKeys.empty()) {
+        if (t <= colorKeys.front().time) c = colorKeys.front().color;
+        else if (t >= colorKeys.back().time) c = colorKeys.back().color;
+        else
+            for (std::size_t i = 1; i < colorKeys.size(); ++i)
+                if (t <= colorKeys[i].time) {
+                    auto& a = colorKeys[i - 1];
+                    auto& b = colorKeys[i];
+                    float span = b.time - a.time;
+                    c = Color::Lerp(a.color, b.color, span > 0 ? (t - a.time) / span : 1.0f);
+                    break;
+                }
+    }
+    float alpha = 1;
+    if (!alphaKeys.empty()) {
+        if (t <= alphaKeys.front().time) alpha = alphaKeys.front().alpha;
+        else if (t >= alphaKeys.back().time) alpha = alphaKeys.back().alpha;
+        else
+            for (std::size_t i = 1; i < alphaKeys.size(); ++i)
+                if (t <= alphaKeys[i].time) {
+                    auto& a = alphaKeys[i - 1];
+                    auto& b = alphaKeys[i];
+                    float span = b.time - a.time;
+                    alpha = a.alpha + (b.alpha - a.alpha) * (span > 0 ? (t - a.time) / span : 1.0f);
+                    break;
+                }
+    }
+    c.a = alpha;
+    return c;
+}
+
+Gradient Gradient::TwoColors(const Color& a, const Color& b) {
+    Gradient g;
+    g.colorKeys = {{a, 0}, {b, 1}};
+    g.alphaKeys = {{a.a, 0}, {b.a, 1}};
+    return g;
+}
+
+float AnimationCurve::Evaluate(float t) const {
+    if (keys.empty()) return 1.0f;
+    if (t <= keys.front().time) return keys.front().value;
+    if (t >= keys.back().time) return keys.back().value;
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        if (t <= keys[i].time) {
+            float span = keys[i].time - keys[i - 1].time;
+            float u = span > 0 ? (t - keys[i - 1].time) / span : 1.0f;
+            return keys[i - 1].value + (keys[i].value - keys[i - 1].value) * u;
+        }
+    return keys.back().value;
+}
+
+// ---- default materials -------------------------------------------------------------
+
+std::shared_ptr<Material> render::DefaultMaterial() {
+    static auto m = [] {
+        auto d = std::make_shared<Material>(Shader::Default());
+        d->setName("Default-Material");
+        return d;
+    }();
+    return m;
+}
+std::shared_ptr<Material> render::DefaultLineMaterial() {
+    static auto m = [] {
+        auto d = std::make_shared<Material>(Shader::Find("Lines/Default"));
+        d->setName("Default-Line");
+        return d;
+    }();
+    return m;
+}
+std::shared_ptr<Material> render::DefaultSpriteMaterial() {
+    static auto m = [] {
+        auto d = std::make_shared<Material>(Shader::Find("Sprites/Default"));
+        d->setName("Sprites-Default");
+        return d;
+    }();
+    return m;
+}
+
+// ---- Renderer ----------------------------------------------------------------------
+
+namespace {
+std::vector<Renderer*>& registry() {
+    static std::vector<Renderer*> r;
+    return r;
+}
+int g_lastDrawnFrame = -1;
+}  // namespace
+
+Renderer::Renderer() { registry().push_back(this); }
+Renderer::Renderer(const Renderer& o)
+    : Component(o),
+      shadowCastingMode(o.shadowCastingMode),
+      receiveShadows(o.receiveShadows),
+      sortingOrder(o.sortingOrder),
+      sortingLayerID(o.sortingLayerID),
+      block_(o.block_),
+      materials_(o.materials_),
+      owned_(o.materials_.size(), false) {
+    registry().push_back(this);
+}
+Renderer::~Renderer() {
+    auto& r = registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+const std::vector<Renderer*>& Renderer::All() { return registry(); }
+int Renderer::lastDrawnFrame() { return g_lastDrawnFrame; }
+void Renderer::setLastDrawnFrame(int f) { g_lastDrawnFrame = f; }
+
+void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
+    if (materials_.empty()) {
+        materials_.push_back(std::move(m));
+        owned_.push_back(false);
+    } else {
+        materials_[0] = std::move(m);
+        owned_[0] = false;
+    }
+}
+
+void Renderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
+    materials_ = std::move(m);
+    owned_.assign(materials_.size(), false);
+}
+
+std::shared_ptr<Material> Renderer::material() {
+    if (materials_.empty()) {
+        materials_.push_back(nullptr);
+        owned_.push_back(false);
+    }
+    if (!owned_[0]) {
+        const Material* src = materials_[0] ? materials_[0].get() : render::DefaultMaterial().get();
+        materials_[0] = src->Copy(" (Instance)");
+        owned_[0] = true;
+    }
+    return materials_[0];
+}
+
+void Renderer::setMaterial(std::shared_ptr<Material> m) {
+    setSharedMaterial(std::move(m));
+    owned_[0] = true;
+}
+
+std::vector<std::shared_ptr<Material>> Renderer::materials() {
+    for (std::size_t i = 0; i < materials_.size(); ++i)
+        if (!owned_[i] && materials_[i]) {
+            materials_[i] = materials_[i]->Copy(" (Instance)");
+            owned_[i] = true;
+        }
+    return materials_;
+}
+
+Bounds Renderer::bounds() const { return Bounds(transform()->position(), Vector3(0)); }
+
+void Renderer::addMesh(render::DrawSink& sink, const Mesh* mesh, const Matrix4x4& model, const Color& tint,
+                       const Texture* texture, const Material* fallback) const {
+    if (!mesh || mesh->vertexCount() == 0) return;
+    const int subs = mesh->subMeshCount();
+    const bool hasColor = block_.HasColor("_Color");
+    const Color blockColor = hasColor ? block_.GetColor("_Color") : Color::white();
+    auto blockTex = block_.GetTexture("_MainTex");
+    for (int i = 0; i < subs; ++i) {
+        const Material* mat = nullptr;
+        if (materials_.empty()) mat = fallback;
+        else if (i < static_cast<int>(materials_.size())) mat = materials_[i] ? materials_[i].get() : fallback;
+        if (!mat || mesh->indices(i).empty()) continue;
+        render::DrawItem it;
+        it.mesh = mesh;
+        it.submesh = i;
+        it.material = mat;
+        it.texture = blockTex ? blockTex.get() : texture;
+        it.model = model;
+        it.tint = (hasColor ? blockColor : mat->color()) * tint;
+        it.sortingLayer = SortingLayer::GetLayerValue(sortingLayerID);
+        it.sortingOrder = sortingOrder;
+        it.renderer = this;
+        sink.items.push_back(it);
+    }
+}
+
+// ---- MeshFilter / MeshRenderer ------------------------------------------------------
+
+std::shared_ptr<Mesh> MeshFilter::mesh() {
+    if (!owned_) {
+        mesh_ = mesh_ ? std::make_shared<Mesh>(*mesh_) : std::make_shared<Mesh>();
+        if (mesh_->name().find(" Instance") == std::string::npos) mesh_->setName(mesh_->name() + " Instance");
+        owned_ = true;
+    }
+    return mesh_;
+}
+
+Bounds MeshRenderer::bounds() const {
+    auto* mf = GetComponent<MeshFilter>();
+    if (!mf || !mf->sharedMesh()) return Renderer::bounds();
+    return mf->sharedMesh()->bounds().Transformed(transform()->localToWorldMatrix());
+}
+
+void MeshRenderer::Gather(render::DrawSink& sink) {
+    auto* mf = GetComponent<MeshFilter>();
+    if (!mf) return;
+    auto mesh = mf->sharedMesh();
+    if (!mesh) return;
+    addMesh(sink, mesh.get(), transform()->localToWorldMatrix(), Color::white(), nullptr,
+            render::DefaultMaterial().get());
+}
+
+// ---- SpriteRenderer ------------------------------------------------------------------
+
+Bounds SpriteRenderer::bounds() const {
+    Vector2 s = sprite ? sprite->size() : Vector2(0);
+    return Bounds(Vector3(0), Vector3(s, 0)).Transformed(transform()->localToWorldMatrix());
+}
+
+void SpriteRenderer::Gather(render::DrawSink& sink) {
+    if (!sprite || !sprite->texture()) return;
+    Vector2 s = sprite->size() * 0.5f;
+    if (!quad_) {
+        quad_ = std::make_shared<Mesh>("Sprite");
+        quad_->MarkDynamic();
+    }
+    float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0, v0 = flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
+    std::vector<Vector3> v{{-s.x, -s.y, 0}, {s.x, -s.y, 0}, {-s.x, s.y, 0}, {s.x, s.y, 0}};
+    if (quad_->vertexCount() != 4 || quad_->vertices() != v || quad_->uv(0)[0] != Vector2(u0, v0)) {
+        quad_->Clear();
+        quad_->setVertices(v);
+        quad_->setUVs(0, {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}});
+        quad_->setNormals({Vec3::back, Vec3::back, Vec3::back, Vec3::back});
+        quad_->setTriangles({0, 3, 1, 3, 0, 2});
+    }
+    addMesh(sink, quad_.get(), transform()->localToWorldMatrix(), color, sprite->texture().get(),
+            render::DefaultSpriteMaterial().get());
+}
+
+// ---- LineRenderer ----------------------------------------------------------------------
+
+LineRenderer::LineRenderer() {
+    points_ = {Vector3(0, 0, 0), Vector3(0, 0, 1)};
+    widthCurve = AnimationCurve::Linear(0, 1, 1, 1);
+    shadowCastingMode = ShadowCastingMode::Off;
+}
+LineRenderer::LineRenderer(const LineRenderer& o)
+    : Renderer(o),
+      useWorldSpace(o.useWorldSpace),
+      loop(o.loop),
+      widthMultiplier(o.widthMultiplier),
+      widthCurve(o.widthCurve),
+      colorGradient(o.colorGradient),
+      numCornerVertices(o.numCornerVertices),
+      numCapVertices(o.numCapVertices),
+      alignment(o.alignment),
+      points_(o.points_) {}
+
+void LineRenderer::setPositionCount(int n) { points_.resize(static_cast<std::size_t>(std::max(n, 0)), Vector3(0)); }
+void LineRenderer::SetPosition(int i, const Vector3& p) {
+    if (i < 0 || i >= positionCount()) {
+        Debug::LogError("[LineRenderer] SetPosition(" + std::to_string(i) + ") is outside the " +
+                        std::to_string(positionCount()) + " positions");
+        return;
+    }
+    points_[i] = p;
+}
+Vector3 LineRenderer::GetPosition(int i) const {
+    return i >= 0 && i < positionCount() ? points_[i] : Vector3(0);
+}
+void LineRenderer::SetPositions(const std::vector<Vector3>& p) { points_ = p; }
+
+void LineRenderer::setStartWidth(float w) {
+    float e = endWidth();
+    widthCurve = AnimationCurve::Linear(0, w, 1, e);
+}
+void LineRenderer::setEndWidth(float w) {
+    float s = startWidth();
+    widthCurve = AnimationCurve::Linear(0, s, 1, w);
+}
+void LineRenderer::setStartColor(const Color& c) { colorGradient = Gradient::TwoColors(c, endColor()); }
+void LineRenderer::setEndColor(const Color& c) { colorGradient = Gradient::TwoColors(startColor(), c); }
+
+Bounds LineRenderer::bounds() const {
+    if (points_.empty()) return Renderer::bounds();
+    Bounds b(points_[0], Vector3(0));
+    for (auto& p : points_) b.Encapsulate(p);
+    float w = std::max(startWidth(), endWidth()) * widthMultiplier;
+    b.extents += Vector3(w * 0.5f);
+    return useWorldSpace ? b : b.Transformed(transform()->localToWorldMatrix());
+}
+
+void LineRenderer::buildStrip(const std::vector<Vector3>& src, const std::vector<float>& along, bool closed,
+                              const Vector3& eye, bool ortho, const Vector3& viewDir) {
+    if (!strip_) {
+        strip_ = std::make_shared<Mesh>("Line");
+        strip_->MarkDynamic();
+    }
+    std::vector<Vector3> pts = src;
+    std::vector<float> t = along;
+    if (closed && pts.size() > 2) {
+        pts.push_back(pts.front());
+        t.push_back(1.0f);
+    }
+    const std::size_t n = pts.size();
+    std::vector<Vector3> pos;
+    std::vector<Color> col;
+    std::vector<Vector2> uv;
+    std::vector<int> tri;
+    auto facing = [&](const Vector3& p) {
+        Vector3 d = ortho ? -viewDir : eye - p;
+        float l = glm::length(d);
+        return l > 1e-8f ? d / l : Vector3(0, 0, -1);
+    };
+    auto sideOf = [&](const Vector3& tangent, const Vector3& p) {
+        Vector3 f = alignment == LineAlignment::TransformZ ? Vec3::back : facing(p);
+        Vector3 s = glm::cross(tangent, f);
+        float l = glm::length(s);
+        if (l < 1e-8f) {
+            s = glm::cross(tangent, std::abs(tangent.y) < 0.9f ? Vec3::up : Vec3::right);
+            l = glm::length(s);
+        }
+        return l > 1e-8f ? s / l : Vector3(1, 0, 0);
+    };
+    auto segDir = [&](std::size_t a, std::size_t b) {
+        Vector3 d = pts[b] - pts[a];
+        float l = glm::length(d);
+        return l > 1e-8f ? d / l : Vector3(0);
+    };
+    std::vector<Vector3> tangents(n), sides(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Vector3 d(0);
+        if (i > 0) d += segDir(i - 1, i);
+        if (i + 1 < n) d += segDir(i, i + 1);
+        if (closed && n > 2 && (i == 0 || i + 1 == n)) d = segDir(n - 2, n - 1) + segDir(0, 1);
+        if (glm::length(d) < 1e-8f) d = i + 1 < n ? pts[i + 1] - pts[i] : pts[i] - pts[i > 0 ? i - 1 : 0];
+        if (glm::length(d) < 1e-8f) d = Vec3::right;
+        tangents[i] = glm::normalize(d);
+        sides[i] = sideOf(tangents[i], pts[i]);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        float w = widthCurve.Evaluate(t[i]) * widthMultiplier * 0.5f;
+        Color c = colorGradient.Evaluate(t[i]);
+        pos.push_back(pts[i] - sides[i] * w);
+        pos.push_back(pts[i] + sides[i] * w);
+        col.push_back(c);
+        col.push_back(c);
+        uv.push_back({t[i], 0});
+        uv.push_back({t[i], 1});
+        if (i > 0) {
+            int b = static_cast<int>(2 * i);
+            tri.insert(tri.end(), {b - 2, b - 1, b + 1, b - 2, b + 1, b});
+        }
+    }
+    // Round joins and caps: fans of extra vertices around a point.
+    auto fan = [&](const Vector3& centre, const Vector3& from, const Vector3& axis, float angle, int steps,
+                   float w, const Color& c, float tt) {
+        if (steps <= 0) return;
+        int ci = static_cast<int>(pos.size());
+        pos.push_back(centre);
+        col.push_back(c);
+        uv.push_back({tt, 0.5f});
+        for (int k = 0; k <= steps; ++k) {
+            Quaternion q = glm::angleAxis(angle * k / steps, axis);
+            pos.push_back(centre + (q * from) * w);
+            col.push_back(c);
+            uv.push_back({tt, 0.5f});
+            if (k > 0) tri.insert(tri.end(), {ci, ci + k, ci + k + 1});
+        }
+    };
+    if (n >= 2) {
+        if (numCornerVertices > 0)
+            for (std::size_t i = 1; i + 1 < n; ++i) {
+                float w = widthCurve.Evaluate(t[i]) * widthMultiplier * 0.5f;
+                fan(pts[i], sides[i], facing(pts[i]), 2 * Mathf::PI, std::max(numCornerVertices * 4, 8), w,
+                    colorGradient.Evaluate(t[i]), t[i]);
+            }
+        if (numCapVertices > 0 && !closed) {
+            float w0 = widthCurve.Evaluate(t[0]) * widthMultiplier * 0.5f;
+            float w1 = widthCurve.Evaluate(t[n - 1]) * widthMultiplier * 0.5f;
+            fan(pts[0], sides[0], facing(pts[0]), Mathf::PI, numCapVertices + 1, w0, colorGradient.Evaluate(t[0]), t[0]);
+            fan(pts[n - 1], -sides[n - 1], facing(pts[n - 1]), Mathf::PI, numCapVertices + 1, w1,
+                colorGradient.Evaluate(t[n - 1]), t[n - 1]);
+        }
+    }
+    strip_->Clear();
+    strip_->setVertices(std::move(pos));
+    strip_->setColors(std::move(col));
+    strip_->setUVs(0, std::move(uv));
+    strip_->setTriangles(std::move(tri));
+}
+
+namespace {
+std::vector<float> lengthsAlong(const std::vector<Vector3>& p, bool closed) {
+    std::vector<float> t(p.size(), 0.0f);
+    float total = 0;
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        total += glm::length(p[i] - p[i - 1]);
+        t[i] = total;
+    }
+    if (closed && p.size() > 2) total += glm::length(p.front() - p.back());
+    for (auto& v : t) v = total > 0 ? v / total : 0.0f;
+    return t;
+}
+}  // namespace
+
+void LineRenderer::Gather(render::DrawSink& sink) {
+    if (points_.size() < 2) return;  // no positions: nothing shows
+    const auto& view = *sink.view;
+    Matrix4x4 model = useWorldSpace ? Matrix4x4(1.0f) : transform()->localToWorldMatrix();
+    Matrix4x4 inv = glm::inverse(model);
+    Vector3 eye = Vector3(inv * Vector4(view.position, 1));
+    Vector3 dir = glm::normalize(Vector3(inv * Vector4(view.forward, 0)));
+    bool closed = loop && points_.size() > 2;
+    buildStrip(points_, lengthsAlong(points_, closed), closed, eye, view.orthographic, dir);
+    addMesh(sink, strip_.get(), model, Color::white(), nullptr, render::DefaultLineMaterial().get());
+}
+
+// ---- TrailRenderer -----------------------------------------------------------------------
+
+void TrailRenderer::LateUpdate() {
+    const float now = Time::time();
+    while (!trail_.empty() && now - trail_.front().born > time) trail_.erase(trail_.begin());
+    if (!emitting) return;
+    Vector3 p = transform()->position();
+    if (trail_.empty() || glm::length(p - trail_.back().p) >= minVertexDistance) trail_.push_back({p, now});
+}
+
+Bounds TrailRenderer::bounds() const {
+    Bounds b(transform()->position(), Vector3(0));
+    for (auto& t : trail_) b.Encapsulate(t.p);
+    return b;
+}
+
+void TrailRenderer::Gather(render::DrawSink& sink) {
+    // Head (the object) first, then older points; 0 at the head, 1 at the end of the trail's time.
+    std::vector<Vector3> pts;
+    std::vector<float> along;
+    const float now = Time::time();
+    Vector3 head = transform()->position();
+    pts.push_back(head);
+    along.push_back(0);
+    for (auto it = trail_.rbegin(); it != trail_.rend(); ++it) {
+        if (glm::length(it->p - pts.back()) < 1e-6f) continue;
+        pts.push_back(it->p);
+        along.push_back(time > 0 ? std::clamp((now - it->born) / time, 0.0f, 1.0f) : 1.0f);
+    }
+    if (pts.size() < 2) return;
+    const auto& view = *sink.view;
+    buildStrip(pts, along, false, view.position, view.orthographic, view.forward);
+    addMesh(sink, strip_.get(), Matrix4x4(1.0f), Color::white(), nullptr, render::DefaultLineMaterial().get());
+}
+
+}  // namespace engine
+
+namespace engine {
+
+GameObject* CreatePrimitive(PrimitiveType type) {
+    static const char* names[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};
+    GameObject* go = GameObject::Create(names[static_cast<int>(type)]);
+    go->AddComponent<MeshFilter>()->setSharedMesh(Mesh::GetPrimitive(type));
+    go->AddComponent<MeshRenderer>()->setSharedMaterial(render::DefaultMaterial());
+    return go;
+}
+
+}  // namespace engine

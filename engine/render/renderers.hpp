@@ -1,0 +1,205 @@
+#pragma once
+// Renderers: mesh filters and mesh renderers, sprites, lines and trails. Each renderer
+// carries its materials (one per sub-mesh), a property block, and sorting layer/order.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/color.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/texture.hpp"
+
+namespace engine {
+
+namespace render {
+class DrawSink;
+struct ViewInfo;
+}  // namespace render
+
+enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
+
+// Named sorting layers, drawn in the order they were added ("Default" is first, id 0).
+namespace SortingLayer {
+int NameToID(const std::string& name);    // adds the layer when it is new
+std::string IDToName(int id);
+int GetLayerValue(int id);                // position in the drawing order
+}  // namespace SortingLayer
+
+// Colour along a line or trail, from colour keys and alpha keys at 0..1.
+struct Gradient {
+    struct ColorKey { Color color; float time; };
+    struct AlphaKey { float alpha; float time; };
+    std::vector<ColorKey> colorKeys{{Color::white(), 0}, {Color::white(), 1}};
+    std::vector<AlphaKey> alphaKeys{{1, 0}, {1, 1}};
+    void SetKeys(std::vector<ColorKey> c, std::vector<AlphaKey> a) {
+        colorKeys = std::move(c);
+        alphaKeys = std::move(a);
+    }
+    Color Evaluate(float t) const;
+    static Gradient TwoColors(const Color& a, const Color& b);
+};
+
+// A value along 0..1 from keys, straight between them.
+struct AnimationCurve {
+    struct Key { float time; float value; };
+    std::vector<Key> keys{{0, 1}, {1, 1}};
+    float Evaluate(float t) const;
+    static AnimationCurve Linear(float t0, float v0, float t1, float v1) { return {{{t0, v0}, {t1, v1}}}; }
+};
+
+class Renderer : public Component {
+public:
+    Renderer();
+    Renderer(const Renderer& o);
+    ~Renderer() override;
+
+    std::shared_ptr<Material> sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
+    void setSharedMaterial(std::shared_ptr<Material> m);
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
+    void setSharedMaterials(std::vector<std::shared_ptr<Material>> m);
+    // The renderer's own copy of its first material, made (named "... (Instance)") on first use.
+    std::shared_ptr<Material> material();
+    void setMaterial(std::shared_ptr<Material> m);
+    // Own copies of every material.
+    std::vector<std::shared_ptr<Material>> materials();
+    void setMaterials(std::vector<std::shared_ptr<Material>> m) { setSharedMaterials(std::move(m)); }
+
+    void SetPropertyBlock(const MaterialPropertyBlock& b) { block_ = b; }
+    void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+    bool HasPropertyBlock() const { return !block_.isEmpty(); }
+
+    ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+    bool receiveShadows = true;
+    int sortingOrder = 0;
+    int sortingLayerID = 0;
+    std::string sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID); }
+    void setSortingLayerName(const std::string& n) { sortingLayerID = SortingLayer::NameToID(n); }
+
+    // Box around what it draws, in world space.
+    virtual Bounds bounds() const;
+    // Drawn by a camera in the last drawn frame.
+    bool isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ + 1 >= lastDrawnFrame(); }
+
+    // Live renderers, in creation order (the drawing pass filters active and enabled ones).
+    static const std::vector<Renderer*>& All();
+    // Adds this renderer's geometry for one camera.
+    virtual void Gather(render::DrawSink& sink) = 0;
+    void markVisible(int frame) const { visibleFrame_ = frame; }
+    static int lastDrawnFrame();
+    static void setLastDrawnFrame(int f);
+
+protected:
+    // Adds one item per sub-mesh of `mesh` with this renderer's materials.
+    void addMesh(render::DrawSink& sink, const Mesh* mesh, const Matrix4x4& model, const Color& tint,
+                 const Texture* texture, const Material* fallback) const;
+    MaterialPropertyBlock block_;
+
+private:
+    std::vector<std::shared_ptr<Material>> materials_;
+    std::vector<bool> owned_;
+    mutable int visibleFrame_ = -1;
+};
+
+class MeshFilter final : public Component {
+public:
+    std::shared_ptr<Mesh> sharedMesh() const { return mesh_; }
+    void setSharedMesh(std::shared_ptr<Mesh> m) { mesh_ = std::move(m); owned_ = false; }
+    // The filter's own copy of its mesh, made on first use.
+    std::shared_ptr<Mesh> mesh();
+    void setMesh(std::shared_ptr<Mesh> m) { mesh_ = std::move(m); owned_ = true; }
+
+private:
+    std::shared_ptr<Mesh> mesh_;
+    bool owned_ = false;
+};
+
+class MeshRenderer final : public Renderer {
+public:
+    Bounds bounds() const override;
+    void Gather(render::DrawSink& sink) override;
+};
+
+// A sprite on a quad in the world (centred, one unit per pixelsPerUnit pixels).
+class SpriteRenderer final : public Renderer {
+public:
+    std::shared_ptr<Sprite> sprite;
+    Color color = Color::white();
+    bool flipX = false, flipY = false;
+    Bounds bounds() const override;
+    void Gather(render::DrawSink& sink) override;
+
+private:
+    std::shared_ptr<Mesh> quad_;
+};
+
+enum class LineAlignment { View, TransformZ };
+
+class LineRenderer : public Renderer {
+public:
+    LineRenderer();
+    LineRenderer(const LineRenderer& o);
+
+    int positionCount() const { return static_cast<int>(points_.size()); }
+    void setPositionCount(int n);
+    void SetPosition(int index, const Vector3& p);
+    Vector3 GetPosition(int index) const;
+    void SetPositions(const std::vector<Vector3>& p);
+    const std::vector<Vector3>& GetPositions() const { return points_; }
+
+    bool useWorldSpace = true;
+    bool loop = false;
+    float widthMultiplier = 1.0f;
+    AnimationCurve widthCurve;
+    Gradient colorGradient;
+    int numCornerVertices = 0;
+    int numCapVertices = 0;
+    LineAlignment alignment = LineAlignment::View;
+
+    float startWidth() const { return widthCurve.keys.front().value; }
+    float endWidth() const { return widthCurve.keys.back().value; }
+    void setStartWidth(float w);
+    void setEndWidth(float w);
+    Color startColor() const { return colorGradient.Evaluate(0); }
+    Color endColor() const { return colorGradient.Evaluate(1); }
+    void setStartColor(const Color& c);
+    void setEndColor(const Color& c);
+
+    Bounds bounds() const override;
+    void Gather(render::DrawSink& sink) override;
+
+protected:
+    // Builds the camera-facing strip of the points into the renderer's mesh.
+    void buildStrip(const std::vector<Vector3>& pts, const std::vector<float>& along, bool closed,
+                    const Vector3& eye, bool orthoView, const Vector3& viewDir);
+    std::vector<Vector3> points_;
+    std::shared_ptr<Mesh> strip_;
+};
+
+class TrailRenderer final : public LineRenderer {
+public:
+    float time = 5.0f;
+    float minVertexDistance = 0.1f;
+    bool emitting = true;
+    bool autodestruct = false;
+    void Clear() { trail_.clear(); }
+    int positionCount() const { return static_cast<int>(trail_.size()); }
+    void LateUpdate() override;
+    Bounds bounds() const override;
+    void Gather(render::DrawSink& sink) override;
+
+private:
+    struct Point { Vector3 p; float born; };
+    std::vector<Point> trail_;
+};
+
+// The material every renderer falls back on when it has none.
+namespace render {
+std::shared_ptr<Material> DefaultMaterial();        // standard lit, white
+std::shared_ptr<Material> DefaultLineMaterial();    // unlit lines
+std::shared_ptr<Material> DefaultSpriteMaterial();  // "Sprites/Default"
+}  // namespace render
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include "engine/render/texture.hpp"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.hpp"
+#include "engine/render/mesh.hpp"
+
+namespace engine {
+
+namespace {
+std::function<Image(const RenderTexture&)>& rtReader() {
+    static std::function<Image(const RenderTexture&)> f;
+    return f;
+}
+void appendBytes(void* ctx, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(ctx);
+    auto* p = static_cast<std::uint8_t*>(data);
+    out->insert(out->end(), p, p + size);
+}
+}  // namespace
+
+void render::detail::SetRenderTextureReader(std::function<Image(const RenderTexture&)> reader) {
+    rtReader() = std::move(reader);
+}
+
+std::vector<std::uint8_t> Image::EncodeToPNG() const {
+    std::vector<std::uint8_t> out;
+    if (empty()) return out;
+    if (!stbi_write_png_to_func(appendBytes, &out, width, height, 4, rgba.data(), width * 4)) out.clear();
+    return out;
+}
+
+bool Image::WritePNG(const std::string& path) const {
+    auto png = EncodeToPNG();
+    if (png.empty()) {
+        Debug::LogError("[Image] nothing to write to " + path);
+        return false;
+    }
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (!f.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()))) {
+        Debug::LogError("[Image] could not write " + path);
+        return false;
+    }
+    return true;
+}
+
+Image Image::Decode(const std::uint8_t* bytes, std::size_t size) {
+    Image img;
+    if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return img;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
+    if (!px) return img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(px, px + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(px);
+    return img;
+}
+
+Image Image::LoadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return {};
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return Decode(bytes.data(), bytes.size());
+}
+
+Texture::Texture() : uid_(render::detail::NextResourceUid()) {}
+Texture::Texture(const Texture& o)
+    : Object(o), filterMode(o.filterMode), wrapMode(o.wrapMode), width_(o.width_), height_(o.height_),
+      uid_(render::detail::NextResourceUid()) {}
+Texture::~Texture() { render::detail::ReleaseGpuResource(uid_); }
+
+Texture2D::Texture2D(int w, int h) {
+    image_.width = width_ = std::max(w, 0);
+    image_.height = height_ = std::max(h, 0);
+    image_.rgba.assign(static_cast<std::size_t>(width_) * height_ * 4, 255);
+}
+
+bool Texture2D::LoadImage(const std::vector<std::uint8_t>& bytes) { return LoadImage(bytes.data(), bytes.size()); }
+
+bool Texture2D::LoadImage(const std::uint8_t* bytes, std::size_t size) {
+    Image img = Image::Decode(bytes, size);
+    if (img.empty()) {
+        Debug::LogWarning("[Texture2D] " + name() + ": the bytes are not a PNG or JPEG picture");
+        return false;
+    }
+    setImage(std::move(img));
+    return true;
+}
+
+void Texture2D::setImage(Image img) {
+    image_ = std::move(img);
+    width_ = image_.width;
+    height_ = image_.height;
+    ++version_;
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Color32 p(c);
+    std::uint8_t* d = &image_.rgba[(static_cast<std::size_t>(height_ - 1 - y) * width_ + x) * 4];
+    d[0] = p.r;
+    d[1] = p.g;
+    d[2] = p.b;
+    d[3] = p.a;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    if (width_ == 0 || height_ == 0) return Color::clear();
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return image_.at(x, height_ - 1 - y);
+}
+
+void Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
+    if (pixels.size() != static_cast<std::size_t>(width_) * height_) {
+        Debug::LogError("[Texture2D] " + name() + ": SetPixels32 needs " + std::to_string(width_ * height_) + " pixels");
+        return;
+    }
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const Color32& c = pixels[static_cast<std::size_t>(y) * width_ + x];
+            std::uint8_t* d = &image_.rgba[(static_cast<std::size_t>(height_ - 1 - y) * width_ + x) * 4];
+            d[0] = c.r;
+            d[1] = c.g;
+            d[2] = c.b;
+            d[3] = c.a;
+        }
+}
+
+std::shared_ptr<Texture2D> Texture2D::whiteTexture() {
+    static auto t = [] {
+        auto w = std::make_shared<Texture2D>(1, 1);
+        w->setName("white");
+        return w;
+    }();
+    return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::blackTexture() {
+    static auto t = [] {
+        auto b = std::make_shared<Texture2D>(1, 1);
+        b->setName("black");
+        b->SetPixel(0, 0, Color::black());
+        return b;
+    }();
+    return t;
+}
+
+RenderTexture::RenderTexture(int w, int h, int depthBits) : depth_(depthBits) {
+    width_ = std::max(w, 1);
+    height_ = std::max(h, 1);
+}
+
+Image RenderTexture::ReadPixels() const { return rtReader() ? rtReader()(*this) : Image{}; }
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, float pixelsPerUnit) {
+    Rect r{0, 0, texture ? float(texture->width()) : 0.0f, texture ? float(texture->height()) : 0.0f};
+    return std::make_shared<Sprite>(std::move(texture), r, pixelsPerUnit);
+}
+
+Sprite::Sprite(std::shared_ptr<Texture> texture, Rect rect, float ppu)
+    : texture_(std::move(texture)), rect_(rect), pixelsPerUnit_(ppu > 0 ? ppu : 100.0f) {
+    if (texture_) setName(texture_->name());
+}
+
+}  // namespace engine
