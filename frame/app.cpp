@@ -16,6 +16,7 @@
 #include "engine/input/input_script.hpp"
 #include "engine/input/sdl_input.hpp"
 #include "engine/platform/window.hpp"
+#include "engine/render/render_system.hpp"
 #include "engine/xr/openxr_loader.hpp"
 #include "frame/build_list.hpp"
 #include "frame/logs/logger.hpp"
@@ -41,6 +42,8 @@ std::string UsageText() {
            "  --seed N          seed of the run's random choices\n"
            "  --fullscreen      open the window full screen (Alt+Return toggles)\n"
            "  --input-script F  replay the timed key, mouse and touch events of file F\n"
+           "  --screenshot F    write what the main camera sees after the last frame to the PNG file F\n"
+           "                    (--frames N sets that frame, default 1; headless runs draw off-screen)\n"
            "  --help            show this text\n";
 }
 
@@ -69,6 +72,10 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
             if (a == "--scene") o.scene = static_cast<int>(n);
             else if (a == "--frames") o.frames = static_cast<int>(n);
             else o.seed = static_cast<unsigned>(n);
+        } else if (a == "--screenshot") {
+            const std::string* v = value("a file");
+            if (!v) break;
+            o.screenshot = *v;
         } else if (a == "--input-script") {
             const std::string* v = value("a file");
             if (!v) break;
@@ -151,6 +158,20 @@ int RunApplication(const AppOptions& opt) {
     // seeded run repeats sample for sample.
     AudioSystem::Install(headless ? AudioOutput::NullStepped : AudioOutput::Device);
 
+    // Drawing: in the window; off-screen through EGL when a headless run is asked for a
+    // screenshot; otherwise the null renderer, which draws nothing.
+    int frames = opt.frames;
+    std::unique_ptr<RenderSystem> renderer;
+    if (window) renderer = RenderSystem::CreateForWindow(window->sdlWindow());
+    else if (!opt.screenshot.empty()) renderer = RenderSystem::CreateOffscreen(1280, 720);
+    else renderer = RenderSystem::CreateNull();
+    RenderSystem* render = renderer.get();
+    if (!opt.screenshot.empty()) {
+        if (frames <= 0) frames = 1;
+        render->requestScreenshot(opt.screenshot, frames);
+    }
+    eng.addSystem(std::move(renderer));
+
     eng.start(opt.scene);
     Debug::Log("[zelm] Started in scene " + std::to_string(opt.scene) + " \"" +
                SceneManager::GetActiveScene().name() + "\" (" + (headless ? "headless" : "window") + ", seed " +
@@ -159,10 +180,14 @@ int RunApplication(const AppOptions& opt) {
     auto pace = [headless] {
         if (!headless) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     };
-    eng.run(opt.frames, pace);
+    eng.run(frames, pace);
     Debug::Log("[zelm] Quitting after " + std::to_string(engine::Time::frameCount()) + " frames.");
     eng.shutdown();
     xr::Reset();
+    if (!opt.screenshot.empty() && render->screenshotsWritten() == 0) {
+        std::fprintf(stderr, "zelm: the screenshot %s was not written\n", opt.screenshot.c_str());
+        return Application::exitCode() != 0 ? Application::exitCode() : 1;
+    }
     return Application::exitCode();
 }
 

@@ -14,6 +14,7 @@ struct AppOptions {
     std::optional<unsigned> seed;
     bool fullscreen = false;
     std::string inputScript; // file of timed input events to replay
+    std::string screenshot;  // PNG file of the main camera's view after the last frame
     bool help = false;
     std::string error;       // set when the command line could not be read
 };

@@ -3,7 +3,7 @@
 // material, placement and tint.
 #include <vector>
 
-#include "engine/base/color.hpp"
+#include "engine/base/math.hpp"
 #include "engine/base/math.hpp"
 
 namespace engine {

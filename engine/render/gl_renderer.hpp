@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/color.hpp"
+#include "engine/base/math.hpp"
 #include "engine/base/geometry.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/texture.hpp"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/color.hpp"
+#include "engine/base/math.hpp"
 #include "engine/core/component.hpp"
 
 namespace engine {

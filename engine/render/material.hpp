@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/color.hpp"
+#include "engine/base/math.hpp"
 #include "engine/base/math.hpp"
 #include "engine/core/object.hpp"
 

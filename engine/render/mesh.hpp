@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/color.hpp"
+#include "engine/base/math.hpp"
 #include "engine/base/math.hpp"
 #include "engine/core/object.hpp"
 

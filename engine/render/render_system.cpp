@@ -172,6 +172,7 @@ void RenderSystem::onAfterLateUpdate() {
         if (!gl_) {
             Debug::LogWarning("[Screenshot] nothing is drawn without a renderer; " + it->path + " not written");
         } else {
+            if (!Camera::main()) Debug::LogWarning("[Screenshot] there is no main camera; the picture is black");
             Image img = gl_->readScreen();
             if (img.WritePNG(it->path)) {
                 ++written_;

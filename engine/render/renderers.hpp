@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/color.hpp"
+#include "engine/base/math.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/render/material.hpp"

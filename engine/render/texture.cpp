@@ -103,7 +103,7 @@ void Texture2D::setImage(Image img) {
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    Color32 p(c);
+    Color32 p = ToColor32(c);
     std::uint8_t* d = &image_.rgba[(static_cast<std::size_t>(height_ - 1 - y) * width_ + x) * 4];
     d[0] = p.r;
     d[1] = p.g;
@@ -115,7 +115,7 @@ Color Texture2D::GetPixel(int x, int y) const {
     if (width_ == 0 || height_ == 0) return Color::clear();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    return image_.at(x, height_ - 1 - y);
+    return ToColor(image_.at(x, height_ - 1 - y));
 }
 
 void Texture2D::SetPixels32(const std::vector<Color32>& pixels) {

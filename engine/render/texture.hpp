@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/color.hpp"
+#include "engine/base/math.hpp"
 #include "engine/base/geometry.hpp"
 #include "engine/base/math.hpp"
 #include "engine/core/object.hpp"
