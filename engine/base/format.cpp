@@ -829,9 +829,9 @@ std::string FormatList(std::string_view f, std::span<const FormatArg> args) {
             break;
         }
         std::string_view item = f.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view itemFormat;
         if (std::size_t colon = item.find(':'); colon != std::string_view::npos) {
-            spec = item.substr(colon + 1);
+            itemFormat = item.substr(colon + 1);
             item = item.substr(0, colon);
         }
         int align = 0;
@@ -848,7 +848,7 @@ std::string FormatList(std::string_view f, std::span<const FormatArg> args) {
             i = close + 1;
             continue;
         }
-        std::string t = args[*index].text(spec);
+        std::string t = args[*index].text(itemFormat);
         std::size_t width = static_cast<std::size_t>(align < 0 ? -align : align);
         std::size_t len = 0;  // in code points
         for (char b : t) len += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
