@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/audio/audio_system.hpp"
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -126,7 +127,9 @@ int RunApplication(const AppOptions& opt) {
     eng.addStartupHook(StartupHook::BeforeFirstScene, [] {
         Debug::SetStackTraces(true);
         GameObject::Create("Logger")->AddComponent<Logger>();
-        GameObject::Create("ZELMSettings")->AddComponent<ZELMSettings>();
+        // Its mixer is in place for the first scene's load, which applies every setting.
+        auto* store = GameObject::Create("ZELMSettings")->AddComponent<ZELMSettings>();
+        store->_mixer = AudioMixer::Main();
     });
     InputDevices::Install();
     // The headset runtime: OpenXR, brought up by the XR start-up of the first scene.

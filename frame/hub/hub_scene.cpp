@@ -11,7 +11,8 @@ void BuildHubScene(engine::Scene&) {
     // The persistent carriers, the rig and the room come with their subsystems.
     // The log keeper and the settings store: the ones made at start-up stay, later ones leave again.
     engine::GameObject::Create("Logger")->AddComponent<Logger>();
-    engine::GameObject::Create("ZELMSettings")->AddComponent<ZELMSettings>();
+    auto* store = engine::GameObject::Create("ZELMSettings")->AddComponent<ZELMSettings>();
+    store->_mixer = engine::AudioMixer::Main();
     // The background loop and its director ride on an object that outlives the hub.
     CreateMusicCarrier(LoadBackLoopClips());
     PlaceMusicClock();

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
+#include "engine/base/files.hpp"
+#include "engine/base/json.hpp"
+#include "engine/base/paths.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/xr/rig.hpp"
+#include "engine/xr/xr.hpp"
 #include "frame/records/vodavi.hpp"
 #include "services/music/back_loop_manager.hpp"
 
@@ -22,8 +26,7 @@ float finiteOr(float v, float old) { return std::isfinite(v) ? v : old; }
 }  // namespace
 
 // ------------------------------------------------------------------ platform pieces
-// The rig's origin component, the character controller, the mixer, the tracking recentre
-// and the loop player are reached through these few functions.
+// The character controller and the loop player are reached through these few functions.
 namespace {
 
 struct OriginFound {
@@ -31,13 +34,20 @@ struct OriginFound {
     Transform* floorOffset = nullptr;
 };
 
-OriginFound findXrOrigin() { return {}; }
+OriginFound findXrOrigin() {
+    auto* origin = FindObjectOfType<xr::XROrigin>();
+    if (!origin) return {};
+    Transform* offset = origin->cameraFloorOffsetObject ? origin->cameraFloorOffsetObject->transform() : nullptr;
+    return {origin->gameObject(), offset};
+}
 
 void setControllerHeight(GameObject* rig, float h) { (void)rig; (void)h; }
 
-void setMixerMasterVolume(float decibels) { (void)decibels; }
-
-void recentreXrTracking() {}
+void recentreXrTracking() {
+    std::vector<xr::InputSubsystem*> inputs;
+    xr::Subsystems::GetInputSubsystems(inputs);
+    for (auto* s : inputs) s->TryRecenter();
+}
 
 void playBackLoop(bool on) {
     auto* player = museum::BackLoopManager::Instance();
@@ -121,7 +131,9 @@ float ZELMSettings::VolumeToDecibels(float volume) {
     return volume > 0.0001f ? 20.0f * std::log10(volume) : -80.0f;
 }
 
-void ZELMSettings::ApplyVolume() { setMixerMasterVolume(VolumeToDecibels(_data.masterVolume)); }
+void ZELMSettings::ApplyVolume() {
+    if (_mixer) _mixer->SetFloat("MasterVolume", VolumeToDecibels(_data.masterVolume));
+}
 
 void ZELMSettings::ApplyBackLoop() {
     Vodavi::backLoopVol = _data.backLoopEnabled ? _data.backLoopVolume : 0.0f;
@@ -159,16 +171,30 @@ void ZELMSettings::AcquireRigReferences() {
 }
 
 // ------------------------------------------------------------------ files
-std::string ZELMSettings::UserFilePath() { return Application::persistentDataPath() + "/" + k_UserFile; }
-std::string ZELMSettings::DefaultFilePath() { return std::string() + "/" + k_DefaultFile; }
+std::string ZELMSettings::UserFilePath() { return Paths::Combine(Paths::persistentDataPath(), k_UserFile); }
+std::string ZELMSettings::DefaultFilePath() { return Paths::Combine(Paths::streamingAssetsPath(), k_DefaultFile); }
 
-void ZELMSettings::Load() {}
-void ZELMSettings::Save() { _data.app_version = Application::version(); }
+void ZELMSettings::Load() {
+    // A file that is missing is skipped; one that cannot be read leaves the values as they were.
+    std::string error;
+    if (File::Exists(DefaultFilePath()) && !Json::OverlayFile(DefaultFilePath(), _data, &error))
+        Debug::LogWarning("[ZELMSettings] Default load failed: " + error);
+    error.clear();
+    if (File::Exists(UserFilePath()) && !Json::OverlayFile(UserFilePath(), _data, &error))
+        Debug::LogWarning("[ZELMSettings] User load failed: " + error);
+}
+
+void ZELMSettings::Save() {
+    _data.app_version = Application::version();
+    // Written whole through a temporary file and a rename: a crash leaves the old file.
+    std::string error;
+    if (!Json::WriteFile(UserFilePath(), _data, &error)) Debug::LogWarning("[ZELMSettings] Save failed: " + error);
+}
 
 void ZELMSettings::ResetToDefaults() {
-    std::error_code ec;
-    std::filesystem::remove(UserFilePath(), ec);
+    File::Delete(UserFilePath());
     _data = SettingsData{};
+    if (File::Exists(DefaultFilePath())) Json::OverlayFile(DefaultFilePath(), _data);
     ApplyAll();
 }
 

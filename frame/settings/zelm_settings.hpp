@@ -2,8 +2,11 @@
 // The visitor's comfort and audio settings: one store that lives across scene loads. The
 // values come from the shipped default file overlaid by the user file; every change made
 // through a setter is applied at once and written back to the user file.
+#include <memory>
 #include <string>
 
+#include "engine/base/fields.hpp"
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/base/math.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
@@ -28,12 +31,16 @@ struct SettingsData {
     float backLoopVolume = 0.5f;
     bool backLoopEnabled = false;
     std::string app_version;
+
+    ZELM_FIELDS(playerHeight, seatedMode, standingHeight, seatedHeight, movementSpeedMultiplier, snapTurn, snapTurnAngle,
+                masterVolume, showDebugWindow, forceFlight, backLoopVolume, backLoopEnabled, app_version)
 };
 
 class ZELMSettings : public engine::Component {
 public:
     static inline ZELMSettings* Instance = nullptr;
 
+    std::shared_ptr<engine::AudioMixer> _mixer;     // its "MasterVolume" takes the master volume
     engine::Ref<engine::GameObject> _xrOriginGO;  // fallback rig root set in the scene
     engine::Ref<engine::Transform> _cameraOffset;
     SettingsData _data;
