@@ -9,22 +9,32 @@
 #include "services/music/music_clock.hpp"
 #include "services/music/music_director.hpp"
 #include "services/music/music_state.hpp"
+#include "services/music/shepard_tone_player.hpp"
 
 namespace museum {
 
 namespace {
 constexpr const char* k_BackLoopResources[] = {
-    "Audio/BackLoops/BackLoop_01",
-    "Audio/BackLoops/BackLoop_02",
-    "Audio/BackLoops/BackLoop_03",
+    "Audio/Loops/Loop_01",
+    "Audio/Loops/Loop_02",
+    "Audio/Loops/Loop_03",
+    "Audio/Loops/Loop_04",
 };
+
+std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+std::shared_ptr<engine::AudioClip> LoadClip(const std::string& path) {
+    auto clip = engine::AudioClip::LoadResource(path);
+    if (!clip) engine::Debug::LogWarning("[ShepardTonePlayer] Missing clip " + path + ".");
+    return clip;
+}
 }  // namespace
 
 std::vector<std::shared_ptr<engine::AudioClip>> LoadBackLoopClips() {
     std::vector<std::shared_ptr<engine::AudioClip>> clips{nullptr};
     for (const char* path : k_BackLoopResources) {
         auto clip = engine::AudioClip::LoadResource(path);
-        if (!clip) engine::Debug::Log(std::string("[BackLoopManager] Loop clip not found: ") + path + ".");
+        if (!clip) engine::Debug::LogWarning(std::string("[BackLoopManager] Missing loop clip ") + path + ".");
         clips.push_back(std::move(clip));
     }
     return clips;
@@ -42,6 +52,13 @@ engine::GameObject* CreateMusicCarrier(std::vector<std::shared_ptr<engine::Audio
     player->backLoops = std::move(backLoops);
     engine::DontDestroyOnLoad(go);
     return go;
+}
+
+void LoadChordClips(ShepardTonePlayer& player) {
+    for (int pc = 0; pc < 12; ++pc) {
+        player.pitchClassClips[pc] = LoadClip("Audio/Shepard/Shepard_" + Two(pc));
+        player.pianoClips[pc] = LoadClip("Audio/Piano/Piano_" + Two(pc));
+    }
 }
 
 void PlaceMusicClock() { engine::GameObject::Create("MusicClock")->AddComponent<MusicClock>(); }

@@ -10,12 +10,17 @@
 
 namespace museum {
 
-// Resource paths of the background loops, entry 0 left empty (loop number 0 is silence).
+// The background loops of the hub's list, entry 0 left empty (loop number 0 is silence).
 std::vector<std::shared_ptr<engine::AudioClip>> LoadBackLoopClips();
 
 // The object "BackLoopManager" with an audio source, the loop player (given its clips)
 // and the music director (given the shared music state), marked to survive scene loads.
 engine::GameObject* CreateMusicCarrier(std::vector<std::shared_ptr<engine::AudioClip>> backLoops);
+
+class ShepardTonePlayer;
+
+// The twelve Shepard tones and twelve piano notes that a room's chord engine plays.
+void LoadChordClips(ShepardTonePlayer& player);
 
 // A clock placed in the scene being built (rooms that keep time put one in their scene).
 void PlaceMusicClock();

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/test_loop.hpp"
+#include "frame/build_list.hpp"
+#include "frame/records/vodavi.hpp"
+#include "frame/settings/zelm_settings.hpp"
+#include "services/music/back_loop_manager.hpp"
+#include "services/music/music_carrier.hpp"
+#include "services/music/music_clock.hpp"
+#include "services/music/shepard_tone_player.hpp"
+#include "temp_folder.hpp"
+
+using namespace engine;
+using namespace museum;
+
+namespace {
+
+float Peak(const std::vector<float>& samples) {
+    float p = 0;
+    for (float s : samples) p = std::max(p, std::fabs(s));
+    return p;
+}
+
+}  // namespace
+
+// The museum's own scenes and generated clips: the hub's loop plays on in a room.
+TEST(HubMusic, TheHubsLoopPlaysOnInTheRoomsAndIsSilentWhereItMustBe) {
+    TempFolder dir;
+    Application::setPersistentDataPath(dir.path.string());
+    LogCapture cap;
+    AudioSystem& audio = AudioSystem::Install(AudioOutput::Offline, 48000);
+    TestLoop loop(1.0f / 60);
+    loop.start(BuildList(), 0);
+    loop.step();
+    EXPECT_EQ(cap.count("Missing loop clip"), 0);
+    BackLoopManager* player = BackLoopManager::Instance();
+    ASSERT_NE(player, nullptr);
+    ASSERT_GE(player->backLoops.size(), 4u);  // entry 0 and at least three loops
+    EXPECT_EQ(player->backLoops[0], nullptr);
+    for (std::size_t i = 1; i < player->backLoops.size(); ++i) {
+        ASSERT_NE(player->backLoops[i], nullptr) << i;
+        EXPECT_FLOAT_EQ(player->backLoops[i]->length(), 4.0f) << i;  // 192 subdivisions at 120 bpm
+    }
+    ASSERT_NE(MusicClock::Instance(), nullptr);
+
+    // The loop is off in the default settings; the visitor switches it on.
+    ASSERT_NE(ZELMSettings::Instance, nullptr);
+    EXPECT_EQ(Vodavi::backLoopVol, 0.0f);
+    ZELMSettings::Instance->SetBackLoopEnabled(true);
+    SceneManager::LoadScene("2Tonnetz");
+    loop.step();
+    EXPECT_EQ(MusicClock::Instance()->gameObject()->name(), "MusicClock");
+    Vodavi::backLoopNr = 1;
+    loop.step();
+    audio.Render(4800);
+    loop.step();
+    EXPECT_GT(Peak(audio.Render(4800)), 0.01f);
+    loop.step();
+    EXPECT_TRUE(MusicClock::Instance()->isLoopPlaying);
+
+    SceneManager::LoadScene("8Moebius");
+    loop.step();
+    audio.Render(4800);
+    loop.step();
+    EXPECT_EQ(Peak(audio.Render(4800)), 0.0f);
+    EXPECT_TRUE(cap.messages(LogType::Warning).empty());
+}
+
+TEST(HubMusic, ChordClipsComeFromTheGeneratedSet) {
+    LogCapture cap;
+    TestLoop loop;
+    loop.start({{"Room", [](Scene&) { GameObject::Create("ChordEngine")->AddComponent<ShepardTonePlayer>(); }}});
+    ShepardTonePlayer* player = ShepardTonePlayer::Instance.get();
+    LoadChordClips(*player);
+    for (int pc = 0; pc < 12; ++pc) {
+        EXPECT_NE(player->pitchClassClips[pc], nullptr) << pc;
+        EXPECT_NE(player->pianoClips[pc], nullptr) << pc;
+    }
+    EXPECT_TRUE(cap.messages(LogType::Warning).empty());
+}
