@@ -85,3 +85,13 @@ TEST(HubMusic, ChordClipsComeFromTheGeneratedSet) {
     }
     EXPECT_TRUE(cap.messages(LogType::Warning).empty());
 }
+
+TEST(HubMusic, StartUpClearsTheGlobalListenerState) {
+    AudioListener::pause = true;
+    AudioListener::volume = 0.2f;
+    Install();
+    TestLoop loop;
+    loop.start({{"Room", [](Scene&) {}}});
+    EXPECT_FALSE(AudioListener::pause);
+    EXPECT_EQ(AudioListener::volume, 1.0f);
+}
