@@ -16,6 +16,7 @@
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/input/sdl_input.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/xr/openxr_loader.hpp"
@@ -160,6 +161,7 @@ int RunApplication(const AppOptions& opt) {
     // none); a headless run mixes on the null device by the frame step, so that a
     // seeded run repeats sample for sample.
     AudioSystem::Install(headless ? AudioOutput::NullStepped : AudioOutput::Device);
+    EnsurePhysics();
 
     // Drawing: in the window; off-screen through EGL when a headless run is asked for a
     // screenshot; otherwise the null renderer, which draws nothing.

@@ -15,7 +15,14 @@ using detail::Internals;
 Transform::Transform(const Transform& o)
     : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
 
+namespace {
+std::uint64_t g_changeCount = 0;
+}
+
+std::uint64_t Transform::changeCount() { return g_changeCount; }
+
 void Transform::markDirty() {
+    ++g_changeCount;
     hasChanged = true;
     if (dirty_) return;  // a dirty transform's descendants are dirty too
     dirty_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 // Placement of an object: local position, rotation and scale under a parent.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -76,6 +77,10 @@ public:
     void DetachChildren();
 
     bool hasChanged = false;
+
+    // Grows with every change of any transform's pose, so that caches of world poses
+    // (physics) can tell cheaply whether anything moved since they last looked.
+    static std::uint64_t changeCount();
 
 private:
     friend class GameObject;
