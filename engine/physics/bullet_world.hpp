@@ -184,6 +184,9 @@ struct World {
     void raycast(const RayQuery& q, bool all, std::vector<RaycastHit>& out);
     ColliderState* colliderOf(const btCollisionObject* obj, int childIndex) const;
 
+    // Mouse reports, at the start of each frame.
+    void mouseStep();
+
     // Character controllers.
     SweepHit sweep(ColliderState& cc, const Vector3& from, const Vector3& delta);
     Vector3 depenetrate(ColliderState& cc, Vector3 p);

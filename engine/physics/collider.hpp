@@ -38,6 +38,9 @@ public:
     // This collider alone against a ray (triggers and the layer take no part here).
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                  float maxDistance = Physics::Infinity) const;
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Physics::Infinity) const {
+        return Raycast(ray.origin, ray.direction, hit, maxDistance);
+    }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -18,6 +18,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/base/geometry.hpp"
 #include "engine/base/math.hpp"
 #include "engine/core/tags.hpp"
 
@@ -63,6 +64,15 @@ bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance 
 // at most kMaxRaycastHits; triggers are passed through.
 std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
                                    int layerMask = LayerMask::DefaultRaycastLayers);
+inline bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
+                    int layerMask = LayerMask::DefaultRaycastLayers,
+                    QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+inline std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Infinity,
+                                          int layerMask = LayerMask::DefaultRaycastLayers) {
+    return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask);
+}
 
 // World gravity in m/s², (0, -9.81, 0) at start; a change reaches every body at once.
 Vector3 gravity();

@@ -55,7 +55,9 @@ public:
     virtual void OnCollisionExit(const Collision& collision) {}
 };
 
-// Mouse presses through the main camera on the object's colliders (enabled components only).
+// The left mouse button through the main camera on the object's colliders (enabled
+// components only; the ray goes up to the camera's far plane on its culling mask and passes
+// through triggers). Sent at the start of the frame, before Update.
 class MouseEvents {
 public:
     virtual ~MouseEvents() = default;

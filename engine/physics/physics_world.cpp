@@ -7,6 +7,8 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/physics/bullet_world.hpp"
 #include "engine/physics/physics_system.hpp"
 
@@ -848,6 +850,70 @@ void World::dispatch(std::vector<PendingEvent>& events) {
     }
 }
 
+namespace {
+void sendMouse(Collider* c, void (MouseEvents::*fn)()) {
+    if (!c || !c->alive()) return;
+    std::vector<Component*> comps;
+    for (auto& comp : c->gameObject()->components()) comps.push_back(comp.get());
+    for (Component* comp : comps) {
+        if (!comp->alive() || comp->isDestroying() || !comp->isActiveAndEnabled()) continue;
+        auto* h = dynamic_cast<MouseEvents*>(comp);
+        if (!h) continue;
+        try {
+            (h->*fn)();
+        } catch (const std::exception& ex) {
+            Debug::LogException(std::string(ex.what()) + " (in " + comp->name() + " (" + comp->typeName() +
+                                    ") mouse report)",
+                                comp);
+        }
+    }
+}
+}  // namespace
+
+// The left button through the main camera: what is under the pointer, pressed, dragged and
+// released. Rays pass through triggers here as everywhere.
+void World::mouseStep() {
+    Mouse* mouse = Mouse::current();
+    Camera* cam = Camera::main();
+    Collider* over = nullptr;
+    if (mouse && cam) {
+        Ray ray = cam->ScreenPointToRay(mouse->position());
+        RayQuery q;
+        q.origin = ray.origin;
+        q.dir = ray.direction;
+        q.maxDistance = std::max(0.0f, cam->farClipPlane - cam->nearClipPlane);
+        q.layerMask = cam->cullingMask & LayerMask::DefaultRaycastLayers;
+        std::vector<RaycastHit> hits;
+        if (glm::length(q.dir) > 0.5f) raycast(q, false, hits);
+        if (!hits.empty()) over = hits.front().collider;
+    }
+    Collider* before = mouseOver.get();
+    if (over != before) {
+        mouseOver = over;
+        sendMouse(before, &MouseEvents::OnMouseExit);
+        sendMouse(over, &MouseEvents::OnMouseEnter);
+    }
+    if (over) sendMouse(over, &MouseEvents::OnMouseOver);
+    if (!mouse) {
+        mousePressed = nullptr;
+        return;
+    }
+    bool down = mouse->wasPressedThisFrame(MouseButton::Left);
+    bool up = mouse->wasReleasedThisFrame(MouseButton::Left);
+    if (Collider* pressed = mousePressed.get(); pressed && !down && mouse->isPressed(MouseButton::Left))
+        sendMouse(pressed, &MouseEvents::OnMouseDrag);
+    if (up) {
+        Collider* pressed = mousePressed.get();
+        mousePressed = nullptr;
+        sendMouse(pressed, &MouseEvents::OnMouseUp);
+        if (pressed && pressed == mouseOver.get()) sendMouse(pressed, &MouseEvents::OnMouseUpAsButton);
+    }
+    if (down && over) {
+        mousePressed = over;
+        sendMouse(over, &MouseEvents::OnMouseDown);
+    }
+}
+
 }  // namespace engine::physics_detail
 
 namespace engine {
@@ -858,7 +924,7 @@ PhysicsSystem::PhysicsSystem() : world_(std::make_unique<World>()) {}
 PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::onFixedStep(float dt) { world_->step(dt); }
-void PhysicsSystem::onFrameStart() {}
+void PhysicsSystem::onFrameStart() { world_->mouseStep(); }
 void PhysicsSystem::onShutdown() {
     world_->triggerPairs.clear();
     world_->contactPairs.clear();
