@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Mesh;
 class Rigidbody;
 class PhysicsSystem;
 namespace physics_detail { struct ColliderState; struct World; }
@@ -105,11 +106,15 @@ private:
     int direction_ = 1;
 };
 
-// Triangles in the object's frame. A mesh collider reads its triangles when they are set;
-// after changing them, set them again. A convex mesh collider uses the hull of the
-// vertices; one on a moving rigid body is always treated as convex.
+// Triangles in the object's frame. A mesh collider reads its triangles when they are set
+// (from a mesh or as arrays); after changing the mesh, set it again. A convex mesh collider
+// uses the hull of the vertices; one that is part of a rigid body is always convex.
 class MeshCollider : public Collider {
 public:
+    // Reads the mesh's vertices and the triangles of all its sub-meshes now; null clears.
+    void setSharedMesh(std::shared_ptr<Mesh> mesh);
+    const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
+
     struct Geometry {
         std::vector<Vector3> vertices;
         std::vector<int> triangles;   // three indices a triangle; out-of-range ones are dropped
@@ -126,6 +131,7 @@ private:
     friend struct physics_detail::ColliderState;
     friend struct physics_detail::World;
     std::shared_ptr<const Geometry> geometry_ = std::make_shared<Geometry>();
+    std::shared_ptr<Mesh> mesh_;
     bool convex_ = false;
 };
 

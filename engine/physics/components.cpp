@@ -5,6 +5,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/bullet_world.hpp"
+#include "engine/render/mesh.hpp"
 #include "engine/physics/physics_system.hpp"
 
 namespace engine {
@@ -104,6 +105,12 @@ void CapsuleCollider::setHeight(float h) {
 void CapsuleCollider::setDirection(int axis) {
     direction_ = std::clamp(axis, 0, 2);
     shapeChanged();
+}
+
+void MeshCollider::setSharedMesh(std::shared_ptr<Mesh> mesh) {
+    mesh_ = std::move(mesh);
+    if (mesh_) setGeometry(mesh_->vertices(), mesh_->triangles());
+    else setGeometry({}, {});
 }
 
 void MeshCollider::setGeometry(std::vector<Vector3> vertices, std::vector<int> triangles) {

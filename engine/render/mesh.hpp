@@ -114,7 +114,8 @@ private:
     std::uint64_t uid_;
 };
 
-// A new object with a mesh filter and renderer of the shape, in the default lit material.
+// A new object with a mesh filter and renderer of the shape, in the default lit material,
+// and the collider of the shape (a capsule for the cylinder, the mesh for plane and quad).
 GameObject* CreatePrimitive(PrimitiveType type);
 
 namespace render::detail {

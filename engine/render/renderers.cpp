@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/render/draw_list.hpp"
 
 namespace engine {
@@ -492,6 +493,15 @@ GameObject* CreatePrimitive(PrimitiveType type) {
     GameObject* go = GameObject::Create(names[static_cast<int>(type)]);
     go->AddComponent<MeshFilter>()->setSharedMesh(Mesh::GetPrimitive(type));
     go->AddComponent<MeshRenderer>()->setSharedMaterial(render::DefaultMaterial());
+    // The collider that matches the shape, so that rays and bodies meet it.
+    switch (type) {
+        case PrimitiveType::Sphere: go->AddComponent<SphereCollider>(); break;
+        case PrimitiveType::Capsule:
+        case PrimitiveType::Cylinder: go->AddComponent<CapsuleCollider>(); break;
+        case PrimitiveType::Cube: go->AddComponent<BoxCollider>(); break;
+        case PrimitiveType::Plane:
+        case PrimitiveType::Quad: go->AddComponent<MeshCollider>()->setSharedMesh(Mesh::GetPrimitive(type)); break;
+    }
     return go;
 }
 

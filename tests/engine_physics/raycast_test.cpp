@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/render/mesh.hpp"
 #include "physics_fixture.hpp"
 
 using namespace engine;
@@ -161,4 +162,31 @@ TEST_F(Raycast, AllHitsStopsAtSixtyFourNearestFirst) {
     auto all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
     ASSERT_EQ(all.size(), 64u);
     for (std::size_t i = 0; i < all.size(); ++i) EXPECT_NEAR(all[i].distance, 1.5f + 2.0f * i, 1e-3f);
+}
+
+TEST_F(Raycast, PrimitivesCarryTheirCollidersAndMeshCollidersReadMeshes) {
+    GameObject* ball = CreatePrimitive(PrimitiveType::Sphere);
+    ball->transform()->setPosition({2, 0, 5});
+    GameObject* quad = CreatePrimitive(PrimitiveType::Quad);
+    quad->transform()->setPosition({0, 0, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({2, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject(), ball);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject(), quad);
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
+
+    // A mesh edited after it was given: the collider keeps the old triangles until set again.
+    auto mesh = Mesh::CreatePrimitiveMesh(PrimitiveType::Quad);
+    auto* mc = place<MeshCollider>("Screen", {0, 0, 10});
+    mc->setSharedMesh(mesh);
+    auto v = mesh->vertices();
+    for (auto& p : v) p.x += 10;
+    mesh->setVertices(v);
+    EXPECT_FALSE(Physics::Raycast({10, 0, 8}, {0, 0, 1}, hit));
+    mc->setSharedMesh(mesh);
+    ASSERT_TRUE(Physics::Raycast({10, 0, 8}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, mc);
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-4f);
 }
