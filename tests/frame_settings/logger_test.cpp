@@ -5,6 +5,8 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
+#include "engine/render/text_mesh.hpp"
+#include "frame/logs/last_time_version.hpp"
 #include "frame/logs/logger.hpp"
 #include "frame/logs/zelm_log.hpp"
 #include "temp_folder.hpp"
@@ -163,4 +165,19 @@ TEST(Logger, EarlierRunsMoveAsideWithoutOverwritingAndASecondLoggerLeaves) {
     EXPECT_EQ(first->lastWarning, "Warning ?");
     EXPECT_EQ(first->nWarning, 1);
     EXPECT_EQ(dir.list("", ".log.txt").size(), 2u);  // main and Warning: the second logger moved nothing
+}
+
+TEST(LastTimeVersion, ValidationCopiesTheVersionIntoTheFirstText) {
+    TestLoop loop;
+    loop.start({{"Hall", [](Scene&) {
+        auto* go = GameObject::Create("Version");
+        auto* label = GameObject::Create("Label", go->transform());
+        label->SetActive(false);
+        auto* text = label->AddComponent<TextMesh>();
+        auto* v = go->AddComponent<museum::LastTimeVersion>();
+        v->versionString = "0.1.0 (251225)";
+        v->OnValidate();
+        EXPECT_EQ(text->text(), "0.1.0 (251225)");
+    }}});
+    loop.step();
 }
