@@ -26,7 +26,6 @@ float finiteOr(float v, float old) { return std::isfinite(v) ? v : old; }
 }  // namespace
 
 // ------------------------------------------------------------------ platform pieces
-// The character controller and the loop player are reached through these few functions.
 namespace {
 
 struct OriginFound {
@@ -40,8 +39,6 @@ OriginFound findXrOrigin() {
     Transform* offset = origin->cameraFloorOffsetObject ? origin->cameraFloorOffsetObject->transform() : nullptr;
     return {origin->gameObject(), offset};
 }
-
-void setControllerHeight(GameObject* rig, float h) { (void)rig; (void)h; }
 
 void recentreXrTracking() {
     std::vector<xr::InputSubsystem*> inputs;
@@ -120,7 +117,10 @@ void ZELMSettings::ApplyAll() {
 void ZELMSettings::ApplyHeight() {
     const float h = _data.seatedMode ? _data.seatedHeight : _data.standingHeight;
     _data.playerHeight = h;
-    if (_xrOriginGO) setControllerHeight(_xrOriginGO.get(), h);
+    if (_cc) {
+        _cc->setHeight(h);
+        _cc->setCenter({0, h * 0.5f, 0});
+    }
     if (_cameraOffset) {
         Vector3 p = _cameraOffset->localPosition();
         _cameraOffset->setLocalPosition({p.x, h, p.z});
@@ -153,11 +153,13 @@ void ZELMSettings::AcquireRigReferences() {
     if (!root) root = GameObject::Find("XR Origin (XR Rig)");
     if (!root && _xrOriginGO) root = _xrOriginGO.get();
     if (!root) {
+        _cc = nullptr;
         _cameraOffset = nullptr;
         _xrOriginGO = nullptr;
         return;
     }
     _xrOriginGO = root;
+    _cc = root->GetComponent<CharacterController>();
     if (!offset) {
         for (Transform* child : root->transform()->children())
             if (child->gameObject()->name() == "Camera Offset") {

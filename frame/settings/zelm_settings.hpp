@@ -13,6 +13,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/physics/character_controller.hpp"
 
 namespace museum {
 
@@ -44,6 +45,7 @@ public:
     engine::Ref<engine::GameObject> _xrOriginGO;  // fallback rig root set in the scene
     engine::Ref<engine::Transform> _cameraOffset;
     SettingsData _data;
+    engine::Ref<engine::CharacterController> _cc;  // the rig's, when it has one
     engine::Vector3 _xrOriginStartPos{0, 0, 0};
     engine::Quaternion _xrOriginStartRot{1, 0, 0, 0};
     static constexpr const char* k_UserFile = "ZELMSettings_user.json";

@@ -12,6 +12,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
+#include "engine/physics/character_controller.hpp"
 #include "engine/xr/rig.hpp"
 #include "engine/xr/xr.hpp"
 #include "frame/records/vodavi.hpp"
@@ -47,7 +48,7 @@ TEST(Settings, SettersClampApplyAndTheRigFollowsTheHeight) {
     TempFolder dir;
     TestLoop loop;
     loop.start({{"Hall", [](Scene&) {
-        addRig("XR Origin (XR Rig)", {1, 0, 2});
+        addRig("XR Origin (XR Rig)", {1, 0, 2})->AddComponent<CharacterController>();
         addStore();
     }}});
     loop.step();
@@ -62,9 +63,13 @@ TEST(Settings, SettersClampApplyAndTheRigFollowsTheHeight) {
     EXPECT_FLOAT_EQ(offset->localPosition().y, 1.7f);  // not moved until the height is applied
     s->SetSeatedHeight(0.05f);
     EXPECT_FLOAT_EQ(s->SeatedHeight(), 0.2f);
+    s->SetSeatedHeight(0.8f);
     s->SetSeatedMode(true);
-    EXPECT_FLOAT_EQ(s->PlayerHeight(), 0.2f);
-    EXPECT_FLOAT_EQ(offset->localPosition().y, 0.2f);
+    EXPECT_FLOAT_EQ(s->PlayerHeight(), 0.8f);
+    EXPECT_FLOAT_EQ(offset->localPosition().y, 0.8f);
+    ASSERT_TRUE(s->_cc);
+    EXPECT_FLOAT_EQ(s->_cc->height(), 0.8f);
+    EXPECT_EQ(s->_cc->center(), Vector3(0, 0.4f, 0));
     s->SetMovementSpeedMultiplier(0);
     EXPECT_FLOAT_EQ(s->MovementSpeedMultiplier(), 0.1f);
     s->SetMovementSpeedMultiplier(7);
@@ -148,6 +153,7 @@ TEST(Settings, RigLookupOrderAndLoss) {
     loop.step();
     EXPECT_FALSE(s->_xrOriginGO);
     EXPECT_FALSE(s->_cameraOffset);
+    EXPECT_FALSE(s->_cc);
     s->SetSeatedMode(true);  // stored, applied nowhere
     s->Recenter();
     EXPECT_FLOAT_EQ(s->PlayerHeight(), 1.0f);
