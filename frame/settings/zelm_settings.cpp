@@ -25,7 +25,7 @@ float finiteOr(float v, float old) { return std::isfinite(v) ? v : old; }
 
 }  // namespace
 
-// ------------------------------------------------------------------ platform pieces
+// ------------------------------------------------------------------ rig, tracking and loop player
 namespace {
 
 struct OriginFound {
