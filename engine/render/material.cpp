@@ -211,7 +211,7 @@ void Material::setRenderQueue(int q) {
     changed();
 }
 
-bool Material::isTransparent() const { return renderQueue() > 2500 || keywords_.count("_SURFACE_TYPE_TRANSPARENT"); }
+bool Material::isTransparent() const { return renderQueue() > 2500; }
 
 void Material::SetTransparent(bool on) {
     SetFloat("_Surface", on ? 1.0f : 0.0f);

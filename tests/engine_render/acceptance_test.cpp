@@ -18,3 +18,70 @@ TEST_F(RenderAcceptance, RedUnlitCubeInFrontOfBlueSky) {
     for (auto [x, y] : {std::pair{1, 1}, {kW - 2, 1}, {1, kH - 2}, {kW - 2, kH - 2}})
         EXPECT_TRUE(PixelIs(img, x, y, {0, 0, 255}));
 }
+
+namespace {
+// Pixels darker than `level` in a rectangle of the picture.
+int DarkPixels(const Image& img, int x0, int y0, int x1, int y1, int level = 100) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            Color32 c = img.at(x, y);
+            if (c.r < level && c.g < level && c.b < level) ++n;
+        }
+    return n;
+}
+}  // namespace
+
+TEST_F(RenderAcceptance, TextMeshDrawsItsGlyphsDark) {
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Vector4(1, 1, 1, 1);
+    auto* text = GameObject::Create("Label")->AddComponent<TextMesh>();
+    text->setText("C♯");
+    text->fontSize = 30;
+    text->characterSize = 1;
+    text->color = Color::black();
+    text->anchor = TextAnchor::MiddleCenter;
+    Image img = frame();
+    keep(img, "text_c_sharp");
+    // The text spans about 3.4 units of a 5.8-unit-high view; its middle is centred.
+    Vector2 size = text->textSize();
+    ASSERT_GT(size.x, 1.0f);
+    int halfW = static_cast<int>(size.x / 2 / (2 * 5 * std::tan(30 * Mathf::Deg2Rad)) * kH);
+    int cx = kW / 2, cy = kH / 2;
+    // Both glyphs leave dark pixels: "C" on the left half, "♯" on the right half.
+    EXPECT_GT(DarkPixels(img, cx - halfW, cy - 30, cx, cy + 30), 100);
+    EXPECT_GT(DarkPixels(img, cx, cy - 30, cx + halfW, cy + 30), 100);
+    // Nothing is drawn away from the text.
+    EXPECT_EQ(DarkPixels(img, 0, 0, kW, 20), 0);
+    EXPECT_EQ(DarkPixels(img, 0, 0, cx - halfW - 4, kH), 0);
+}
+
+TEST_F(RenderAcceptance, LineColourReachesItsPixels) {
+    skyColor(Color::black());
+    auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    line->SetPositions({{-3, 0, 0}, {3, 0, 0}});
+    line->setStartWidth(0.3f);
+    line->setEndWidth(0.3f);
+    auto mat = std::make_shared<Material>("Sprites/Default");
+    line->setSharedMaterial(mat);
+    line->setStartColor(Color::green());
+    line->setEndColor(Color::green());
+    Image img = frame();
+    keep(img, "line_green");
+    EXPECT_TRUE(PixelIs(img, kW / 2, kH / 2, {0, 255, 0}));
+    EXPECT_TRUE(PixelIs(img, kW / 4, kH / 2, {0, 255, 0}));
+    EXPECT_TRUE(PixelIs(img, kW / 2, kH / 2 - 20, {0, 0, 0}));
+
+    // A gradient runs from one colour at the start to the other at the end; no positions hide the line.
+    line->setStartColor(Color::red());
+    line->setEndColor(Color::blue());
+    img = frame();
+    Color32 left = img.at(kW / 2 - 70, kH / 2), right = img.at(kW / 2 + 70, kH / 2);
+    EXPECT_GT(left.r, 150);
+    EXPECT_LT(left.b, 100);
+    EXPECT_GT(right.b, 150);
+    EXPECT_LT(right.r, 100);
+    line->setPositionCount(0);
+    img = frame();
+    EXPECT_TRUE(PixelIs(img, kW / 2, kH / 2, {0, 0, 0}));
+}

@@ -1,0 +1,210 @@
+// Drawing a scene: lights, transparency, batches of many objects, several cameras,
+// render textures and the sky.
+#include "render_fixture.hpp"
+
+#include "engine/render/text_mesh.hpp"
+
+using namespace engine;
+using namespace rendertest;
+
+using RenderScene = RenderFixture;
+
+namespace {
+int Brightness(Color32 c) { return c.r + c.g + c.b; }
+GameObject* Cube(const Vector3& p, std::shared_ptr<Material> m, float size = 1) {
+    auto* go = CreatePrimitive(PrimitiveType::Cube);
+    go->transform()->setPosition(p);
+    go->transform()->setLocalScale(Vector3(size));
+    go->GetComponent<MeshRenderer>()->setSharedMaterial(std::move(m));
+    return go;
+}
+}  // namespace
+
+TEST_F(RenderScene, DirectionalAndPointLightsShadeLitSurfaces) {
+    skyColor(Color::black());
+    RenderSettings::setAmbientMode(AmbientMode::Flat);
+    RenderSettings::setAmbientLight({0.1f, 0.1f, 0.1f, 1});
+    auto* sphere = CreatePrimitive(PrimitiveType::Sphere);
+    sphere->transform()->setLocalScale(Vector3(3));
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->transform()->setRotation(LookRotation({1, 0, 0.3f}));  // shines from the left
+    Image img = frame();
+    keep(img, "lit_sphere");
+    Color32 lit = img.at(kW / 2 - 30, kH / 2), dark = img.at(kW / 2 + 30, kH / 2);
+    EXPECT_GT(Brightness(lit), 300);
+    EXPECT_LT(Brightness(dark), 100);
+    EXPECT_GT(Brightness(dark), 30);  // the ambient light still reaches it
+
+    // A point light reaches what lies within its range and nothing beyond.
+    sun->setEnabled(false);
+    auto* lamp = GameObject::Create("Lamp")->AddComponent<Light>();
+    lamp->type = LightType::Point;
+    lamp->range = 2.5f;
+    lamp->intensity = 3;
+    lamp->transform()->setPosition({0, 0, -2.5f});
+    img = frame();
+    EXPECT_GT(Brightness(img.at(kW / 2, kH / 2)), 300);
+    lamp->range = 0.9f;
+    img = frame();
+    EXPECT_LT(Brightness(img.at(kW / 2, kH / 2)), 100);
+}
+
+TEST_F(RenderScene, TransparentDrawsOverOpaqueBlendedAndBackToFront) {
+    skyColor(Color::black());
+    Cube({0, 0, 2}, unlit(Color::blue()), 3);
+    auto glass = std::make_shared<Material>("Unlit/Transparent");
+    glass->setColor({1, 0, 0, 0.5f});
+    // Listed before the cube in front, yet drawn after it: blending sorts by distance.
+    auto* back = CreatePrimitive(PrimitiveType::Quad);
+    back->transform()->setPosition({0, 0, 0});
+    back->transform()->setLocalScale(Vector3(2));
+    back->GetComponent<MeshRenderer>()->setSharedMaterial(glass);
+    auto green = std::make_shared<Material>("Unlit/Transparent");
+    green->setColor({0, 1, 0, 0.5f});
+    auto* front = CreatePrimitive(PrimitiveType::Quad);
+    front->transform()->setPosition({0, 0, -1});
+    front->transform()->setLocalScale(Vector3(0.5f));
+    front->GetComponent<MeshRenderer>()->setSharedMaterial(green);
+    Image img = frame();
+    keep(img, "transparent");
+    // Red over blue, then green over both.
+    EXPECT_TRUE(PixelIs(img, kW / 2 + 24, kH / 2, {128, 0, 128}, 12));
+    EXPECT_TRUE(PixelIs(img, kW / 2, kH / 2, {64, 128, 64}, 12));
+    // The opaque cube shows around the red quad.
+    EXPECT_TRUE(PixelIs(img, kW / 2 + 38, kH / 2, {0, 0, 255}));
+}
+
+TEST_F(RenderScene, ManyObjectsKeepTheirOwnColoursInBatches) {
+    skyColor(Color::black());
+    camera->transform()->setPosition({0, 0, -12});
+    // Copies of one material differ only in colour (one merged batch); one shared cube
+    // mesh with property blocks (one instanced batch); and one sphere alone.
+    auto base = unlit(Color::white());
+    std::vector<std::pair<GameObject*, Color>> cubes;
+    for (int i = 0; i < 6; ++i) {
+        auto m = base->Copy();
+        Color c(i % 2, (i / 2) % 2, i >= 4 ? 1.0f : 0.0f, 1);
+        if (c == Color::black()) c = {1, 1, 0, 1};
+        m->setColor(c);
+        auto* go = Cube({-6.0f + 2.4f * i, 2, 0}, m);
+        // Distinct meshes: each cube has its own copy, so they merge rather than instance.
+        go->GetComponent<MeshFilter>()->mesh();
+        cubes.push_back({go, c});
+    }
+    for (int i = 0; i < 6; ++i) {
+        auto* go = Cube({-6.0f + 2.4f * i, -2, 0}, base);
+        MaterialPropertyBlock b;
+        Color c(i >= 3 ? 1.0f : 0.0f, i % 3 == 1 ? 1.0f : 0.0f, i % 3 == 2 ? 1.0f : 0.0f, 1);
+        if (c == Color::black()) c = {0, 1, 1, 1};
+        b.SetColor("_Color", c);
+        go->GetComponent<MeshRenderer>()->SetPropertyBlock(b);
+        cubes.push_back({go, c});
+    }
+    Image img = frame();
+    keep(img, "batches");
+    auto pixelOf = [&](GameObject* go) {
+        Vector3 s = camera->WorldToScreenPoint(go->transform()->position());
+        return img.at(static_cast<int>(s.x), kH - 1 - static_cast<int>(s.y));
+    };
+    for (auto& [go, c] : cubes) EXPECT_TRUE(Near(pixelOf(go), ToColor32(c))) << go->transform()->position().x;
+    EXPECT_EQ(base->color(), Color::white());
+    EXPECT_LE(render->stats().drawCalls, 3);
+
+    // A change of one object shows in the next frame (no stale batch).
+    cubes[2].first->GetComponent<MeshRenderer>()->sharedMaterial()->setColor(Color::red());
+    cubes[8].first->transform()->setPosition({0, 0, 0});
+    img = frame();
+    EXPECT_TRUE(Near(pixelOf(cubes[2].first), {255, 0, 0}));
+    EXPECT_TRUE(Near(pixelOf(cubes[8].first), ToColor32(cubes[8].second)));
+}
+
+TEST_F(RenderScene, CamerasDrawByDepthIntoTheirTargetsAndViewports) {
+    skyColor(Color::black());
+    // A second camera draws only layer 8 into a render texture...
+    auto rt = std::make_shared<RenderTexture>(64, 64);
+    auto* cubeOnly = Cube({100, 0, 0}, unlit(Color::green()));
+    cubeOnly->setLayer(8);
+    auto* rtCam = GameObject::Create("RT Camera")->AddComponent<Camera>();
+    rtCam->transform()->setPosition({100, 0, -2});
+    rtCam->cullingMask = 1 << 8;
+    rtCam->clearFlags = CameraClearFlags::SolidColor;
+    rtCam->backgroundColor = Vector4(1, 1, 1, 1);
+    rtCam->targetTexture = rt.get();
+    rtCam->depth = -1;
+    // ... which the main camera shows on a screen, with layer 8 hidden from it.
+    camera->cullingMask = ~(1 << 8);
+    auto screenMat = std::make_shared<Material>("Unlit/Texture");
+    screenMat->setMainTexture(rt);
+    auto* screen = CreatePrimitive(PrimitiveType::Quad);
+    screen->transform()->setLocalScale(Vector3(3));
+    screen->GetComponent<MeshRenderer>()->setSharedMaterial(screenMat);
+    // A third camera draws over the right half after the main one.
+    auto* overlay = GameObject::Create("Overlay")->AddComponent<Camera>();
+    overlay->transform()->setPosition({0, 50, -5});
+    overlay->depth = 1;
+    overlay->clearFlags = CameraClearFlags::SolidColor;
+    overlay->backgroundColor = Vector4(1, 0, 0, 1);
+    overlay->rect = Rect{0.75f, 0, 0.25f, 1};
+    Image img = frame();
+    keep(img, "cameras");
+    EXPECT_TRUE(PixelIs(img, kW / 2, kH / 2, {0, 255, 0}));          // the cube through the render texture
+    EXPECT_TRUE(PixelIs(img, kW / 2 + 40, kH / 2, {255, 255, 255}));  // the render texture's background
+    EXPECT_TRUE(PixelIs(img, kW - 5, kH / 2, {255, 0, 0}));           // the overlay's viewport
+    EXPECT_TRUE(PixelIs(img, 5, kH / 2, {0, 0, 0}));
+
+    // A disabled camera draws only when asked, once.
+    rtCam->setEnabled(false);
+    cubeOnly->GetComponent<MeshRenderer>()->setSharedMaterial(unlit(Color::blue()));
+    frame();
+    EXPECT_TRUE(PixelIs(rt->ReadPixels(), 32, 32, {0, 255, 0}));
+    rtCam->Render();
+    EXPECT_TRUE(PixelIs(rt->ReadPixels(), 32, 32, {0, 0, 255}));
+}
+
+TEST_F(RenderScene, SkyCanBeSwitchedAtRunTime) {
+    camera->transform()->setRotation(LookRotation({0, 0, 1}));
+    auto gradient = std::make_shared<Material>("Skybox/Procedural");
+    gradient->SetColor("_SkyColor", Color::blue());
+    gradient->SetColor("_HorizonColor", Color::white());
+    gradient->SetColor("_GroundColor", Color::black());
+    RenderSettings::setSkybox(gradient);
+    Image img = frame();
+    keep(img, "sky_gradient");
+    EXPECT_GT(img.at(kW / 2, 2).b, img.at(kW / 2, 2).r + 20);  // bluer towards the top
+    EXPECT_LT(Brightness(img.at(kW / 2, kH - 2)), Brightness(img.at(kW / 2, kH / 2)));
+
+    // A panorama: left half red, right half green; "_Rotation" turns it about the vertical.
+    auto pano = std::make_shared<Texture2D>(2, 1);
+    pano->SetPixel(0, 0, Color::red());
+    pano->SetPixel(1, 0, Color::green());
+    pano->filterMode = FilterMode::Point;
+    pano->Apply();
+    auto panorama = std::make_shared<Material>("Skybox/Panoramic");
+    panorama->setMainTexture(pano);
+    RenderSettings::setSkybox(panorama);
+    camera->transform()->setRotation(LookRotation({1, 0, 0}));
+    img = frame();
+    Color32 before = img.at(kW / 2, kH / 2);
+    panorama->SetFloat("_Rotation", 180);
+    img = frame();
+    Color32 after = img.at(kW / 2, kH / 2);
+    EXPECT_FALSE(Near(before, after));
+    EXPECT_TRUE(Near(before, {255, 0, 0}) || Near(before, {0, 255, 0}));
+
+    // No sky: the camera's background colour.
+    RenderSettings::setSkybox(nullptr);
+    camera->backgroundColor = Vector4(1, 1, 0, 1);
+    EXPECT_TRUE(PixelIs(frame(), kW / 2, kH / 2, {255, 255, 0}));
+}
+
+TEST_F(RenderScene, SpritesShowTheirTextureTinted) {
+    skyColor(Color::black());
+    auto tex = std::make_shared<Texture2D>(100, 100);  // white
+    auto* sr = GameObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create(tex, 50);  // two units wide
+    sr->color = Color::yellow();
+    Image img = frame();
+    EXPECT_TRUE(PixelIs(img, kW / 2, kH / 2, ToColor32(Color::yellow())));
+    EXPECT_TRUE(PixelIs(img, 10, kH / 2, {0, 0, 0}));
+}

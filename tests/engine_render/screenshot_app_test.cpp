@@ -1,0 +1,28 @@
+// The museum binary's screenshot option, headless (off-screen through EGL).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/texture.hpp"
+#include "support/run_zelm.hpp"
+
+using testsupport::RunZelm;
+
+TEST(ScreenshotOption, HeadlessRunWritesThePictureAfterItsFrames) {
+    auto dir = std::filesystem::temp_directory_path() / "zelm-shot-test";
+    std::filesystem::create_directories(dir);
+    auto file = (dir / "hub.png").string();
+    std::filesystem::remove(file);
+    auto r = RunZelm("--headless --frames 3 --screenshot " + file + " --data " + dir.string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(r.has("[Screenshot] " + file + " (1280x720, frame 3)")) << r.output;
+    EXPECT_TRUE(r.has("after 3 frames")) << r.output;
+    engine::Image img = engine::Image::LoadFile(file);
+    EXPECT_EQ(img.width, 1280);
+    EXPECT_EQ(img.height, 720);
+
+    // A file that cannot be written is a failed run, not a silent one.
+    auto bad = RunZelm("--headless --screenshot " + (dir / "no-such-dir" / "x.png").string() + " --data " + dir.string());
+    EXPECT_NE(bad.code, 0) << bad.output;
+    EXPECT_TRUE(bad.has("was not written")) << bad.output;
+}
