@@ -1007,6 +1007,8 @@ void GLRenderer::present(Vector2Int drawable) {
     glBindFramebuffer(GL_FRAMEBUFFER, d.screen.fbo);
 }
 
+void GLRenderer::finish() { glFinish(); }
+
 Image GLRenderer::readScreen() { return d_->read(d_->screen, true); }
 
 Image GLRenderer::readTarget(const RenderTexture& rt) {

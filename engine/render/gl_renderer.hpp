@@ -40,6 +40,7 @@ public:
     // Copies the screen to the current context's default framebuffer.
     void present(Vector2Int drawable);
     Image readScreen();
+    void finish();
     Image readTarget(const RenderTexture& rt);
     Vector2Int screenSize() const;
     const FrameStats& stats() const;

@@ -151,6 +151,10 @@ void RenderSystem::renderFrame() {
     drewThisFrame_ = true;
 }
 
+void RenderSystem::finishGpu() {
+    if (gl_) gl_->finish();
+}
+
 Image RenderSystem::captureScreen() {
     if (!gl_) return {};
     context_->makeCurrent();

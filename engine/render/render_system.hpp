@@ -52,6 +52,8 @@ public:
     bool hasPendingScreenshots() const { return !pending_.empty(); }
     int screenshotsWritten() const { return written_; }
     const render::FrameStats& stats() const;
+    // Waits until the GPU has finished what was asked of it (benchmarks).
+    void finishGpu();
 
 private:
     RenderSystem() = default;
