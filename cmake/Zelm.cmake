@@ -27,9 +27,15 @@ function(zelm_add_test_dir dir)
   target_compile_definitions(test_${name} PRIVATE ZELM_BINARY="$<TARGET_FILE:zelm>"
     ZELM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZELM_BUILD_DIR="${PROJECT_BINARY_DIR}")
   add_dependencies(test_${name} zelm)
+  # The tests' environment. gtest_discover_tests splits a list given as ENVIRONMENT into
+  # separate properties (only the first variable would be set), so the tests run
+  # through env(1) instead.
+  set_property(TARGET test_${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env
+    LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+    ZELM_RESOURCES=${ZELM_RESOURCE_DIRS} ZELM_STREAMING=${PROJECT_SOURCE_DIR}/streaming
+    XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-data)
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "LP_NUM_THREADS=2;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ZELM_RESOURCES=${ZELM_RESOURCE_DIRS};ZELM_STREAMING=${PROJECT_SOURCE_DIR}/streaming;XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-data"
-               TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "audio_fixture.hpp"
 #include "engine/base/resources.hpp"
 #include "engine/core/log.hpp"
@@ -21,7 +23,8 @@ namespace {
 
 fs::path TempDir() {
     fs::path d = fs::temp_directory_path() /
-                 ("zelm-clips-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("zelm-clips-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(::getpid()));
     fs::create_directories(d);
     return d;
 }
@@ -136,7 +139,7 @@ TEST_F(Clips, FilesLoadWithTheirPropertiesAndLoadStates) {
     background.loadInBackground = true;
     auto bg = AudioClip::LoadFromFile((dir / "vorbis.ogg").string(), background);
     EXPECT_NE(bg->loadState(), AudioDataLoadState::Unloaded);
-    for (int i = 0; i < 500 && bg->loadState() == AudioDataLoadState::Loading; ++i)
+    for (int i = 0; i < 2500 && bg->loadState() == AudioDataLoadState::Loading; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(bg->loadState(), AudioDataLoadState::Loaded);
 

@@ -5,6 +5,9 @@
 #include "audio_fixture.hpp"
 #include "engine/core/log.hpp"
 
+#include <chrono>
+#include <thread>
+
 using namespace engine;
 using namespace audiotest;
 
@@ -84,6 +87,43 @@ TEST_F(Clock, ASteppedRunRepeatsSampleForSample) {
     auto second = run();
     ASSERT_EQ(first.size(), 2u * 21 * 800);
     EXPECT_EQ(first, second);
+}
+
+}  // namespace
+
+namespace {
+
+// The sound card path, on SDL's dummy driver (the tests' environment chooses it).
+class DeviceClock : public AudioTest {
+    AudioOutput output() const override { return AudioOutput::Device; }
+
+protected:
+    // Real time passes: waits until the clock has moved on from `from`, or gives up.
+    bool MovesOn(std::int64_t from) {
+        for (int i = 0; i < 200; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (audio->dspFrames() > from) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(DeviceClock, TheCardMixesOnItsOwnThreadAndItsLossFreezesTheClock) {
+    ASSERT_EQ(audio->output(), AudioOutput::Device) << audio->outputName();
+    auto* s = Source(Constant(0.5f, kRate * 10));
+    s->loop = true;
+    s->Play();
+    EXPECT_TRUE(MovesOn(0));
+    audio->SimulateDeviceLoss();
+    const std::int64_t frozen = audio->dspFrames();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    loop.step(3);
+    EXPECT_EQ(audio->dspFrames(), frozen);
+    audio->SimulateDeviceReturn();
+    EXPECT_TRUE(MovesOn(frozen));
+    loop.step();
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_GT(s->time(), 0.0f);
 }
 
 }  // namespace
