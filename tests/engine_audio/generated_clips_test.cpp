@@ -92,7 +92,7 @@ TEST_F(GeneratedClips, NotesSoundTheirPitchAndStartAndEndInSilence) {
 TEST_F(GeneratedClips, BackgroundLoopsLastExactlyFourSecondsAndJoinThemselves) {
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
-        auto clip = AudioClip::LoadResource("Audio/BackLoops/BackLoop_" + Two(n));
+        auto clip = AudioClip::LoadResource("Audio/Loops/Loop_" + Two(n));
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->samples(), 4 * kRate);
         EXPECT_FLOAT_EQ(clip->length(), 4.0f);

@@ -6,7 +6,7 @@
 //   generate_clips <resources folder>
 //
 // Writes Audio/<Kind>/<Kind>_NN.wav (NN = pitch class 00..11), Audio/Clicks/*.wav and
-// Audio/BackLoops/BackLoop_NN.wav, 16-bit PCM at 48 kHz.
+// Audio/Loops/Loop_NN.wav, 16-bit PCM at 48 kHz.
 #include <sndfile.h>
 
 #include <algorithm>
@@ -296,6 +296,6 @@ int main(int argc, char** argv) {
     ok &= Write(audio / "Clicks" / "TickAccent.wav", Burst(2800, 0.06, 0.008, 0.8f, 0.05));
     auto loops = Loops();
     for (std::size_t i = 0; i < loops.size(); ++i)
-        ok &= Write(audio / "BackLoops" / ("BackLoop_" + Two(static_cast<int>(i) + 1) + ".wav"), loops[i]);
+        ok &= Write(audio / "Loops" / ("Loop_" + Two(static_cast<int>(i) + 1) + ".wav"), loops[i]);
     return ok ? 0 : 1;
 }
