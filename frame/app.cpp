@@ -19,6 +19,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/xr/openxr_loader.hpp"
 #include "frame/build_list.hpp"
 #include "frame/logs/logger.hpp"
@@ -133,6 +134,7 @@ int RunApplication(const AppOptions& opt) {
         store->_mixer = AudioMixer::Main();
     });
     InputDevices::Install();
+    ui::Install();
     // The headset runtime: OpenXR, brought up by the XR start-up of the first scene.
     auto xrManager = std::make_unique<xr::LoaderManager>();
     xrManager->AddLoader(std::make_unique<xr::OpenXRLoader>());

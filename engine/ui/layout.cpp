@@ -1,0 +1,237 @@
+#include "engine/ui/layout.hpp"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/core/transform.hpp"
+
+namespace engine::ui {
+
+namespace {
+std::vector<LayoutController*>& controllers() {
+    static std::vector<LayoutController*> list;
+    return list;
+}
+
+template <class F>
+float layoutProperty(const RectTransform* rect, F get, float fallback) {
+    if (!rect) return fallback;
+    float value = fallback;
+    int best = INT_MIN;
+    for (auto& c : rect->gameObject()->components()) {
+        if (c->isDestroying() || !c->enabled()) continue;
+        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        if (!e) continue;
+        int p = e->layoutPriority();
+        if (p < best) continue;
+        float v = get(e);
+        if (v < 0) continue;
+        if (p > best) {
+            value = v;
+            best = p;
+        } else if (v > value) {
+            value = v;
+        }
+    }
+    return value;
+}
+
+int depthOf(const Transform* t) {
+    int d = 0;
+    for (t = t->parent(); t; t = t->parent()) ++d;
+    return d;
+}
+
+void runControllers(std::vector<LayoutController*> list) {
+    std::vector<std::pair<int, LayoutController*>> keyed;
+    keyed.reserve(list.size());
+    for (auto* c : list) keyed.push_back({depthOf(c->transform()) * 2 + (c->selfController() ? 0 : 1), c});
+    std::stable_sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (int axis = 0; axis < 2; ++axis)
+        for (auto& [k, c] : keyed)
+            if (c->alive() && c->isActiveAndEnabled()) c->SetLayout(axis);
+}
+}  // namespace
+
+namespace LayoutUtility {
+float GetMinSize(const RectTransform* rect, int axis) {
+    return layoutProperty(rect, [axis](const ILayoutElement* e) { return e->layoutMinSize(axis); }, 0.0f);
+}
+float GetPreferredSize(const RectTransform* rect, int axis) {
+    float pref = layoutProperty(rect, [axis](const ILayoutElement* e) { return e->layoutPreferredSize(axis); }, 0.0f);
+    return std::max(GetMinSize(rect, axis), pref);
+}
+float GetFlexibleSize(const RectTransform* rect, int axis) {
+    return layoutProperty(rect, [axis](const ILayoutElement* e) { return e->layoutFlexibleSize(axis); }, 0.0f);
+}
+bool IgnoresLayout(const GameObject* go) {
+    for (auto* le : go->GetComponents<LayoutElement>())
+        if (le->enabled() && le->ignoreLayout) return true;
+    return false;
+}
+}  // namespace LayoutUtility
+
+void LayoutController::OnEnable() {
+    auto& l = controllers();
+    if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
+}
+void LayoutController::OnDisable() { std::erase(controllers(), this); }
+LayoutController::~LayoutController() { std::erase(controllers(), this); }
+
+std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::rectChildren() const {
+    std::vector<RectTransform*> out;
+    for (Transform* c : transform()->children()) {
+        GameObject* go = c->gameObject();
+        if (!go->activeInHierarchy() || LayoutUtility::IgnoresLayout(go)) continue;
+        if (auto* r = go->GetComponent<RectTransform>()) out.push_back(r);
+    }
+    return out;
+}
+
+void HorizontalOrVerticalLayoutGroup::childSizes(const RectTransform* child, int axis, float& min, float& preferred,
+                                                 float& flexible) const {
+    bool control = axis == 0 ? childControlWidth : childControlHeight;
+    bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+    if (!control) {
+        min = child->sizeDelta()[axis];
+        preferred = min;
+        flexible = 0;
+    } else {
+        min = LayoutUtility::GetMinSize(child, axis);
+        preferred = LayoutUtility::GetPreferredSize(child, axis);
+        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+    }
+    if (expand) flexible = std::max(flexible, 1.0f);
+}
+
+HorizontalOrVerticalLayoutGroup::Totals HorizontalOrVerticalLayoutGroup::calc(int axis) const {
+    float pad = axis == 0 ? padding.horizontal() : padding.vertical();
+    Totals t{pad, pad, 0};
+    bool across = vertical_ != (axis == 1);
+    auto kids = rectChildren();
+    for (auto* child : kids) {
+        float mn, pr, fl;
+        childSizes(child, axis, mn, pr, fl);
+        if (across) {
+            t.min = std::max(mn + pad, t.min);
+            t.preferred = std::max(pr + pad, t.preferred);
+            t.flexible = std::max(fl, t.flexible);
+        } else {
+            t.min += mn + spacing;
+            t.preferred += pr + spacing;
+            t.flexible += fl;
+        }
+    }
+    if (!across && !kids.empty()) {
+        t.min -= spacing;
+        t.preferred -= spacing;
+    }
+    t.preferred = std::max(t.min, t.preferred);
+    return t;
+}
+
+float HorizontalOrVerticalLayoutGroup::alignmentOnAxis(int axis) const {
+    int a = static_cast<int>(childAlignment);
+    return axis == 0 ? (a % 3) * 0.5f : (a / 3) * 0.5f;
+}
+
+float HorizontalOrVerticalLayoutGroup::startOffset(int axis, float requiredWithoutPadding) const {
+    float required = requiredWithoutPadding + (axis == 0 ? padding.horizontal() : padding.vertical());
+    float available = RectTransform::Of(this)->rect().size()[axis];
+    float surplus = available - required;
+    return (axis == 0 ? padding.left : padding.top) + surplus * alignmentOnAxis(axis);
+}
+
+namespace {
+// Places a child from the top left corner of its parent: `pos` is the distance from the
+// left (x) or down from the top (y).
+void setChildAlongAxis(RectTransform* child, int axis, float pos, float size, bool setSize) {
+    Vector2 mn = child->anchorMin(), mx = child->anchorMax();
+    mn[axis] = mx[axis] = axis == 0 ? 0.0f : 1.0f;
+    child->setAnchors(mn, mx);
+    if (setSize) {
+        Vector2 d = child->sizeDelta();
+        d[axis] = size;
+        child->setSizeDelta(d);
+    }
+    float s = child->sizeDelta()[axis];
+    float pv = child->pivot()[axis];
+    Vector2 a = child->anchoredPosition();
+    a[axis] = axis == 0 ? pos + s * pv : -pos - s * (1.0f - pv);
+    child->setAnchoredPosition(a);
+}
+}  // namespace
+
+void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
+    auto* self = RectTransform::Of(this);
+    if (!self) return;
+    auto kids = rectChildren();
+    if (reverseArrangement) std::reverse(kids.begin(), kids.end());
+    float size = self->rect().size()[axis];
+    bool control = axis == 0 ? childControlWidth : childControlHeight;
+    float align = alignmentOnAxis(axis);
+    bool across = vertical_ != (axis == 1);
+    if (across) {
+        float inner = size - (axis == 0 ? padding.horizontal() : padding.vertical());
+        for (auto* child : kids) {
+            float mn, pr, fl;
+            childSizes(child, axis, mn, pr, fl);
+            float required = std::clamp(inner, mn, std::max(mn, fl > 0 ? size : pr));
+            float start = startOffset(axis, required);
+            if (control) {
+                setChildAlongAxis(child, axis, start, required, true);
+            } else {
+                float inCell = (required - child->sizeDelta()[axis]) * align;
+                setChildAlongAxis(child, axis, start + inCell, 0, false);
+            }
+        }
+        return;
+    }
+    Totals tot = calc(axis);
+    float pos = axis == 0 ? padding.left : padding.top;
+    float flexMul = 0;
+    float surplus = size - tot.preferred;
+    if (surplus > 0) {
+        if (tot.flexible == 0)
+            pos = startOffset(axis, tot.preferred - (axis == 0 ? padding.horizontal() : padding.vertical()));
+        else
+            flexMul = surplus / tot.flexible;
+    }
+    float minMaxLerp = 0;
+    if (tot.min != tot.preferred) minMaxLerp = Mathf::Clamp01((size - tot.min) / (tot.preferred - tot.min));
+    for (auto* child : kids) {
+        float mn, pr, fl;
+        childSizes(child, axis, mn, pr, fl);
+        float childSize = Mathf::Lerp(mn, pr, minMaxLerp) + fl * flexMul;
+        if (control) {
+            setChildAlongAxis(child, axis, pos, childSize, true);
+        } else {
+            float inCell = (childSize - child->sizeDelta()[axis]) * align;
+            setChildAlongAxis(child, axis, pos + inCell, 0, false);
+        }
+        pos += childSize + spacing;
+    }
+}
+
+void ContentSizeFitter::SetLayout(int axis) {
+    FitMode fit = axis == 0 ? horizontalFit : verticalFit;
+    auto* self = RectTransform::Of(this);
+    if (fit == FitMode::Unconstrained || !self) return;
+    float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(self, axis)
+                                         : LayoutUtility::GetPreferredSize(self, axis);
+    self->SetSizeWithCurrentAnchors(static_cast<RectTransform::Axis>(axis), size);
+}
+
+namespace LayoutRebuilder {
+void ForceRebuildLayoutImmediate(RectTransform* root) {
+    if (!root) return;
+    std::vector<LayoutController*> list;
+    for (auto* c : controllers())
+        if (c->transform() == root->transform() || c->transform()->IsChildOf(root->transform())) list.push_back(c);
+    runControllers(std::move(list));
+}
+
+void RebuildAll() { runControllers(controllers()); }
+}  // namespace LayoutRebuilder
+
+}  // namespace engine::ui

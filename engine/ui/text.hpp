@@ -1,0 +1,120 @@
+#pragma once
+// Texts of the interface, in two kinds: the plain text (wrap or overflow, truncation,
+// best fit between whole sizes) and the rich text (markup on, word wrapping switch,
+// ellipsis overflow, auto-size between a minimum and a maximum). Both lay out with the
+// same engine, headless: lines are broken at spaces (a word wider than the box is broken
+// between characters), and the layout reports the font size it used, its lines and the
+// size they take. Sizes are in the canvas's units.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/layout.hpp"
+
+namespace engine {
+class Font;
+}
+
+namespace engine::ui {
+
+// The metrics text layout reads: a code point's advance, the kerning of a pair and the
+// height of a line, at a font size (null font: the default font).
+namespace TextMetrics {
+float Advance(const Font* font, char32_t cp, float fontSize);
+float Kerning(const Font* font, char32_t left, char32_t right, float fontSize);
+float LineHeight(const Font* font, float fontSize);
+// Width of one line (no line breaks inside).
+float LineWidth(const Font* font, std::u32string_view line, float fontSize);
+}  // namespace TextMetrics
+
+// The markup tags dropped for measuring ("<b>", "</color>", "<size=120%>"; "<br>" is a line break).
+std::string StripTagsForLayout(std::string_view text);
+
+struct TextLayout {
+    float fontSize = 0;              // the size used (after best fit or auto-size)
+    std::vector<std::u32string> lines;
+    Vector2 size{0, 0};              // widest line, and the height of all lines
+    float lineHeight = 0;
+    bool truncated = false;          // lines were dropped (or shortened by an ellipsis)
+    bool wordsBroken = false;        // a word wider than the box was broken between characters
+};
+
+class TextBase : public Graphic, public ILayoutElement {
+public:
+    std::string text;
+    std::shared_ptr<Font> font;      // null: the default font
+    float fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float lineSpacing = 1.0f;
+
+    // The layout in the current rectangle.
+    TextLayout Layout() const;
+    // The layout in a box of the given size (a negative size: unbounded).
+    TextLayout LayoutIn(float width, float height) const;
+    float resolvedFontSize() const { return Layout().fontSize; }
+    // The text's natural size: the widest line unwrapped, and the height of the lines
+    // wrapped at the current width (at the set font size).
+    float preferredWidth() const;
+    float preferredHeight() const;
+    // Width and height the text takes when wrapped at `width` (unbounded when negative).
+    Vector2 GetPreferredValues(float width) const;
+    // What is measured: the text without markup tags for the rich kind.
+    std::string measuredText() const;
+
+    float layoutMinSize(int) const override { return 0; }
+    float layoutPreferredSize(int axis) const override { return axis == 0 ? preferredWidth() : preferredHeight(); }
+    float layoutFlexibleSize(int) const override { return -1; }
+
+protected:
+    struct Settings {
+        bool wrap = true;
+        bool truncate = false;       // lines below the box are dropped
+        bool ellipsis = false;       // ... and the last kept line ends in "…"
+        bool autoSize = false;
+        float minSize = 10, maxSize = 40;
+        bool wholeSizes = true;
+        bool markup = false;
+    };
+    virtual Settings settings() const = 0;
+
+private:
+    TextLayout layoutAt(const std::u32string& text, float size, float width, float height, const Settings& s) const;
+};
+
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
+// The plain kind.
+class Text : public TextBase {
+public:
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    bool supportRichText = true;
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
+
+protected:
+    Settings settings() const override;
+};
+
+enum class TextOverflowModes { Overflow, Ellipsis, Truncate };
+
+// The rich kind.
+class RichText : public TextBase {
+public:
+    RichText() { fontSize = 36; }
+    bool richText = true;
+    bool enableWordWrapping = true;
+    TextOverflowModes overflowMode = TextOverflowModes::Overflow;
+    bool enableAutoSizing = false;
+    float fontSizeMin = 18;
+    float fontSizeMax = 72;
+
+protected:
+    Settings settings() const override;
+};
+
+}  // namespace engine::ui

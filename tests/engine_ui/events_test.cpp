@@ -1,0 +1,218 @@
+// Pointer events through the event system: raycasts, dispatch up the hierarchy, and the
+// standard input module driven by the mouse.
+#include "ui_fixture.hpp"
+
+using namespace uitest;
+
+namespace {
+struct ButtonPanel {
+    Panel panel;
+    Button* button = nullptr;
+    GameObject* label = nullptr;
+};
+
+ButtonPanel MakeButtonPanel() {
+    ButtonPanel b;
+    b.panel = MakeWorldPanel();
+    GameObject* go = Child("Button", b.panel.canvas->transform(), {160, 40}, {50, 60});
+    go->AddComponent<Image>();
+    b.button = go->AddComponent<Button>();
+    b.label = Child("Label", go->transform(), {150, 30});
+    b.label->AddComponent<Text>()->text = "Press";
+    return b;
+}
+}  // namespace
+
+TEST_F(UiTest, MouseClickOnWorldSpaceButtonFiresItsListener) {
+    ButtonPanel b;
+    Start([&](Scene&) { b = MakeButtonPanel(); });
+    ASSERT_NE(EventSystem::current(), nullptr) << "a scene without one gets an event system";
+    int clicks = 0;
+    b.button->onClick.AddListener([&] { ++clicks; });
+
+    // The press lands on the label (a graphic without handlers): the button above takes it.
+    Vector2 at = ScreenCenter(b.button->gameObject());
+    ClickAt(at);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject());
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), b.button->gameObject());
+
+    // Pressed over the button and released elsewhere: no click, and the button is left.
+    ScriptedInput::MouseDown(MouseButton::Left);
+    loop.step();
+    EXPECT_EQ(b.button->currentSelectionState(), Selectable::SelectionState::Pressed);
+    ScriptedInput::MouseMove({5, 5});
+    loop.step();
+    ScriptedInput::MouseUp(MouseButton::Left);
+    loop.step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject());
+
+    // A button that is not interactable, directly or through a canvas group, ignores clicks.
+    b.button->setInteractable(false);
+    ClickAt(at);
+    EXPECT_EQ(b.button->currentSelectionState(), Selectable::SelectionState::Disabled);
+    b.button->setInteractable(true);
+    b.panel.canvas->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
+    ClickAt(at);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, ClickGoesUpTheHierarchyToTheFirstHandler) {
+    std::vector<std::string> log;
+    GameObject *leaf = nullptr, *middle = nullptr, *top = nullptr;
+    Start([&](Scene&) {
+        Panel p = MakeWorldPanel();
+        top = Child("Top", p.canvas->transform(), {300, 200});
+        middle = Child("Middle", top->transform(), {200, 100});
+        leaf = Child("Leaf", middle->transform(), {100, 50});
+        leaf->AddComponent<Image>();
+        top->AddComponent<Recorder>()->log = &log;
+        middle->AddComponent<Recorder>()->log = &log;
+    });
+    // Direct dispatch: the first object up the chain with a handler, and only that one.
+    PointerEventData data(EventSystem::current());
+    EXPECT_EQ(ExecuteEvents::ExecuteHierarchy(leaf, data, &IPointerClickHandler::OnPointerClick), middle);
+    EXPECT_EQ(log, std::vector<std::string>{"Middle:click"});
+    log.clear();
+
+    // Through the mouse: enter runs up from the hit object, down, up and click go to the
+    // first handler, and a second click within 0.3 s counts twice.
+    ClickAt(ScreenCenter(leaf));
+    EXPECT_EQ(log, (std::vector<std::string>{"Middle:enter", "Top:enter", "Middle:down", "Middle:up", "Middle:click"}));
+    ScriptedInput::MouseDown(MouseButton::Left);
+    loop.step();
+    ScriptedInput::MouseUp(MouseButton::Left);
+    loop.step();
+    EXPECT_EQ(middle->GetComponent<Recorder>()->clickCount, 2);
+    loop.runFor(0.5);
+    ClickAt(ScreenCenter(leaf));
+    EXPECT_EQ(middle->GetComponent<Recorder>()->clickCount, 1);
+
+    // Leaving the panel sends exit to every object entered.
+    log.clear();
+    ScriptedInput::MouseMove({1, 1});
+    loop.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"Middle:exit", "Top:exit"}));
+}
+
+TEST_F(UiTest, RaycastsHonourGroupsRaycasterAndFacing) {
+    ButtonPanel b;
+    GameObject* front = nullptr;
+    Start([&](Scene&) {
+        b = MakeButtonPanel();
+        // Drawn after the button (later sibling), overlapping it: in front.
+        front = Child("Front", b.panel.canvas->transform(), {60, 20}, {50, 60});
+        front->AddComponent<Image>();
+    });
+    EventSystem* es = EventSystem::current();
+    PointerEventData data(es);
+    data.position = ScreenCenter(b.button->gameObject());
+    std::vector<RaycastResult> hits;
+    auto names = [&] {
+        es->RaycastAll(data, hits);
+        std::vector<std::string> n;
+        for (auto& h : hits) n.push_back(h.gameObject->name());
+        return n;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Front", "Label", "Button"}));
+    EXPECT_NEAR(hits[0].worldPosition.z, 0.0f, 1e-4f);
+    EXPECT_GT(hits[0].distance, 9.0f);
+
+    // Not a raycast target: skipped.
+    front->GetComponent<Image>()->raycastTarget = false;
+    EXPECT_EQ(names(), (std::vector<std::string>{"Label", "Button"}));
+
+    // A canvas group that does not block rays hides its branch from them.
+    auto* group = b.button->gameObject()->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    EXPECT_TRUE(names().empty());
+    group->blocksRaycasts = true;
+
+    // A disabled raycaster sees nothing.
+    b.panel.raycaster->setEnabled(false);
+    EXPECT_TRUE(names().empty());
+    b.panel.raycaster->setEnabled(true);
+    EXPECT_EQ(names().size(), 2u);
+
+    // Seen from behind, the panel is ignored unless the raycaster is told otherwise.
+    b.panel.canvas->transform()->setRotation(Euler(0, 180, 0));
+    data.position = ScreenCenter(b.button->gameObject());
+    EXPECT_TRUE(names().empty());
+    b.panel.raycaster->ignoreReversedGraphics = false;
+    EXPECT_EQ(names().size(), 2u);
+}
+
+TEST_F(UiTest, ClickThroughCanvasGroupWithoutRaysDoesNothing) {
+    ButtonPanel b;
+    Start([&](Scene&) { b = MakeButtonPanel(); });
+    int clicks = 0;
+    b.button->onClick.AddListener([&] { ++clicks; });
+    auto* group = b.panel.canvas->gameObject()->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    group->alpha = 0.4f;
+    ClickAt(ScreenCenter(b.button->gameObject()));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject());
+    EXPECT_FLOAT_EQ(b.button->GetComponent<Image>()->drawnColor().a, 0.4f);
+}
+
+TEST_F(UiTest, SliderDragMovesValueAndEndsOnRelease) {
+    Slider* slider = nullptr;
+    ReleaseWatcher* watcher = nullptr;
+    std::vector<float> changes;
+    Start([&](Scene&) {
+        Panel p = MakeWorldPanel();
+        GameObject* s = Child("Slider", p.canvas->transform(), {200, 20});
+        s->AddComponent<Image>();
+        GameObject* area = Child("Handle Slide Area", s->transform(), {0, 0});
+        RectTransform::Of(area)->setAnchors({0, 0}, {1, 1});
+        GameObject* handle = Child("Handle", area->transform(), {20, 20});
+        handle->AddComponent<Image>();
+        slider = s->AddComponent<Slider>();
+        slider->handleRect = RectTransform::Of(handle);
+        slider->setMaxValue(10);
+        slider->SetValueWithoutNotify(2);
+        watcher = s->AddComponent<ReleaseWatcher>();
+        watcher->slider = slider;
+    });
+    slider->onValueChanged.AddListener([&](float v) { changes.push_back(v); });
+    Vector2 handleAt = ScreenCenter(slider->handleRect->gameObject());
+    Vector2 sliderAt = ScreenCenter(slider->gameObject());
+    auto track = RectTransform::Of(slider)->GetWorldCorners();
+    // The handle sits at 2/10 of the track.
+    EXPECT_NEAR(slider->handleRect->position().x, track[0].x + 0.2f * (track[3].x - track[0].x), 1e-4f);
+
+    ScriptedInput::MouseMove(handleAt);
+    loop.step();
+    ScriptedInput::MouseDown(MouseButton::Left);
+    loop.step();
+    EXPECT_TRUE(changes.empty()) << "a press on the handle keeps the value";
+    // Drag to the slider's centre: value 5 (the grab offset on the handle is kept).
+    ScriptedInput::MouseMove(sliderAt);
+    loop.step();
+    EXPECT_NEAR(slider->value(), 5.0f, 0.05f);
+    ASSERT_FALSE(changes.empty());
+    ScriptedInput::MouseUp(MouseButton::Left);
+    loop.step();
+    // Released at the end of a drag: pointer-up and end-drag, both with the final value.
+    ASSERT_EQ(watcher->releases.size(), 2u);
+    EXPECT_NEAR(watcher->releases[1], 5.0f, 0.05f);
+
+    // A press on the track away from the handle jumps there at once; a drag past the end
+    // stops at the maximum.
+    Vector3 at80 = track[0] + (track[3] - track[0]) * 0.8f + (track[1] - track[0]) * 0.5f;
+    Vector3 s80 = Camera::main()->WorldToScreenPoint(at80);
+    ScriptedInput::MouseMove({s80.x, s80.y});
+    loop.step();
+    ScriptedInput::MouseDown(MouseButton::Left);
+    loop.step();
+    EXPECT_NEAR(slider->value(), 8.0f, 0.05f);
+    ScriptedInput::MouseMove({s80.x + 500, s80.y});
+    loop.step();
+    EXPECT_FLOAT_EQ(slider->value(), 10.0f);
+    ScriptedInput::MouseUp(MouseButton::Left);
+    loop.step();
+    EXPECT_EQ(watcher->releases.size(), 4u);
+    EXPECT_FLOAT_EQ(changes.back(), 10.0f);
+}
