@@ -30,7 +30,7 @@ struct SourceRuntime {
 
     struct Voice {
         int slot = -1;
-        std::uint64_t seq = 0;        // last command sent to it
+        std::uint64_t seq = 0;        // last command that changed its state
         std::shared_ptr<const Pcm> pcm;
         std::shared_ptr<StreamFeedImpl> stream;
         float volumeScale = 1.0f;

@@ -390,7 +390,6 @@ void AudioSystem::sync() {
                 c.gainR = vr;
                 c.flag = true;  // ramped
                 send(c);
-                v.seq = mixer_->lastPushedSeq();
                 v.sentL = vl;
                 v.sentR = vr;
             }
@@ -406,7 +405,6 @@ void AudioSystem::sync() {
                 c.voice = static_cast<std::uint32_t>(v.slot);
                 c.pitch = std::clamp(s->pitch, 0.0f, 8.0f);
                 send(c);
-                v.seq = mixer_->lastPushedSeq();
             };
             setPitch(rt.main);
             for (auto& v : rt.oneShots) setPitch(v);
@@ -418,7 +416,6 @@ void AudioSystem::sync() {
             c.voice = static_cast<std::uint32_t>(rt.main.slot);
             c.flag = s->loop;
             send(c);
-            rt.main.seq = mixer_->lastPushedSeq();
             if (rt.main.stream) rt.main.stream->setLoop(s->loop);
         }
     }
@@ -432,7 +429,10 @@ void AudioSystem::refresh() {
         auto take = [&](audio_detail::SourceRuntime::Voice& v) {
             if (v.slot < 0) return;
             const auto& sn = snaps_[static_cast<std::size_t>(v.slot)];
-            if (sn.seq < v.seq) return;  // the mixer has not seen our last word yet
+            // Until the mixer has applied the last call that changed the voice's state, the
+            // state the call gave stands. (Gain, pitch and loop updates do not count, or
+            // a source that moves every frame would never read back.)
+            if (sn.seq < v.seq) return;
             v.state = static_cast<int>(sn.state);
             v.pos = sn.pos;
         };

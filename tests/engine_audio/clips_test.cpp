@@ -135,6 +135,11 @@ TEST_F(Clips, FilesLoadWithTheirPropertiesAndLoadStates) {
     EXPECT_EQ(lazy->loadState(), AudioDataLoadState::Loaded);
     EXPECT_TRUE(lazy->UnloadAudioData());
     EXPECT_EQ(lazy->loadState(), AudioDataLoadState::Unloaded);
+    fs::copy_file(dir / "pcm16.flac", dir / "gone.flac");
+    auto gone = AudioClip::LoadFromFile((dir / "gone.flac").string(), later);
+    fs::remove(dir / "gone.flac");
+    EXPECT_FALSE(gone->LoadAudioData());
+    EXPECT_EQ(gone->loadState(), AudioDataLoadState::Failed);
     AudioClip::FileOptions background;
     background.loadInBackground = true;
     auto bg = AudioClip::LoadFromFile((dir / "vorbis.ogg").string(), background);
