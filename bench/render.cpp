@@ -111,7 +111,7 @@ void BM_Render3000Meshes5Materials(benchmark::State& state) {
     w.spheres->SetActive(false);
     RunFrames(state, w, state.range(0) != 0);
 }
-BENCHMARK(BM_Render3000Meshes5Materials)->Arg(0)->Arg(1)->ArgName("moving")->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_Render3000Meshes5Materials)->Arg(0)->Arg(1)->ArgName("moving")->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
 void BM_Render5000ClonedSpheres(benchmark::State& state) {
     World& w = world();
@@ -119,7 +119,7 @@ void BM_Render5000ClonedSpheres(benchmark::State& state) {
     w.spheres->SetActive(true);
     RunFrames(state, w, false);
 }
-BENCHMARK(BM_Render5000ClonedSpheres)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_Render5000ClonedSpheres)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
 }  // namespace
 

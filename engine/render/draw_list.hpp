@@ -21,6 +21,8 @@ struct ViewInfo {
     Matrix4x4 view{1.0f};
     Matrix4x4 proj{1.0f};
     bool orthographic = false;
+    // Pixels per world unit at distance 1 (perspective) or at any distance (orthographic).
+    float pixelScale = 1.0f;
 };
 
 struct DrawItem {

@@ -34,6 +34,9 @@ layout(location=5) in vec4 iM1;
 layout(location=6) in vec4 iM2;
 layout(location=7) in vec4 iM3;
 layout(location=8) in vec4 iTint;
+layout(location=9) in vec3 iN0;
+layout(location=10) in vec3 iN1;
+layout(location=11) in vec3 iN2;
 uniform mat4 uViewProj;
 uniform vec4 uMainST;
 uniform int uLit;
@@ -45,7 +48,7 @@ void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = uLit != 0 ? transpose(inverse(mat3(m))) * aNormal : aNormal;
+    vNormal = mat3(iN0, iN1, iN2) * aNormal;
     vColor = aColor * iTint;
     vUV = aUV * uMainST.xy + uMainST.zw;
     gl_Position = uViewProj * w;
@@ -116,7 +119,7 @@ void main() {
         }
         float nl = max(dot(N, L), 0.0);
         diff += uLightColor[i].rgb * nl * att;
-        if (nl > 0.0) spec += uLightColor[i].rgb * pow(max(dot(N, normalize(L + V)), 0.0), shininess) * att * uGloss * 0.25;
+        if (nl > 0.0 && uGloss > 0.0) spec += uLightColor[i].rgb * pow(max(dot(N, normalize(L + V)), 0.0), shininess) * att * uGloss * 0.25;
     }
     frag = vec4(albedo.rgb * (amb + diff) + spec + uEmission, albedo.a);
 }
@@ -174,8 +177,9 @@ static_assert(sizeof(Vtx) == 36);
 struct Inst {
     float m[16];
     float tint[4];
+    float n[9];  // normal matrix (inverse transpose of the model's 3x3)
 };
-static_assert(sizeof(Inst) == 80);
+static_assert(sizeof(Inst) == 116);
 
 std::uint8_t to8(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -252,7 +256,7 @@ void setupVertexAttribs() {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vtx), reinterpret_cast<void*>(offsetof(Vtx, c)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(offsetof(Vtx, uv)));
-    for (int k = 4; k <= 8; ++k) {
+    for (int k = 4; k <= 11; ++k) {
         glEnableVertexAttribArray(k);
         glVertexAttribDivisor(k, 1);
     }
@@ -263,6 +267,9 @@ void pointInstances(GLuint instanceBuffer, std::size_t first) {
     for (int k = 0; k < 5; ++k)
         glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Inst),
                               reinterpret_cast<void*>(first * sizeof(Inst) + k * 16));
+    for (int k = 0; k < 3; ++k)
+        glVertexAttribPointer(9 + k, 3, GL_FLOAT, GL_FALSE, sizeof(Inst),
+                              reinterpret_cast<void*>(first * sizeof(Inst) + offsetof(Inst, n) + k * 12));
 }
 
 }  // namespace
@@ -537,6 +544,7 @@ struct GLRenderer::Impl {
     std::vector<Vtx> streamV;
     std::vector<std::uint32_t> streamI;
     std::vector<Cmd> cmds;
+    std::size_t firstTransparent = 0;  // commands before it are opaque
 
     void pushInstance(const Matrix4x4& m, const Color& tint) {
         Inst in;
@@ -545,6 +553,8 @@ struct GLRenderer::Impl {
         in.tint[1] = tint.g;
         in.tint[2] = tint.b;
         in.tint[3] = tint.a;
+        glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+        std::memcpy(in.n, &nm[0][0], sizeof in.n);
         insts.push_back(in);
     }
 
@@ -639,6 +649,15 @@ struct GLRenderer::Impl {
         for (auto& it : items) {
             Vector3 c = Vector3(it.model * Vector4(it.mesh->bounds().center, 1.0f));
             it.distance = view.orthographic ? glm::dot(c - view.position, view.forward) : glm::length(c - view.position);
+            if (!it.mesh->lods().empty()) {
+                // Radius on screen, from the bounds and the largest scale of the placement.
+                float scale = std::max({glm::length(Vector3(it.model[0])), glm::length(Vector3(it.model[1])),
+                                        glm::length(Vector3(it.model[2]))});
+                float r = glm::length(it.mesh->bounds().extents) * scale * view.pixelScale /
+                          (view.orthographic ? 1.0f : std::max(it.distance, 1e-4f));
+                for (auto& lod : it.mesh->lods())
+                    if (r < lod.belowPixels && lod.mesh) it.mesh = lod.mesh.get();
+            }
             (it.material->isTransparent() ? transparent : opaque).push_back(&it);
         }
         std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
@@ -681,6 +700,7 @@ struct GLRenderer::Impl {
             addMerged(mergeDynamic, false);
             i = j;
         }
+        firstTransparent = cmds.size();
         // Transparent: in order; neighbours of one material merged.
         for (std::size_t i = 0; i < transparent.size();) {
             std::size_t j = i + 1;
@@ -808,7 +828,7 @@ struct GLRenderer::Impl {
         st = State{};
     }
 
-    void execute(const ViewInfo& view) {
+    void upload() {
         if (!insts.empty()) {
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(insts.size() * sizeof(Inst)), insts.data(), GL_STREAM_DRAW);
@@ -819,7 +839,11 @@ struct GLRenderer::Impl {
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamV.size() * sizeof(Vtx)), streamV.data(), GL_STREAM_DRAW);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamI.size() * 4), streamI.data(), GL_STREAM_DRAW);
         }
-        for (const Cmd& c : cmds) {
+    }
+
+    void execute(const ViewInfo& view, std::size_t from, std::size_t to) {
+        for (std::size_t ci = from; ci < to; ++ci) {
+            const Cmd& c = cmds[ci];
             applyMaterial(*c.mat, c.tex, view);
             switch (c.kind) {
                 case Cmd::MeshDraw: {
@@ -869,14 +893,14 @@ struct GLRenderer::Impl {
         glUniform1f(skyRotation, m.GetFloat("_Rotation"));
         glUniform1i(skyTex, 0);
         glBindTexture(GL_TEXTURE_2D, texture(m.mainTexture().get()));
-        glDisable(GL_DEPTH_TEST);
+        // Drawn after the opaque objects, at the far plane: only uncovered pixels are shaded.
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glBindVertexArray(skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
-        glEnable(GL_DEPTH_TEST);
+        st = State{};
         ++stats.drawCalls;
     }
 };
@@ -988,12 +1012,14 @@ void GLRenderer::renderCamera(const CameraPass& pass, DrawSink& sink) {
     } else if (pass.clearFlags == 3) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    if (skyMat && skyMat->shader()->program == ShaderProgram::Sky) d.drawSky(pass.view, *skyMat);
     d.build(sink.items, pass.view);
     d.stats.items += static_cast<int>(sink.items.size());
     d.setFrameUniforms(pass.view, pass.cullingMask);
     glActiveTexture(GL_TEXTURE0);
-    d.execute(pass.view);
+    d.upload();
+    d.execute(pass.view, 0, d.firstTransparent);
+    if (skyMat && skyMat->shader()->program == ShaderProgram::Sky) d.drawSky(pass.view, *skyMat);
+    d.execute(pass.view, d.firstTransparent, d.cmds.size());
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
 }

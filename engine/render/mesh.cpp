@@ -212,9 +212,9 @@ struct Builder {
 
 constexpr float kPi = Mathf::PI;
 
-std::shared_ptr<Mesh> makeSphere() {
+std::shared_ptr<Mesh> makeSphere(int cols = 24, int rows = 16) {
     Builder b;
-    b.grid(24, 16, [](float u, float v) {
+    b.grid(cols, rows, [](float u, float v) {
         float th = u * 2 * kPi, ph = v * kPi;
         Vector3 n(-std::sin(ph) * std::cos(th), -std::cos(ph), -std::sin(ph) * std::sin(th));
         return std::pair{n * 0.5f, n};
@@ -317,7 +317,11 @@ std::shared_ptr<Mesh> Mesh::CreatePrimitiveMesh(PrimitiveType type) {
 std::shared_ptr<Mesh> Mesh::GetPrimitive(PrimitiveType type) {
     static std::shared_ptr<Mesh> cache[6];
     auto& m = cache[static_cast<int>(type)];
-    if (!m) m = CreatePrimitiveMesh(type);
+    if (!m) {
+        m = CreatePrimitiveMesh(type);
+        // Far-away spheres need far fewer triangles.
+        if (type == PrimitiveType::Sphere) m->setLods({{makeSphere(12, 8), 24.0f}, {makeSphere(8, 6), 8.0f}, {makeSphere(6, 4), 4.0f}});
+    }
     return m;
 }
 

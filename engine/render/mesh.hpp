@@ -96,6 +96,12 @@ public:
     std::uint64_t version() const { return version_; }
     std::uint64_t uid() const { return uid_; }
 
+    // Simpler stand-ins drawn when the mesh covers few pixels: (mesh, below this radius in
+    // pixels). Copies of a mesh do not keep them.
+    struct Lod { std::shared_ptr<Mesh> mesh; float belowPixels; };
+    const std::vector<Lod>& lods() const { return lods_; }
+    void setLods(std::vector<Lod> l) { lods_ = std::move(l); }
+
     // A fresh copy of a built-in shape (unit size, as the primitives of GameObject creation).
     static std::shared_ptr<Mesh> CreatePrimitiveMesh(PrimitiveType type);
     // The shared built-in mesh of a type (do not edit it).
@@ -110,6 +116,7 @@ private:
     IndexFormat indexFormat_ = IndexFormat::UInt16;
     Bounds bounds_;
     bool dynamic_ = false;
+    std::vector<Lod> lods_;
     std::uint64_t version_ = 1;
     std::uint64_t uid_;
 };

@@ -1,6 +1,7 @@
 #include "engine/render/render_system.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -30,6 +31,8 @@ render::CameraPass passFor(const Camera& cam, Vector2Int targetSize) {
     float x0 = std::clamp(r.x, 0.0f, 1.0f), x1 = std::clamp(r.x + r.width, 0.0f, 1.0f);
     float y0 = std::clamp(r.y, 0.0f, 1.0f), y1 = std::clamp(r.y + r.height, 0.0f, 1.0f);
     p.pixelRect = Rect{x0 * targetSize.x, y0 * targetSize.y, (x1 - x0) * targetSize.x, (y1 - y0) * targetSize.y};
+    p.view.pixelScale = cam.orthographic ? p.pixelRect.height * 0.5f / std::max(cam.orthographicSize, 1e-6f)
+                                         : p.pixelRect.height * 0.5f / std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad);
     p.clearFlags = static_cast<int>(cam.clearFlags);
     p.background = Color(cam.backgroundColor.x, cam.backgroundColor.y, cam.backgroundColor.z, cam.backgroundColor.w);
     p.cullingMask = cam.cullingMask;
