@@ -1,12 +1,34 @@
 #include "rooms/orbifold/orbifold_scene.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
 #include "rooms/orbifold/chord_layout.hpp"
 #include "rooms/orbifold/layout_manager.hpp"
 #include "rooms/orbifold/orbifold_database.hpp"
+#include "rooms/orbifold/orbifold_navigator.hpp"
 #include "rooms/orbifold/orbifold_projector.hpp"
+#include "rooms/orbifold/orbifold_renderer.hpp"
+#include "rooms/orbifold/orbifold_templates.hpp"
+#include "services/music/music_carrier.hpp"
+#include "services/music/music_clock.hpp"
+#include "services/music/shepard_tone_player.hpp"
 
 namespace museum {
+
+engine::Camera* PlaceOrbifoldViewpoint() {
+    using engine::GameObject;
+    GameObject* go = GameObject::Create("Main Camera");
+    go->setTag("MainCamera");
+    go->transform()->setPosition(kOrbifoldViewPosition);
+    go->transform()->LookAt(kOrbifoldViewTarget);
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = engine::Vector4(0.02f, 0.02f, 0.05f, 1);
+    cam->nearClipPlane = 0.1f;
+    cam->farClipPlane = 500;
+    return cam;
+}
 
 void BuildOrbifoldScene(engine::Scene&) {
     using engine::GameObject;
@@ -24,6 +46,30 @@ void BuildOrbifoldScene(engine::Scene&) {
     manager->cubeLayout = cube;
     manager->ringLayout = ring;
     manager->activeLayout = cube;
+
+    auto* clock = GameObject::Create("MusicClock")->AddComponent<MusicClock>();
+    auto* player = GameObject::Create("ShepardTonePlayer")->AddComponent<ShepardTonePlayer>();
+    LoadChordClips(*player);
+    player->musicClock = clock;
+
+    OrbifoldTemplates templates = MakeOrbifoldTemplates();
+
+    auto* renderer = GameObject::Create("OrbifoldRenderer")->AddComponent<OrbifoldRenderer>();
+    for (int pc = 0; pc < 12; ++pc) renderer->pitchClassPrefabs[pc] = templates.pitchClassSpheres[pc];
+    renderer->pointMarkerPrefab = templates.pointMarker;
+
+    auto* navigator = GameObject::Create("OrbifoldNavigator")->AddComponent<OrbifoldNavigator>();
+    navigator->followerPrefab = templates.follower;
+
+    // Light for the spheres; the pyramids and lines are unlit.
+    GameObject* sun = GameObject::Create("Directional Light");
+    sun->transform()->setEulerAngles(engine::Vector3(50, -30, 0));
+    auto* light = sun->AddComponent<engine::Light>();
+    light->type = engine::LightType::Directional;
+    light->intensity = 1.1f;
+
+    // The visitor's rig replaces this camera when it comes with the room's locomotion.
+    PlaceOrbifoldViewpoint();
 }
 
 }  // namespace museum

@@ -1,10 +1,24 @@
 #pragma once
+#include "engine/base/math.hpp"
 #include "engine/core/scene.hpp"
+
+namespace engine {
+class Camera;
+}
 
 namespace museum {
 
-// Builds "1Orbifold": the chord database, the projector and the layout manager with the
-// cube and ring layouts, the cube active.
+// Where the visitor first stands in the room and what they look at: the chord cloud whole.
+inline constexpr engine::Vector3 kOrbifoldViewPosition{20, 5, -30};
+inline constexpr engine::Vector3 kOrbifoldViewTarget{6, 3, -2};
+
+// Builds "1Orbifold": the chord database, the projector, the layout manager with the cube
+// and ring layouts (cube active), the room's clock and chord sound engine, the renderer
+// with its sphere and marker templates, the navigator with its follower, a light and the
+// camera.
 void BuildOrbifoldScene(engine::Scene& scene);
+
+// The room's camera "Main Camera" at the start viewpoint (until the visitor's rig comes).
+engine::Camera* PlaceOrbifoldViewpoint();
 
 }  // namespace museum

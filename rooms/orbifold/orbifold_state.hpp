@@ -36,6 +36,9 @@ inline constexpr int kChordTypeCount = 19;
 // Which neighbour list a look-up uses.
 enum class DistanceMetric { Manhattan = 0, OptimalMatching = 1 };
 
+// Figure drawn for the chords other than the current one.
+enum class VisualType { OnlyTetraquarks = 0, OnlyPyramids = 1 };
+
 // The enumerator's own name ("Maj7", "PureAug"); "Other" for values outside the enumeration.
 const char* ChordTypeName(ChordType t);
 const char* DistanceMetricName(DistanceMetric m);

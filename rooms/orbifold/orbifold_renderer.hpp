@@ -1,0 +1,175 @@
+#pragma once
+// Draws the Orbifold room's chord space: for every chord state, once, a tetraquark (four
+// spheres in the voices' pitch-class colours at the corners of a tetrahedron), a solid
+// pyramid with the four colours on its faces, a point marker and a label; and a pool of
+// eight lines from the current chord to its one-voice neighbours. Everything is placed by
+// the layout manager and follows layout changes and transitions.
+#include <array>
+#include <climits>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/math.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
+#include "rooms/orbifold/orbifold_state.hpp"
+
+namespace engine {
+class Camera;
+class LineRenderer;
+class Material;
+class Mesh;
+class MeshFilter;
+class MeshRenderer;
+class SphereCollider;
+class TextMesh;
+}  // namespace engine
+
+namespace museum {
+
+class ChordLayout;
+class LayoutManager;
+class OrbifoldNavigator;
+
+class OrbifoldRenderer : public engine::Component {
+public:
+    static inline OrbifoldRenderer* Instance = nullptr;
+
+    // Sphere template of each pitch class; its material's colour is the pitch-class colour.
+    std::vector<engine::Ref<engine::GameObject>> pitchClassPrefabs = std::vector<engine::Ref<engine::GameObject>>(12);
+    int ncnLabel = 8;
+    int ncnTetra = 30;
+    int ncnPyra = 120;
+    float sphereRadius = 0.5f;       // 0.1..1, of tetraRadius
+    float tetraRadius = 0.2f;        // 0.01..1, room units
+    float pyramidScaleFactor = 1;    // 0.1..5
+    float rotationSpeed = 8;         // degrees per second, 0..120
+    float labelSize = 0.25f;
+    float labelYOffset = 1.5f;
+    bool showEdges = true;
+    float edgeWidth = 0.02f;         // 0.005..0.1
+    engine::Color edgeColor{0.8f, 0.8f, 0.2f, 0.9f};
+    engine::Ref<engine::GameObject> pointMarkerPrefab;
+
+    static constexpr std::array<int, 7> LabelSliderSteps{0, 1, 4, 8, 12, 48, INT_MAX};
+    static constexpr int k_EdgeCount = 8;
+    static constexpr int k_StateCapacity = 1365;
+    static constexpr const char* k_ChordLayer = "ChordNodes";
+
+    bool HoverLabelEnabled = true;
+
+    void SetSphereRadius(float r);
+    void SetTetraRadius(float r);
+    void SetPyramidScaleFactor(float f);
+    void RebuildAllPyramidMeshes();
+    void SetEdgesVisible(bool v);
+    void SetEdgeWidth(float w);
+    void SetRotationSpeed(float s);
+    void SetLabelSize(float s);
+    float TetraRadius() const { return tetraRadius; }
+
+    // The chord of a node, pyramid or point marker object; -1 for anything else.
+    int GetNodeId(const engine::GameObject* go) const;
+    // Where the layout manager puts a state ((0, 0, 0) for none).
+    static engine::Vector3 GetLayoutPos(const OrbifoldState* s);
+    void UpdateEdges(int currentStateId);
+    void RepositionAll();
+
+    // What the build made, for the room's other parts and for tests.
+    bool IsBuilt() const { return _built; }
+    int ActiveChordCount() const { return _activeChordCount; }
+    engine::GameObject* NodeObject(int id) const;
+    engine::GameObject* PyramidObject(int id) const;
+    engine::GameObject* PointObject(int id) const;
+    engine::TextMesh* Label(int id) const;
+    engine::SphereCollider* NodeCollider(int id) const;
+    engine::LineRenderer* EdgeLine(int k) const;
+    int PyramidRebuildCount() const { return _pyramidRebuilds; }
+    // The vertices of a regular tetrahedron of radius r, apex up.
+    static std::array<engine::Vector3, 4> TetraVertices(float r);
+
+    OrbifoldRenderer() = default;
+    OrbifoldRenderer(const OrbifoldRenderer&) = delete;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+protected:
+    // Move handling; the tiers, filters and labels act here.
+    virtual void OnNavigatorStateChanged();
+
+private:
+    struct Figure {
+        int id = 0;
+        std::size_t state = 0;  // index into _stateCache
+        engine::Ref<engine::GameObject> node, pyramid, point;
+        engine::Ref<engine::TextMesh> label;
+        engine::Transform* nodeT = nullptr;
+        engine::Transform* pyramidT = nullptr;
+        engine::Transform* pointT = nullptr;
+        engine::Transform* labelT = nullptr;
+        engine::MeshFilter* pyramidFilter = nullptr;
+        engine::MeshRenderer* pyramidRenderer = nullptr;
+        engine::SphereCollider* pyramidCollider = nullptr;
+    };
+
+    engine::Routine Initialise();
+    engine::Routine WaitForNavigator();
+    void AttachNavigator(OrbifoldNavigator* nav);
+    void OnLayoutTransitioning(ChordLayout*, ChordLayout*, float);
+    void BuildAll();
+    void BuildState(std::size_t index);
+    void BuildEdges();
+    void ApplySphereGeometry();
+    void RebuildPyramids();
+    std::shared_ptr<engine::Mesh> MakePyramidMesh(const OrbifoldState& s) const;
+    std::vector<std::shared_ptr<engine::Material>> MakeFaceMaterials(const OrbifoldState& s) const;
+    engine::Color TemplateColor(int pc, bool& found) const;
+    engine::GameObject* TemplateOf(int pc) const;
+
+public:
+    // Fields shared with the tier, filter and label logic.
+    std::unordered_map<int, engine::Ref<engine::GameObject>> _nodeGOs;
+    std::unordered_map<int, engine::Ref<engine::TextMesh>> _nodeLabels;
+    std::unordered_map<int, engine::Ref<engine::GameObject>> _nodeTetraGOs;
+    std::unordered_map<int, engine::Ref<engine::GameObject>> _nodePointGOs;
+    std::unordered_map<int, engine::Ref<engine::SphereCollider>> _nodeColliders;
+    std::vector<engine::Ref<engine::LineRenderer>> _edgeLines;
+    bool _built = false;
+    bool _pyramidRebuildDirty = false;
+    DistanceMetric _metric = DistanceMetric::Manhattan;
+    std::vector<OrbifoldState> _stateCache;
+    int _currentStateId = 0;
+    VisualType _visualType = VisualType::OnlyPyramids;
+    std::set<ChordType> _activeFilters;
+    bool _filterEnabled = false;
+    bool _bypassNCN = false;
+    bool _scaleFilterEnabled = false;
+    std::array<bool, 12> _scaleSet{};
+    bool _rootFilterEnabled = false;
+    std::set<int> _activeRoots;
+    int _redundancyMax = 3;
+    int _activeChordCount = 0;
+    std::set<int> _hiddenByFilter;
+    std::unordered_map<int, int> _nodeTierCache;
+    std::set<int> _autoLabelSet;
+    int _autoLabelN = 12;
+    engine::Ref<engine::Camera> _mainCamera;
+
+private:
+    std::vector<Figure> _figures;
+    std::vector<std::shared_ptr<engine::Material>> _edgeMaterials;
+    engine::Ref<LayoutManager> _layoutSubscribed;
+    engine::Ref<OrbifoldNavigator> _navigatorSubscribed;
+    int _chordLayer = 0;
+    int _pyramidRebuilds = 0;
+};
+
+}  // namespace museum
