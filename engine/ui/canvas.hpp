@@ -9,11 +9,8 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/ui/rect_transform.hpp"
-
-namespace engine {
-class Camera;
-}
 
 namespace engine::ui {
 

@@ -7,12 +7,13 @@
 // tree first, top down, then the heights, so that a wrapped text knows its width before
 // it reports its height.
 #include "engine/core/component.hpp"
+#include "engine/render/text_mesh.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace engine::ui {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+// Alignments are the renderer's: UpperLeft .. LowerRight, row by row.
+using engine::TextAnchor;
 
 // What an element asks of the layout along an axis (0 horizontal, 1 vertical); a negative
 // value says nothing. Among the elements of one object the highest priority speaks, and

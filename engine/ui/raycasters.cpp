@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
 
 namespace engine::ui {
@@ -47,6 +49,12 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
         if (vp.x < 0 || vp.x > 1 || vp.y < 0 || vp.y > 1) return;
     }
     Ray ray = RectTransformUtility::ScreenPointToRay(cam, pos);
+    // Colliders in front of the canvas block it when asked to.
+    float hitDistance = Mathf::Infinity;
+    if (cam && (blockingObjects == BlockingObjects::ThreeD || blockingObjects == BlockingObjects::All)) {
+        RaycastHit hit;
+        if (Physics::Raycast(ray, hit, cam->farClipPlane - cam->nearClipPlane, blockingMask)) hitDistance = hit.distance;
+    }
 
     struct Hit {
         Graphic* g;
@@ -77,6 +85,7 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
             distance = glm::dot(fwd, t->position() - ray.origin) / denom;
             if (distance < 0) continue;
         }
+        if (distance >= hitDistance) continue;
         RaycastResult r;
         r.gameObject = h.g->gameObject();
         r.module = this;
@@ -88,6 +97,45 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
         r.worldPosition = ray.origin + ray.direction * distance;
         r.worldNormal = -fwd;
         r.screenPosition = pos;
+        results.push_back(r);
+    }
+}
+
+Camera* PhysicsRaycaster::eventCamera() const {
+    if (auto* c = GetComponent<Camera>()) return c;
+    return Camera::main();
+}
+
+int PhysicsRaycaster::finalEventMask() const {
+    Camera* cam = eventCamera();
+    return cam ? (cam->cullingMask & eventMask) : 0;
+}
+
+void PhysicsRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastResult>& results) {
+    Camera* cam = eventCamera();
+    if (!cam || !isActiveAndEnabled()) return;
+    Vector2 pos = eventData.position;
+    Vector3 vp = cam->ScreenToViewportPoint(Vector3(pos, 0.0f));
+    if (vp.x < 0 || vp.x > 1 || vp.y < 0 || vp.y > 1) return;
+    Ray ray = cam->ScreenPointToRay(pos);
+    float far = cam->farClipPlane - cam->nearClipPlane;
+    int mask = finalEventMask();
+    if (mask == 0) return;
+    auto hits = Physics::RaycastAll(ray, far, mask);
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    int n = static_cast<int>(hits.size());
+    if (maxRayIntersections > 0) n = std::min(n, maxRayIntersections);
+    for (int i = 0; i < n; ++i) {
+        const RaycastHit& h = hits[i];
+        if (!h.collider) continue;
+        RaycastResult r;
+        r.gameObject = h.gameObject();
+        r.module = this;
+        r.distance = h.distance;
+        r.worldPosition = h.point;
+        r.worldNormal = h.normal;
+        r.screenPosition = pos;
+        r.index = static_cast<float>(results.size());
         results.push_back(r);
     }
 }

@@ -2,6 +2,7 @@
 // Raycasters: the graphic raycaster finds the graphics of its canvas under a pointer
 // (by their rectangles; drawing plays no part); the physics raycaster finds colliders
 // along its camera's ray.
+#include "engine/core/tags.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
@@ -26,6 +27,19 @@ public:
     // The graphics of this raycaster's canvas in drawing order (later ones in front),
     // leaving out nested canvases that have a raycaster of their own.
     std::vector<Graphic*> graphicsInOrder() const;
+};
+
+// Colliders along the ray of the camera on the same object (the main camera without one),
+// nearest first, on the layers both the camera renders and the event mask holds.
+class PhysicsRaycaster : public BaseRaycaster {
+public:
+    int eventMask = LayerMask::Everything;
+    // At most this many hits (0: no limit beyond the physics query's own).
+    int maxRayIntersections = 0;
+
+    void Raycast(PointerEventData& eventData, std::vector<RaycastResult>& results) override;
+    Camera* eventCamera() const override;
+    int finalEventMask() const;
 };
 
 }  // namespace engine::ui

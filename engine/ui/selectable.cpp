@@ -46,12 +46,17 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
     return SelectionState::Normal;
 }
 
+void Selectable::LateUpdate() {
+    if (currentSelectionState() != shown_) EvaluateAndTransition();
+}
+
 void Selectable::EvaluateAndTransition() {
-    if (transition != Transition::ColorTint || !isActiveAndEnabled()) return;
+    if (!isActiveAndEnabled()) return;
+    shown_ = currentSelectionState();
     Graphic* g = targetGraphic.get();
-    if (!g) return;
+    if (transition != Transition::ColorTint || !g) return;
     Color c;
-    switch (currentSelectionState()) {
+    switch (shown_) {
         case SelectionState::Normal: c = colors.normalColor; break;
         case SelectionState::Highlighted: c = colors.highlightedColor; break;
         case SelectionState::Pressed: c = colors.pressedColor; break;

@@ -54,6 +54,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Follows changes that come from outside the control (a canvas group above it).
+    void LateUpdate() override;
 
 protected:
     // Puts the target graphic in the colour of the current state.
@@ -62,6 +64,7 @@ protected:
 
 private:
     bool interactable_ = true;
+    SelectionState shown_ = SelectionState::Normal;
 };
 
 class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {

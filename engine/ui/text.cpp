@@ -5,20 +5,24 @@
 #include <cmath>
 
 #include "engine/base/strings.hpp"
+#include "engine/render/font.hpp"
 
 namespace engine::ui {
 
 namespace TextMetrics {
-// Until a font is at hand these are the proportions of a common sans-serif face.
-float Advance(const Font*, char32_t cp, float fontSize) {
-    if (cp == U' ') return 0.32f * fontSize;
-    if (cp == U'i' || cp == U'l' || cp == U'.' || cp == U',' || cp == U'\'' || cp == U'!' || cp == U'|')
-        return 0.28f * fontSize;
-    if (cp >= U'A' && cp <= U'Z') return 0.68f * fontSize;
-    return 0.55f * fontSize;
+namespace {
+const Font& use(const Font* font) {
+    if (font) return *font;
+    static std::shared_ptr<Font> fallback = Font::Default();
+    return *fallback;
 }
-float Kerning(const Font*, char32_t, char32_t, float) { return 0.0f; }
-float LineHeight(const Font*, float fontSize) { return 1.17f * fontSize; }
+}  // namespace
+
+float Advance(const Font* font, char32_t cp, float fontSize) { return use(font).GetAdvance(cp, fontSize); }
+float Kerning(const Font* font, char32_t left, char32_t right, float fontSize) {
+    return use(font).GetKerning(left, right, fontSize);
+}
+float LineHeight(const Font* font, float fontSize) { return use(font).lineHeight(fontSize); }
 
 float LineWidth(const Font* font, std::u32string_view line, float fontSize) {
     float w = 0;

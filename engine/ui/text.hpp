@@ -10,17 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/font.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/layout.hpp"
-
-namespace engine {
-class Font;
-}
 
 namespace engine::ui {
 
 // The metrics text layout reads: a code point's advance, the kerning of a pair and the
-// height of a line, at a font size (null font: the default font).
+// height of a line, at a font size, from the renderer's font (null: the default font).
 namespace TextMetrics {
 float Advance(const Font* font, char32_t cp, float fontSize);
 float Kerning(const Font* font, char32_t left, char32_t right, float fontSize);

@@ -10,6 +10,7 @@
 // A persistent entry whose target is empty (none set in the scene, or destroyed) calls
 // nothing.
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,15 +28,26 @@ public:
     UIEvent() = default;
     UIEvent(const UIEvent& o) : persistent_(o.persistent_) {}
     UIEvent& operator=(const UIEvent& o) {
-        persistent_ = o.persistent_;
+        if (this != &o) {
+            persistent_ = o.persistent_;
+            runtime_.reset();
+        }
         return *this;
     }
+    // A move (a list of events growing) keeps both kinds.
+    UIEvent(UIEvent&& o) noexcept = default;
+    UIEvent& operator=(UIEvent&& o) noexcept = default;
 
     // Run-time listeners.
-    ListenerId AddListener(Fn fn) { return runtime_.add(std::move(fn)); }
-    bool RemoveListener(ListenerId id) { return runtime_.remove(id); }
-    void RemoveAllListeners() { runtime_.clear(); }
-    std::size_t runtimeListenerCount() const { return runtime_.size(); }
+    ListenerId AddListener(Fn fn) {
+        if (!runtime_) runtime_ = std::make_unique<Event<Args...>>();
+        return runtime_->add(std::move(fn));
+    }
+    bool RemoveListener(ListenerId id) { return runtime_ && runtime_->remove(id); }
+    void RemoveAllListeners() {
+        if (runtime_) runtime_->clear();
+    }
+    std::size_t runtimeListenerCount() const { return runtime_ ? runtime_->size() : 0; }
 
     // A persistent listener calling `method` of `target`, named `methodName`.
     template <class T, class R, class... P>
@@ -73,7 +85,7 @@ public:
         auto calls = persistent_;
         for (auto& p : calls)
             if (Object* t = p.target.get()) p.call(t, args...);
-        runtime_.invoke(args...);
+        if (runtime_) runtime_->invoke(args...);
     }
 
 private:
@@ -83,7 +95,7 @@ private:
         std::function<void(Object*, Args...)> call;
     };
     std::vector<Persistent> persistent_;
-    Event<Args...> runtime_;
+    std::unique_ptr<Event<Args...>> runtime_;
 };
 
 }  // namespace engine::ui

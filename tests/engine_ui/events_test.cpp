@@ -2,6 +2,8 @@
 // standard input module driven by the mouse.
 #include "ui_fixture.hpp"
 
+#include "engine/physics/collider.hpp"
+
 using namespace uitest;
 
 namespace {
@@ -15,7 +17,7 @@ ButtonPanel MakeButtonPanel() {
     ButtonPanel b;
     b.panel = MakeWorldPanel();
     GameObject* go = Child("Button", b.panel.canvas->transform(), {160, 40}, {50, 60});
-    go->AddComponent<Image>();
+    go->AddComponent<ui::Image>();
     b.button = go->AddComponent<Button>();
     b.label = Child("Label", go->transform(), {150, 30});
     b.label->AddComponent<Text>()->text = "Press";
@@ -56,6 +58,7 @@ TEST_F(UiTest, MouseClickOnWorldSpaceButtonFiresItsListener) {
     b.panel.canvas->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
     ClickAt(at);
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(b.button->image()->tintColor(), b.button->colors.disabledColor) << "the group's state shows";
 }
 
 TEST_F(UiTest, ClickGoesUpTheHierarchyToTheFirstHandler) {
@@ -66,7 +69,7 @@ TEST_F(UiTest, ClickGoesUpTheHierarchyToTheFirstHandler) {
         top = Child("Top", p.canvas->transform(), {300, 200});
         middle = Child("Middle", top->transform(), {200, 100});
         leaf = Child("Leaf", middle->transform(), {100, 50});
-        leaf->AddComponent<Image>();
+        leaf->AddComponent<ui::Image>();
         top->AddComponent<Recorder>()->log = &log;
         middle->AddComponent<Recorder>()->log = &log;
     });
@@ -103,7 +106,7 @@ TEST_F(UiTest, RaycastsHonourGroupsRaycasterAndFacing) {
         b = MakeButtonPanel();
         // Drawn after the button (later sibling), overlapping it: in front.
         front = Child("Front", b.panel.canvas->transform(), {60, 20}, {50, 60});
-        front->AddComponent<Image>();
+        front->AddComponent<ui::Image>();
     });
     EventSystem* es = EventSystem::current();
     PointerEventData data(es);
@@ -120,7 +123,7 @@ TEST_F(UiTest, RaycastsHonourGroupsRaycasterAndFacing) {
     EXPECT_GT(hits[0].distance, 9.0f);
 
     // Not a raycast target: skipped.
-    front->GetComponent<Image>()->raycastTarget = false;
+    front->GetComponent<ui::Image>()->raycastTarget = false;
     EXPECT_EQ(names(), (std::vector<std::string>{"Label", "Button"}));
 
     // A canvas group that does not block rays hides its branch from them.
@@ -154,7 +157,7 @@ TEST_F(UiTest, ClickThroughCanvasGroupWithoutRaysDoesNothing) {
     ClickAt(ScreenCenter(b.button->gameObject()));
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject());
-    EXPECT_FLOAT_EQ(b.button->GetComponent<Image>()->drawnColor().a, 0.4f);
+    EXPECT_FLOAT_EQ(b.button->GetComponent<ui::Image>()->drawnColor().a, 0.4f);
 }
 
 TEST_F(UiTest, SliderDragMovesValueAndEndsOnRelease) {
@@ -164,11 +167,11 @@ TEST_F(UiTest, SliderDragMovesValueAndEndsOnRelease) {
     Start([&](Scene&) {
         Panel p = MakeWorldPanel();
         GameObject* s = Child("Slider", p.canvas->transform(), {200, 20});
-        s->AddComponent<Image>();
+        s->AddComponent<ui::Image>();
         GameObject* area = Child("Handle Slide Area", s->transform(), {0, 0});
         RectTransform::Of(area)->setAnchors({0, 0}, {1, 1});
         GameObject* handle = Child("Handle", area->transform(), {20, 20});
-        handle->AddComponent<Image>();
+        handle->AddComponent<ui::Image>();
         slider = s->AddComponent<Slider>();
         slider->handleRect = RectTransform::Of(handle);
         slider->setMaxValue(10);
@@ -215,4 +218,76 @@ TEST_F(UiTest, SliderDragMovesValueAndEndsOnRelease) {
     loop.step();
     EXPECT_EQ(watcher->releases.size(), 4u);
     EXPECT_FLOAT_EQ(changes.back(), 10.0f);
+}
+
+TEST_F(UiTest, ScreenOverlayTakesPixelsAndLiesInFront) {
+    ButtonPanel world;
+    Button* overlayButton = nullptr;
+    Canvas* overlay = nullptr;
+    Start([&](Scene&) {
+        world = MakeButtonPanel();
+        GameObject* cv = CreateUIObject("Overlay");
+        overlay = cv->AddComponent<Canvas>();
+        overlay->scaleFactor = 2;
+        cv->AddComponent<GraphicRaycaster>();
+        GameObject* b = Child("OverlayButton", cv->transform(), {80, 40}, {100, 50});
+        b->AddComponent<ui::Image>();
+        overlayButton = b->AddComponent<Button>();
+    });
+    EXPECT_EQ(RectTransform::Of(overlay)->rect().size(), Vector2(640, 360));
+    int clicks = 0;
+    overlayButton->onClick.AddListener([&] { ++clicks; });
+    // Canvas units are two pixels: the button spans 760..920 by 420..500.
+    ClickAt({910, 460});
+    EXPECT_EQ(clicks, 1);
+    ClickAt({930, 460});
+    EXPECT_EQ(clicks, 1);
+
+    // Over the world-space button, the overlay is hit first.
+    RectTransform::Of(overlayButton)->setAnchoredPosition({0, 0});
+    RectTransform::Of(overlayButton)->setSizeDelta({640, 360});
+    PointerEventData data(EventSystem::current());
+    data.position = ScreenCenter(world.button->gameObject());
+    std::vector<RaycastResult> hits;
+    EventSystem::current()->RaycastAll(data, hits);
+    ASSERT_GE(hits.size(), 2u);
+    EXPECT_EQ(hits[0].gameObject.get(), overlayButton->gameObject());
+    EXPECT_EQ(hits.back().gameObject.get(), world.button->gameObject());
+
+    // The overlay follows the screen's size.
+    Screen::setSize(1000, 500);
+    loop.step();
+    EXPECT_EQ(RectTransform::Of(overlay)->rect().size(), Vector2(500, 250));
+}
+
+TEST_F(UiTest, PhysicsRaycasterOrdersCollidersAndPanelsByDistance) {
+    ButtonPanel b;
+    GameObject* box = nullptr;
+    Start([&](Scene&) {
+        b = MakeButtonPanel();
+        b.panel.camera->gameObject()->AddComponent<PhysicsRaycaster>();
+        box = GameObject::Create("Box");
+        box->AddComponent<BoxCollider>()->setSize({0.2f, 0.2f, 0.2f});
+    });
+    PointerEventData data(EventSystem::current());
+    std::vector<RaycastResult> hits;
+    auto first = [&](Vector3 boxAt) {
+        box->transform()->setPosition(boxAt);
+        loop.step();
+        data.position = ScreenCenter(b.button->gameObject());
+        EventSystem::current()->RaycastAll(data, hits);
+        return hits.empty() ? std::string() : hits[0].gameObject->name();
+    };
+    Vector3 onRay = Camera::main()->ScreenPointToRay(ScreenCenter(b.button->gameObject())).GetPoint(5);
+    EXPECT_EQ(first(onRay), "Box");
+    EXPECT_NEAR(hits[0].distance, 4.9f, 0.05f);
+    Vector3 behind = Camera::main()->ScreenPointToRay(ScreenCenter(b.button->gameObject())).GetPoint(15);
+    EXPECT_EQ(first(behind), "Label");
+    EXPECT_EQ(hits.back().gameObject.get(), box);
+
+    // Only layers the camera renders (and the raycaster's mask holds) are hit.
+    box->setLayer(LayerMask::IgnoreRaycast + 1);
+    Camera::main()->cullingMask = ~(1 << (LayerMask::IgnoreRaycast + 1));
+    first(onRay);
+    for (auto& h : hits) EXPECT_NE(h.gameObject.get(), box);
 }

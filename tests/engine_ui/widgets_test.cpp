@@ -110,10 +110,10 @@ TEST_F(UiTest, PersistentListenersSurviveRemoveAllAndCopies) {
 
 TEST_F(UiTest, ToggleSetsWithAndWithoutNotify) {
     Toggle* t = nullptr;
-    Image* check = nullptr;
+    ui::Image* check = nullptr;
     Start([&](Scene&) {
         GameObject* go = CreateUIObject("Toggle");
-        check = Child("Checkmark", go->transform(), {10, 10})->AddComponent<Image>();
+        check = Child("Checkmark", go->transform(), {10, 10})->AddComponent<ui::Image>();
         t = go->AddComponent<Toggle>();
         t->graphic = check;
     });
