@@ -15,12 +15,10 @@ public:
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
     ~EglContext() override {
-        if (display != EGL_NO_DISPLAY) {
-            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-            if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
-            // The display stays initialised: terminating it unloads the driver, whose
-            // remaining allocations would then read as leaks.
-        }
+        // Only released: the context and display live until the process ends. Tearing
+        // them down stops the driver's threads and unloads it, which races with the
+        // leak checker's scan at exit and leaves the driver's last allocations unowned.
+        if (display != EGL_NO_DISPLAY) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
     bool makeCurrent() override { return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context); }
     const char* kind() const override { return "EGL surfaceless"; }

@@ -22,6 +22,8 @@ inline constexpr int kW = 320, kH = 180;
 class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // No shader cache thread writing files while the test process exits.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         RenderSettings::Reset();
         auto rs = RenderSystem::CreateOffscreen(kW, kH);
         render = rs.get();
