@@ -5,11 +5,10 @@
 
 #include "engine/render/font.hpp"
 #include "engine/render/renderers.hpp"
+#include "engine/render/text_anchor.hpp"
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
 enum class TextAlignment { Left, Center, Right };
 
 class TextMesh final : public Renderer {

@@ -7,7 +7,7 @@
 // tree first, top down, then the heights, so that a wrapped text knows its width before
 // it reports its height.
 #include "engine/core/component.hpp"
-#include "engine/render/text_mesh.hpp"
+#include "engine/render/text_anchor.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace engine::ui {

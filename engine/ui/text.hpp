@@ -10,9 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/font.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/layout.hpp"
+
+namespace engine {
+class Font;
+}
 
 namespace engine::ui {
 
