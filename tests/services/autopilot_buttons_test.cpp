@@ -23,11 +23,11 @@ const Color k_RowInactive{0.4f, 0.4f, 0.4f, 1.0f};
 
 Button* MakeButton(const std::string& name, bool withImage = true) {
     GameObject* go = GameObject::Create(name);
-    if (withImage) go->AddComponent<Image>();
+    if (withImage) go->AddComponent<engine::ui::Image>();
     return go->AddComponent<Button>();
 }
 
-Color ColorOf(Button* b) { return b->GetComponent<Image>()->color; }
+Color ColorOf(Button* b) { return b->GetComponent<engine::ui::Image>()->color; }
 
 // A room panel holding the redundancy limit, counting its change events.
 class Panel : public Component, public IRedundancyTarget {
