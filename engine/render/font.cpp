@@ -95,7 +95,7 @@ std::shared_ptr<Font> Font::FromFiles(const std::vector<std::string>& files, std
     }
     f->atlas_ = std::make_shared<Texture2D>(1024, 1024);
     f->atlas_->setName(f->name() + " Atlas");
-    Image blank;
+    Bitmap blank;
     blank.width = blank.height = 1024;
     blank.rgba.assign(1024 * 1024 * 4, 0);
     for (std::size_t i = 0; i < blank.rgba.size(); i += 4) blank.rgba[i] = blank.rgba[i + 1] = blank.rgba[i + 2] = 255;
@@ -228,7 +228,7 @@ bool Font::placeInAtlas(int w, int h, int& x, int& y) {
     while (shelfY_ + h + 1 > atlas_->height()) {
         if (atlas_->height() >= 4096) return false;
         // Grow downwards: the rows already there keep their pixel places.
-        Image img = atlas_->image();
+        Bitmap img = atlas_->image();
         std::size_t old = img.rgba.size();
         img.height *= 2;
         img.rgba.resize(old * 2, 0);
@@ -270,7 +270,7 @@ const Font::Glyph& Font::RasterGlyph(char32_t cp) {
         Debug::LogWarning("[Font] the glyph atlas is full");
         return g;
     }
-    Image& img = atlas_->editImage();
+    Bitmap& img = atlas_->editImage();
     auto put = [&](int x, int y, std::uint8_t r, std::uint8_t gg, std::uint8_t b, std::uint8_t a) {
         std::uint8_t* d = &img.rgba[(static_cast<std::size_t>(ay + y) * img.width + ax + x) * 4];
         d[0] = r;

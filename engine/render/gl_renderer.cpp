@@ -435,7 +435,7 @@ struct GLRenderer::Impl {
         g.version = t->version();
         g.w = t->width();
         g.h = t->height();
-        const Image& img = t2->image();
+        const Bitmap& img = t2->image();
         // Rows go up from the bottom in GL: the picture's last row first.
         std::vector<std::uint8_t> flipped(img.rgba.size());
         const std::size_t row = static_cast<std::size_t>(img.width) * 4;
@@ -507,8 +507,8 @@ struct GLRenderer::Impl {
         return t;
     }
 
-    Image read(const Target& t, bool opaque) {
-        Image img;
+    Bitmap read(const Target& t, bool opaque) {
+        Bitmap img;
         if (!t.fbo) return img;
         img.width = t.w;
         img.height = t.h;
@@ -1035,9 +1035,9 @@ void GLRenderer::present(Vector2Int drawable) {
 
 void GLRenderer::finish() { glFinish(); }
 
-Image GLRenderer::readScreen() { return d_->read(d_->screen, true); }
+Bitmap GLRenderer::readScreen() { return d_->read(d_->screen, true); }
 
-Image GLRenderer::readTarget(const RenderTexture& rt) {
+Bitmap GLRenderer::readTarget(const RenderTexture& rt) {
     auto it = d_->targets.find(rt.uid());
     if (it == d_->targets.end()) return {};
     return d_->read(it->second, false);

@@ -39,9 +39,9 @@ public:
     void renderCamera(const CameraPass& pass, DrawSink& sink);
     // Copies the screen to the current context's default framebuffer.
     void present(Vector2Int drawable);
-    Image readScreen();
+    Bitmap readScreen();
     void finish();
-    Image readTarget(const RenderTexture& rt);
+    Bitmap readTarget(const RenderTexture& rt);
     Vector2Int screenSize() const;
     const FrameStats& stats() const;
     void resetStats();

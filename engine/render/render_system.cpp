@@ -96,7 +96,7 @@ bool RenderSystem::initGL(std::unique_ptr<render::GLContext> ctx, int, int) {
     gl_ = std::move(gl);
     Camera::setTargetSizeSource([](const RenderTexture* rt) { return Vector2Int(rt->width(), rt->height()); });
     render::detail::SetRenderTextureReader([this](const RenderTexture& rt) {
-        return gl_ ? gl_->readTarget(rt) : Image{};
+        return gl_ ? gl_->readTarget(rt) : Bitmap{};
     });
     return true;
 }
@@ -158,7 +158,7 @@ void RenderSystem::finishGpu() {
     if (gl_) gl_->finish();
 }
 
-Image RenderSystem::captureScreen() {
+Bitmap RenderSystem::captureScreen() {
     if (!gl_) return {};
     context_->makeCurrent();
     return gl_->readScreen();
@@ -180,7 +180,7 @@ void RenderSystem::onAfterLateUpdate() {
             Debug::LogWarning("[Screenshot] nothing is drawn without a renderer; " + it->path + " not written");
         } else {
             if (!Camera::main()) Debug::LogWarning("[Screenshot] there is no main camera; the picture is black");
-            Image img = gl_->readScreen();
+            Bitmap img = gl_->readScreen();
             if (img.WritePNG(it->path)) {
                 ++written_;
                 Debug::Log("[Screenshot] " + it->path + " (" + std::to_string(img.width) + "x" +

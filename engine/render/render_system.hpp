@@ -45,7 +45,7 @@ public:
     // One camera now into its target (the screen when it has none).
     void renderCamera(Camera& cam);
     // The screen as last drawn (rows from the top); empty for the null renderer.
-    Image captureScreen();
+    Bitmap captureScreen();
     // Writes the screen at the end of this frame's drawing (after `frames` more frames
     // when given); the result is logged.
     void requestScreenshot(std::string path, int afterFrames = 0);

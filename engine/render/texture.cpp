@@ -14,8 +14,8 @@
 namespace engine {
 
 namespace {
-std::function<Image(const RenderTexture&)>& rtReader() {
-    static std::function<Image(const RenderTexture&)> f;
+std::function<Bitmap(const RenderTexture&)>& rtReader() {
+    static std::function<Bitmap(const RenderTexture&)> f;
     return f;
 }
 void appendBytes(void* ctx, void* data, int size) {
@@ -25,33 +25,33 @@ void appendBytes(void* ctx, void* data, int size) {
 }
 }  // namespace
 
-void render::detail::SetRenderTextureReader(std::function<Image(const RenderTexture&)> reader) {
+void render::detail::SetRenderTextureReader(std::function<Bitmap(const RenderTexture&)> reader) {
     rtReader() = std::move(reader);
 }
 
-std::vector<std::uint8_t> Image::EncodeToPNG() const {
+std::vector<std::uint8_t> Bitmap::EncodeToPNG() const {
     std::vector<std::uint8_t> out;
     if (empty()) return out;
     if (!stbi_write_png_to_func(appendBytes, &out, width, height, 4, rgba.data(), width * 4)) out.clear();
     return out;
 }
 
-bool Image::WritePNG(const std::string& path) const {
+bool Bitmap::WritePNG(const std::string& path) const {
     auto png = EncodeToPNG();
     if (png.empty()) {
-        Debug::LogError("[Image] nothing to write to " + path);
+        Debug::LogError("[Bitmap] nothing to write to " + path);
         return false;
     }
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     if (!f.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()))) {
-        Debug::LogError("[Image] could not write " + path);
+        Debug::LogError("[Bitmap] could not write " + path);
         return false;
     }
     return true;
 }
 
-Image Image::Decode(const std::uint8_t* bytes, std::size_t size) {
-    Image img;
+Bitmap Bitmap::Decode(const std::uint8_t* bytes, std::size_t size) {
+    Bitmap img;
     if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return img;
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
@@ -63,7 +63,7 @@ Image Image::Decode(const std::uint8_t* bytes, std::size_t size) {
     return img;
 }
 
-Image Image::LoadFile(const std::string& path) {
+Bitmap Bitmap::LoadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     if (!f) return {};
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -85,7 +85,7 @@ Texture2D::Texture2D(int w, int h) {
 bool Texture2D::LoadImage(const std::vector<std::uint8_t>& bytes) { return LoadImage(bytes.data(), bytes.size()); }
 
 bool Texture2D::LoadImage(const std::uint8_t* bytes, std::size_t size) {
-    Image img = Image::Decode(bytes, size);
+    Bitmap img = Bitmap::Decode(bytes, size);
     if (img.empty()) {
         Debug::LogWarning("[Texture2D] " + name() + ": the bytes are not a PNG or JPEG picture");
         return false;
@@ -94,7 +94,7 @@ bool Texture2D::LoadImage(const std::uint8_t* bytes, std::size_t size) {
     return true;
 }
 
-void Texture2D::setImage(Image img) {
+void Texture2D::setImage(Bitmap img) {
     image_ = std::move(img);
     width_ = image_.width;
     height_ = image_.height;
@@ -158,7 +158,7 @@ RenderTexture::RenderTexture(int w, int h, int depthBits) : depth_(depthBits) {
     height_ = std::max(h, 1);
 }
 
-Image RenderTexture::ReadPixels() const { return rtReader() ? rtReader()(*this) : Image{}; }
+Bitmap RenderTexture::ReadPixels() const { return rtReader() ? rtReader()(*this) : Bitmap{}; }
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, float pixelsPerUnit) {
     Rect r{0, 0, texture ? float(texture->width()) : 0.0f, texture ? float(texture->height()) : 0.0f};

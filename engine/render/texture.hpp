@@ -18,7 +18,7 @@ enum class FilterMode { Point, Bilinear, Trilinear };
 enum class TextureWrapMode { Repeat, Clamp };
 
 // An RGBA8 picture, rows from the top.
-struct Image {
+struct Bitmap {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
     bool empty() const { return width <= 0 || height <= 0; }
@@ -30,8 +30,8 @@ struct Image {
     std::vector<std::uint8_t> EncodeToPNG() const;
     bool WritePNG(const std::string& path) const;
     // Decoding of PNG or JPEG bytes; empty when they are not a picture.
-    static Image Decode(const std::uint8_t* bytes, std::size_t size);
-    static Image LoadFile(const std::string& path);
+    static Bitmap Decode(const std::uint8_t* bytes, std::size_t size);
+    static Bitmap LoadFile(const std::string& path);
 };
 
 class Texture : public Object {
@@ -66,17 +66,17 @@ public:
     void SetPixels32(const std::vector<Color32>& pixels);  // rows from the bottom
     // Sends pixel edits to the GPU copy (uploads happen at the next draw).
     void Apply() { ++version_; }
-    const Image& image() const { return image_; }
-    void setImage(Image img);
+    const Bitmap& image() const { return image_; }
+    void setImage(Bitmap img);
     // In-place pixel access (same size); call Apply() after editing.
-    Image& editImage() { return image_; }
+    Bitmap& editImage() { return image_; }
     std::vector<std::uint8_t> EncodeToPNG() const { return image_.EncodeToPNG(); }
 
     static std::shared_ptr<Texture2D> whiteTexture();
     static std::shared_ptr<Texture2D> blackTexture();
 
 private:
-    Image image_;
+    Bitmap image_;
 };
 
 // A texture that cameras and the video player draw into; its pixels live on the GPU.
@@ -88,7 +88,7 @@ public:
     bool Create() { return true; }
     bool IsCreated() const { return true; }
     // Pixels last drawn into it by the renderer (empty with no renderer or before a draw).
-    Image ReadPixels() const;
+    Bitmap ReadPixels() const;
 
 private:
     int depth_;
@@ -113,7 +113,7 @@ private:
 
 namespace render::detail {
 // The live renderer reads render textures back through this (none: empty pictures).
-void SetRenderTextureReader(std::function<Image(const RenderTexture&)> reader);
+void SetRenderTextureReader(std::function<Bitmap(const RenderTexture&)> reader);
 }  // namespace render::detail
 
 }  // namespace engine

@@ -12,7 +12,7 @@ TEST_F(RenderAcceptance, RedUnlitCubeInFrontOfBlueSky) {
     auto* cube = CreatePrimitive(PrimitiveType::Cube);
     cube->GetComponent<MeshRenderer>()->setSharedMaterial(unlit(Color::red()));
     cube->transform()->setEulerAngles({20, 30, 0});
-    Image img = frame();
+    Bitmap img = frame();
     keep(img, "red_cube");
     EXPECT_TRUE(PixelIs(img, kW / 2, kH / 2, {255, 0, 0}));
     for (auto [x, y] : {std::pair{1, 1}, {kW - 2, 1}, {1, kH - 2}, {kW - 2, kH - 2}})
@@ -21,7 +21,7 @@ TEST_F(RenderAcceptance, RedUnlitCubeInFrontOfBlueSky) {
 
 namespace {
 // Pixels darker than `level` in a rectangle of the picture.
-int DarkPixels(const Image& img, int x0, int y0, int x1, int y1, int level = 100) {
+int DarkPixels(const Bitmap& img, int x0, int y0, int x1, int y1, int level = 100) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
@@ -41,7 +41,7 @@ TEST_F(RenderAcceptance, TextMeshDrawsItsGlyphsDark) {
     text->characterSize = 1;
     text->color = Color::black();
     text->anchor = TextAnchor::MiddleCenter;
-    Image img = frame();
+    Bitmap img = frame();
     keep(img, "text_c_sharp");
     // The text spans about 3.4 units of a 5.8-unit-high view; its middle is centred.
     Vector2 size = text->textSize();
@@ -66,7 +66,7 @@ TEST_F(RenderAcceptance, LineColourReachesItsPixels) {
     line->setSharedMaterial(mat);
     line->setStartColor(Color::green());
     line->setEndColor(Color::green());
-    Image img = frame();
+    Bitmap img = frame();
     keep(img, "line_green");
     EXPECT_TRUE(PixelIs(img, kW / 2, kH / 2, {0, 255, 0}));
     EXPECT_TRUE(PixelIs(img, kW / 4, kH / 2, {0, 255, 0}));

@@ -35,12 +35,12 @@ protected:
         camera->transform()->setPosition({0, 0, -5});
     }
     // One frame, then what the screen shows.
-    Image frame() {
+    Bitmap frame() {
         loop.step();
         return render->captureScreen();
     }
     // Keeps the picture beside the test binary, to look at.
-    static void keep(const Image& img, const std::string& name) {
+    static void keep(const Bitmap& img, const std::string& name) {
         if (std::getenv("ZELM_KEEP_RENDERS")) img.WritePNG(name + ".png");
     }
     static std::shared_ptr<Material> unlit(const Color& c) {
@@ -62,7 +62,7 @@ inline bool Near(Color32 a, Color32 b, int tol = 8) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
-inline ::testing::AssertionResult PixelIs(const Image& img, int x, int y, Color32 want, int tol = 8) {
+inline ::testing::AssertionResult PixelIs(const Bitmap& img, int x, int y, Color32 want, int tol = 8) {
     Color32 got = img.at(x, y);
     if (Near(got, want, tol)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << int(got.r) << ", " << int(got.g)

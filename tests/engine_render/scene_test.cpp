@@ -29,7 +29,7 @@ TEST_F(RenderScene, DirectionalAndPointLightsShadeLitSurfaces) {
     auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
     sun->type = LightType::Directional;
     sun->transform()->setRotation(LookRotation({1, 0, 0.3f}));  // shines from the left
-    Image img = frame();
+    Bitmap img = frame();
     keep(img, "lit_sphere");
     Color32 lit = img.at(kW / 2 - 30, kH / 2), dark = img.at(kW / 2 + 30, kH / 2);
     EXPECT_GT(Brightness(lit), 300);
@@ -66,7 +66,7 @@ TEST_F(RenderScene, TransparentDrawsOverOpaqueBlendedAndBackToFront) {
     front->transform()->setPosition({0, 0, -1});
     front->transform()->setLocalScale(Vector3(0.5f));
     front->GetComponent<MeshRenderer>()->setSharedMaterial(green);
-    Image img = frame();
+    Bitmap img = frame();
     keep(img, "transparent");
     // Red over blue, then green over both.
     EXPECT_TRUE(PixelIs(img, kW / 2 + 24, kH / 2, {128, 0, 128}, 12));
@@ -101,7 +101,7 @@ TEST_F(RenderScene, ManyObjectsKeepTheirOwnColoursInBatches) {
         go->GetComponent<MeshRenderer>()->SetPropertyBlock(b);
         cubes.push_back({go, c});
     }
-    Image img = frame();
+    Bitmap img = frame();
     keep(img, "batches");
     auto pixelOf = [&](GameObject* go) {
         Vector3 s = camera->WorldToScreenPoint(go->transform()->position());
@@ -146,7 +146,7 @@ TEST_F(RenderScene, CamerasDrawByDepthIntoTheirTargetsAndViewports) {
     overlay->clearFlags = CameraClearFlags::SolidColor;
     overlay->backgroundColor = Vector4(1, 0, 0, 1);
     overlay->rect = Rect{0.75f, 0, 0.25f, 1};
-    Image img = frame();
+    Bitmap img = frame();
     keep(img, "cameras");
     EXPECT_TRUE(PixelIs(img, kW / 2, kH / 2, {0, 255, 0}));          // the cube through the render texture
     EXPECT_TRUE(PixelIs(img, kW / 2 + 40, kH / 2, {255, 255, 255}));  // the render texture's background
@@ -169,7 +169,7 @@ TEST_F(RenderScene, SkyCanBeSwitchedAtRunTime) {
     gradient->SetColor("_HorizonColor", Color::white());
     gradient->SetColor("_GroundColor", Color::black());
     RenderSettings::setSkybox(gradient);
-    Image img = frame();
+    Bitmap img = frame();
     keep(img, "sky_gradient");
     EXPECT_GT(img.at(kW / 2, 2).b, img.at(kW / 2, 2).r + 20);  // bluer towards the top
     EXPECT_LT(Brightness(img.at(kW / 2, kH - 2)), Brightness(img.at(kW / 2, kH / 2)));
@@ -204,7 +204,7 @@ TEST_F(RenderScene, SpritesShowTheirTextureTinted) {
     auto* sr = GameObject::Create("Sprite")->AddComponent<SpriteRenderer>();
     sr->sprite = Sprite::Create(tex, 50);  // two units wide
     sr->color = Color::yellow();
-    Image img = frame();
+    Bitmap img = frame();
     EXPECT_TRUE(PixelIs(img, kW / 2, kH / 2, ToColor32(Color::yellow())));
     EXPECT_TRUE(PixelIs(img, 10, kH / 2, {0, 0, 0}));
 }

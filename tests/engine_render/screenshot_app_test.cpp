@@ -17,7 +17,7 @@ TEST(ScreenshotOption, HeadlessRunWritesThePictureAfterItsFrames) {
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(r.has("[Screenshot] " + file + " (1280x720, frame 3)")) << r.output;
     EXPECT_TRUE(r.has("after 3 frames")) << r.output;
-    engine::Image img = engine::Image::LoadFile(file);
+    engine::Bitmap img = engine::Bitmap::LoadFile(file);
     EXPECT_EQ(img.width, 1280);
     EXPECT_EQ(img.height, 720);
 

@@ -78,7 +78,7 @@ TEST(OrbifoldRoom, AnOffScreenPictureShowsTheColouredFigures) {
     museum::Install();
     loop.start(1);
     loop.step(3);
-    engine::Image img = render->captureScreen();
+    engine::Bitmap img = render->captureScreen();
     ASSERT_EQ(img.width, 640);
     if (std::getenv("ZELM_KEEP_RENDERS")) img.WritePNG("orbifold_room.png");
 
