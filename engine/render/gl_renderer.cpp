@@ -332,6 +332,12 @@ struct GLRenderer::Impl {
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     std::unordered_map<std::uint64_t, Target> targets;
     std::unordered_map<std::uint64_t, Merged> merged;
+    // Last placement signature of each merged group by its meshes alone, and its frame.
+    struct Seen {
+        std::uint64_t sig = 0;
+        int frame = -10;
+    };
+    std::unordered_map<std::uint64_t, Seen> shapes;
     Target screen;
     GLuint white = 0;
     int frame = 0;
@@ -574,6 +580,22 @@ struct GLRenderer::Impl {
             ni += it->mesh->indices(it->submesh).size();
         }
         if (ni == 0) return;
+        if (cacheable) {
+            // The same meshes placed differently than in the last frame: they move, so a kept
+            // buffer would be made anew every frame. Stream them until they stand still.
+            std::uint64_t shape = 1469598103934665603ULL;
+            for (auto* it : group) {
+                hashMix(shape, it->mesh->uid());
+                hashMix(shape, it->mesh->version());
+                hashMix(shape, static_cast<std::uint64_t>(it->submesh));
+            }
+            hashMix(shape, group[0]->material->batchKey());
+            auto& seen = shapes[shape];
+            const bool moved = seen.frame == frame - 1 && seen.sig != sig;
+            seen.sig = sig;
+            seen.frame = frame;
+            if (moved) cacheable = false;
+        }
         Cmd c{Cmd::Stream, group[0]->material, group[0]->texture};
         c.instFirst = insts.size();
         c.instCount = 1;
@@ -660,15 +682,28 @@ struct GLRenderer::Impl {
             }
             (it.material->isTransparent() ? transparent : opaque).push_back(&it);
         }
-        std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
-            int qa = a->material->renderQueue(), qb = b->material->renderQueue();
-            if (qa != qb) return qa < qb;
-            auto ka = a->material->batchKey(), kb = b->material->batchKey();
-            if (ka != kb) return ka < kb;
-            if (a->texture != b->texture) return a->texture < b->texture;
-            if (a->mesh != b->mesh) return a->mesh->uid() < b->mesh->uid();
-            return a->submesh < b->submesh;
+        // Sort keys read once per item: the comparisons of thousands of items stay cheap.
+        struct Keyed {
+            int queue;
+            std::uint64_t batch;
+            const Texture* texture;
+            std::uint64_t mesh;
+            int submesh;
+            DrawItem* item;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(opaque.size());
+        for (DrawItem* it : opaque)
+            keyed.push_back({it->material->renderQueue(), it->material->batchKey(), it->texture, it->mesh->uid(),
+                             it->submesh, it});
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            if (a.batch != b.batch) return a.batch < b.batch;
+            if (a.texture != b.texture) return a.texture < b.texture;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            return a.submesh < b.submesh;
         });
+        for (std::size_t i = 0; i < keyed.size(); ++i) opaque[i] = keyed[i].item;
         std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem* a, const DrawItem* b) {
             if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
             if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
@@ -679,8 +714,8 @@ struct GLRenderer::Impl {
         // Opaque: per material group, instanced runs of one mesh, the small single ones merged.
         for (std::size_t i = 0; i < opaque.size();) {
             std::size_t j = i;
-            while (j < opaque.size() && opaque[j]->material->renderQueue() == opaque[i]->material->renderQueue() &&
-                   sameBatch(*opaque[j], *opaque[i]))
+            while (j < opaque.size() && keyed[j].queue == keyed[i].queue && keyed[j].batch == keyed[i].batch &&
+                   keyed[j].texture == keyed[i].texture)
                 ++j;
             std::vector<const DrawItem*> mergeStatic, mergeDynamic;
             for (std::size_t k = i; k < j;) {
@@ -1067,6 +1102,7 @@ void GLRenderer::collectGarbage() {
             d.targets.erase(it);
         }
     }
+    std::erase_if(d.shapes, [&](const auto& kv) { return d.frame - kv.second.frame > 2; });
     // Merged buffers that were not drawn for a while.
     for (auto it = d.merged.begin(); it != d.merged.end();) {
         if (d.frame - it->second.lastUsed > 2) {

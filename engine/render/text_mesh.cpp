@@ -87,8 +87,15 @@ Vector2 TextMesh::textSize() const {
 }
 
 void TextMesh::rebuild() {
+    // Nothing changed since the last build: its glyphs are in the atlas already.
+    const std::uint64_t atlasNow = font_->atlas() ? font_->atlas()->version() : 0;
+    if (hasBuilt_ && built_.atlasVersion == atlasNow && built_.font == font_.get() && built_.text == text_ &&
+        built_.fontSize == fontSize && built_.characterSize == characterSize && built_.lineSpacing == lineSpacing &&
+        built_.wrapWidth == wrapWidth && built_.anchor == anchor && built_.alignment == alignment &&
+        built_.color == color && built_.wrap == enableWordWrapping)
+        return;
     Key key{text_, fontSize, characterSize, lineSpacing, wrapWidth, anchor, alignment, color, enableWordWrapping,
-            font_->atlas() ? font_->atlas()->version() : 0, font_.get()};
+            atlasNow, font_.get()};
     // Rasterise first: new glyphs change the atlas version.
     auto ls = lines();
     for (auto& l : ls)
