@@ -438,13 +438,18 @@ void OrbifoldRenderer::Update() {
     }
     if (!_mainCamera) _mainCamera = engine::Camera::main();
     if (engine::Camera* cam = _mainCamera.get()) {
-        const engine::Quaternion facing = cam->transform()->rotation();
+        // The labels' own rotation under this object that faces them the camera's way; only
+        // labels that are not turned so yet are touched.
+        const engine::Quaternion facing = glm::inverse(transform()->rotation()) * cam->transform()->rotation();
         for (Figure& f : _figures)
-            if (f.label && f.label->gameObject()->activeSelf()) f.labelT->setRotation(facing);
+            if (f.label && f.label->gameObject()->activeSelf() && f.labelT->localRotation() != facing)
+                f.labelT->setLocalRotation(facing);
     }
 }
 
-void OrbifoldRenderer::LateUpdate() {
+void OrbifoldRenderer::LateUpdate() { ApplyPendingPyramidRebuild(); }
+
+void OrbifoldRenderer::ApplyPendingPyramidRebuild() {
     if (!_pyramidRebuildDirty) return;
     _pyramidRebuildDirty = false;
     RebuildPyramids();

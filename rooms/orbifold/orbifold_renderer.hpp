@@ -89,6 +89,8 @@ public:
     engine::SphereCollider* NodeCollider(int id) const;
     engine::LineRenderer* EdgeLine(int k) const;
     int PyramidRebuildCount() const { return _pyramidRebuilds; }
+    // The pending pyramid rebuild now, if one is marked (the late step does this each frame).
+    void ApplyPendingPyramidRebuild();
     // The vertices of a regular tetrahedron of radius r, apex up.
     static std::array<engine::Vector3, 4> TetraVertices(float r);
 

@@ -65,10 +65,21 @@ std::shared_ptr<engine::Mesh> OrbifoldSphereMesh(int subdivisions) {
 
 namespace {
 
+// The fine sphere up close, coarser ones when a sphere covers few pixels (most of the
+// room's 5,460 spheres, seen from a distance, are a few pixels wide).
+std::shared_ptr<engine::Mesh> SphereWithLods() {
+    static std::shared_ptr<engine::Mesh> mesh = [] {
+        auto m = std::make_shared<engine::Mesh>(*OrbifoldSphereMesh(2));
+        m->setLods({{OrbifoldSphereMesh(1), 16.0f}, {OrbifoldSphereMesh(0), 6.0f}});
+        return m;
+    }();
+    return mesh;
+}
+
 engine::GameObject* SphereTemplate(const std::string& name, engine::Transform* parent,
                                    std::shared_ptr<engine::Material> material) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
-    go->AddComponent<engine::MeshFilter>()->setSharedMesh(OrbifoldSphereMesh());
+    go->AddComponent<engine::MeshFilter>()->setSharedMesh(SphereWithLods());
     go->AddComponent<engine::MeshRenderer>()->setSharedMaterial(std::move(material));
     return go;
 }

@@ -1,0 +1,165 @@
+// The Orbifold room as the museum builds it ("1Orbifold", 1,365 chords), drawn off-screen
+// at 1280x720 on Mesa's software rasteriser:
+// - the build of every figure (about 12,300 objects and 5,460 face materials), timed as the
+//   frame in which a fresh renderer starts, with no camera drawing;
+// - the rebuild of all pyramids, and RepositionAll;
+// - a frame of the room without the picture: every per-frame step (spin, labels, physics,
+//   audio) and the draw submission (every renderer gathered for the main camera);
+// - whole off-screen frames, GPU finished ("fps").
+// The "tiered" variants show what the room's display shows by default once its tiers apply:
+// pyramids in place of the tetraquarks for every chord but the current one, and 13 labels.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/test_loop.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/renderers.hpp"
+#include "engine/render/text_mesh.hpp"
+#include "frame/build_list.hpp"
+#include "rooms/orbifold/orbifold_database.hpp"
+#include "rooms/orbifold/orbifold_navigator.hpp"
+#include "rooms/orbifold/orbifold_renderer.hpp"
+
+using namespace engine;
+using namespace museum;
+
+namespace {
+
+struct World {
+    TestLoop loop;
+    RenderSystem* render = nullptr;
+    OrbifoldRenderer* renderer = nullptr;
+    Camera* camera = nullptr;
+};
+
+World& world() {
+    static World* w = [] {
+        auto* made = new World();
+        auto rs = RenderSystem::CreateOffscreen(1280, 720);
+        made->render = rs.get();
+        Engine::instance().addSystem(std::move(rs));
+        museum::Install();
+        made->loop.start(1);
+        made->loop.step(3);
+        made->renderer = OrbifoldRenderer::Instance;
+        made->camera = Camera::main();
+        return made;
+    }();
+    return *w;
+}
+
+// The tiered look: pyramids for every chord but the current one, and only the labels of the
+// current chord and its twelve nearest; or the room as built (tetraquarks, every label).
+void ShowPyramids(World& w, bool on) {
+    const int current = OrbifoldNavigator::Instance->CurrentStateId;
+    for (auto& [id, node] : w.renderer->_nodeGOs) node->SetActive(!on || id == current);
+    for (auto& [id, pyramid] : w.renderer->_nodeTetraGOs) pyramid->SetActive(on && id != current);
+    const auto& near = OrbifoldDatabase::Instance->GetNeighbors(current, DistanceMetric::Manhattan);
+    for (auto& [id, label] : w.renderer->_nodeLabels) {
+        bool shown = !on || id == current || std::find(near.begin(), near.begin() + 12, id) != near.begin() + 12;
+        label->gameObject()->SetActive(shown);
+    }
+}
+
+void BM_BuildAllFigures(benchmark::State& state) {
+    World& w = world();
+    w.camera->gameObject()->SetActive(false);
+    GameObject* extra = nullptr;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (extra) {
+            Destroy(extra);
+            w.loop.step();
+        }
+        extra = GameObject::Create("OrbifoldRenderer (bench)");
+        auto* r = extra->AddComponent<OrbifoldRenderer>();
+        r->pitchClassPrefabs = w.renderer->pitchClassPrefabs;
+        r->pointMarkerPrefab = w.renderer->pointMarkerPrefab;
+        state.ResumeTiming();
+        w.loop.step();  // its start builds everything
+        benchmark::DoNotOptimize(r->IsBuilt());
+    }
+    state.counters["objects"] = static_cast<double>(extra->transform()->childCount());
+    Destroy(extra);
+    w.loop.step();
+    OrbifoldRenderer::Instance = w.renderer;
+    w.camera->gameObject()->SetActive(true);
+}
+BENCHMARK(BM_BuildAllFigures)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RebuildAllPyramids(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) {
+        w.renderer->RebuildAllPyramidMeshes();
+        w.renderer->ApplyPendingPyramidRebuild();
+    }
+}
+BENCHMARK(BM_RebuildAllPyramids)->Unit(benchmark::kMillisecond);
+
+void BM_RepositionAll(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) w.renderer->RepositionAll();
+}
+BENCHMARK(BM_RepositionAll)->Unit(benchmark::kMicrosecond);
+
+// A frame without its picture: the loop's step with the camera off, then the gathering of
+// every renderer for the main camera, as the drawing pass does it.
+void BM_RoomFrameSimulationAndSubmission(benchmark::State& state) {
+    World& w = world();
+    ShowPyramids(w, state.range(0) != 0);
+    w.loop.step();
+    Camera* cam = w.camera;
+    render::ViewInfo view;
+    long items = 0;
+    for (auto _ : state) {
+        cam->setEnabled(false);
+        w.loop.step();
+        cam->setEnabled(true);
+        view.position = cam->transform()->position();
+        view.view = cam->worldToCameraMatrix();
+        view.proj = cam->projectionMatrix();
+        render::DrawSink sink;
+        sink.view = &view;
+        for (Renderer* r : Renderer::All()) {
+            if (r->isDestroying() || !r->isActiveAndEnabled()) continue;
+            if (!(cam->cullingMask & (1 << (r->gameObject()->layer() & 31)))) continue;
+            r->Gather(sink);
+        }
+        items = static_cast<long>(sink.items.size());
+        benchmark::DoNotOptimize(sink.items.data());
+    }
+    state.counters["draw_items"] = static_cast<double>(items);
+    ShowPyramids(w, false);
+}
+BENCHMARK(BM_RoomFrameSimulationAndSubmission)->Arg(0)->Arg(1)->ArgName("tiered")->Unit(benchmark::kMillisecond);
+
+void BM_RoomOffscreen1280x720(benchmark::State& state) {
+    World& w = world();
+    ShowPyramids(w, state.range(0) != 0);
+    w.loop.step();
+    long frames = 0;
+    for (auto _ : state) {
+        w.loop.step();
+        w.render->finishGpu();
+        ++frames;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = w.render->stats().drawCalls;
+    state.counters["triangles"] = w.render->stats().triangles;
+    ShowPyramids(w, false);
+}
+BENCHMARK(BM_RoomOffscreen1280x720)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("tiered")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
