@@ -2,13 +2,17 @@
 
 #include "engine/core/engine.hpp"
 #include "frame/hub/hub_scene.hpp"
+#include "frame/rig/player_rig.hpp"
 #include "rooms/orbifold/orbifold_scene.hpp"
 #include "services/music/audio_state_guard.hpp"
 #include "services/music/music_carrier.hpp"
 
 namespace museum {
 
-void BuildEmptyScene(engine::Scene&) { PlaceMusicClock(); }
+void BuildEmptyScene(engine::Scene&) {
+    PlaceMusicClock();
+    CreatePlayerRig();
+}
 
 std::vector<engine::SceneEntry> BuildList() {
     return {

@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
+#include "frame/rig/player_rig.hpp"
 #include "rooms/orbifold/chord_layout.hpp"
 #include "rooms/orbifold/layout_manager.hpp"
 #include "rooms/orbifold/orbifold_database.hpp"
@@ -70,6 +71,7 @@ void BuildOrbifoldScene(engine::Scene&) {
 
     // The visitor's rig replaces this camera when it comes with the room's locomotion.
     PlaceOrbifoldViewpoint();
+    CreatePlayerRigAtViewpoint();
 }
 
 }  // namespace museum

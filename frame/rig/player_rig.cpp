@@ -1,0 +1,103 @@
+#include "frame/rig/player_rig.hpp"
+
+#include <cmath>
+
+#include "engine/core/engine.hpp"
+
+#include "engine/render/mesh.hpp"
+#include "engine/render/renderers.hpp"
+#include "frame/records/vodavi.hpp"
+
+namespace museum {
+
+using namespace engine;
+
+namespace {
+
+// A hand: tracked in a headset, resting beside the body in flat mode.
+GameObject* makeHand(const char* name, Transform* parent, xr::InteractorHandedness side, float x) {
+    GameObject* hand = GameObject::Create(name, parent);
+    hand->transform()->setLocalPosition({x, -0.45f, 0.35f});
+    hand->AddComponent<xr::XRRayInteractor>()->handedness = side;
+    return hand;
+}
+
+// The pointer's beam: a thin unlit rod 3 m ahead of the hand, hidden until a menu asks for it.
+GameObject* makeLaser(Transform* hand) {
+    GameObject* laser = GameObject::Create(kLaserName, hand);
+    GameObject* beam = GameObject::Create("Beam", laser->transform());
+    beam->transform()->setLocalPosition({0, 0, 1.5f});
+    beam->transform()->setLocalScale({0.004f, 0.004f, 3.0f});
+    beam->AddComponent<MeshFilter>()->setSharedMesh(Mesh::GetPrimitive(PrimitiveType::Cube));
+    auto* renderer = beam->AddComponent<MeshRenderer>();
+    auto mat = std::make_shared<Material>("Unlit/Color");
+    mat->setName("Laser");
+    mat->setColor({0.35f, 0.8f, 1.0f, 1});
+    renderer->setSharedMaterial(mat);
+    renderer->shadowCastingMode = ShadowCastingMode::Off;
+    laser->SetActive(false);
+    return laser;
+}
+
+}  // namespace
+
+PlayerRig CreatePlayerRig(const Vector3& position, const Quaternion& rotation) {
+    PlayerRig rig;
+    rig.root = GameObject::Create(kRigName);
+    rig.root->transform()->setPositionAndRotation(position, rotation);
+    rig.origin = rig.root->AddComponent<xr::XROrigin>();
+
+    rig.controller = rig.root->AddComponent<CharacterController>();
+    rig.controller->setRadius(0.3f);
+    rig.controller->setHeight(1.8f);
+    rig.controller->setCenter({0, 0.9f, 0});
+    rig.vodavi = rig.root->AddComponent<Vodavi>();
+    rig.root->AddComponent<xr::InputActionManager>()->actionAssets = {
+        Assets::Get<xr::InputActionAsset>(kRigActionsName)};
+
+    rig.cameraOffset = GameObject::Create(kCameraOffsetName, rig.root->transform());
+    rig.cameraOffset->transform()->setLocalPosition({0, rig.origin->cameraYOffset, 0});
+
+    GameObject* cam = GameObject::Create("Main Camera", rig.cameraOffset->transform());
+    cam->setTag("MainCamera");
+    rig.camera = cam->AddComponent<Camera>();
+    rig.camera->nearClipPlane = 0.05f;
+
+    rig.origin->cameraFloorOffsetObject = rig.cameraOffset;
+    rig.origin->camera = rig.camera;
+
+    Transform* offset = rig.cameraOffset->transform();
+    rig.leftHand = makeHand("Left Controller", offset, xr::InteractorHandedness::Left, -0.2f);
+    rig.rightHand = makeHand("Right Controller", offset, xr::InteractorHandedness::Right, 0.2f);
+    rig.laser = makeLaser(rig.rightHand->transform());
+    rig.pointer = rig.rightHand->AddComponent<xr::LaserPointer>();
+    rig.pointer->kind = xr::PointerKind::RightHand;
+    rig.pointer->laser = rig.laser;
+    return rig;
+}
+
+PlayerRig CreatePlayerRigAtViewpoint() {
+    GameObject* view = GameObject::Find("Main Camera");
+    Camera* viewCam = view ? view->GetComponent<Camera>() : nullptr;
+    if (!viewCam || view->transform()->parent()) return CreatePlayerRig();
+    const Vector3 eye = view->transform()->position();
+    const Vector3 fwd = view->transform()->forward();
+    Vector3 flat{fwd.x, 0, fwd.z};
+    if (glm::length(flat) < 1e-4f) flat = Vec3::forward;
+    const float pitch = -Mathf::Rad2Deg * std::asin(Mathf::Clamp(fwd.y, -1.0f, 1.0f));
+
+    const float eyeHeight = xr::XROrigin().cameraYOffset;
+    PlayerRig rig = CreatePlayerRig(eye - Vector3{0, eyeHeight, 0}, LookRotation(glm::normalize(flat)));
+    rig.camera->transform()->setLocalEulerAngles({pitch, 0, 0});
+    rig.camera->clearFlags = viewCam->clearFlags;
+    rig.camera->backgroundColor = viewCam->backgroundColor;
+    rig.camera->fieldOfView = viewCam->fieldOfView;
+    rig.camera->nearClipPlane = viewCam->nearClipPlane;
+    rig.camera->farClipPlane = viewCam->farClipPlane;
+    view->setTag("Untagged");
+    viewCam->setEnabled(false);
+    Destroy(view);
+    return rig;
+}
+
+}  // namespace museum

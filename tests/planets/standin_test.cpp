@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/test_loop.hpp"
+#include "frame/records/vodavi.hpp"
+#include "rooms/planets/game_manager_p4d.hpp"
+#include "rooms/planets/lmd_songs.hpp"
+#include "rooms/planets/planet_records.hpp"
+#include "rooms/planets/song_manager.hpp"
+#include "services/music/music_state.hpp"
+
+using namespace engine;
+using namespace museum;
+
+namespace {
+
+class PlanetRoom : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AudioSystem::Install(AudioOutput::NullStepped, 48000);
+        loop.start({{"4Planet4D", nullptr}});
+        state = MusicState::Shared();
+        state->isWavSongPlaying = state->isMidiDrivingAnimation = state->isVideoDrivingAnimation = false;
+        auto* go = GameObject::Create("SongManager");
+        source = go->AddComponent<AudioSource>();
+        songs = go->AddComponent<SongManager>();
+        songs->songAudioSource = source;
+        songs->musicState = state;
+    }
+    void loadSound() {
+        source->clip = AudioClip::Create("Song", 48000 * 4, 1, 48000);
+        songs->songListLoaded = true;
+    }
+    TestLoop loop;
+    MusicState* state = nullptr;
+    AudioSource* source = nullptr;
+    SongManager* songs = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PlanetRoom, HubStartRequestWaitsForTheSoundThenPlaysFromTheBeginning) {
+    LogCapture cap;
+    SongManager::startFromRemote = true;
+    loop.step(3);
+    EXPECT_TRUE(SongManager::startFromRemote) << "no sound yet: the request stays";
+    EXPECT_FALSE(songs->IsSongPlaying());
+
+    loadSound();
+    loop.step();
+    EXPECT_FALSE(SongManager::startFromRemote);
+    EXPECT_EQ(cap.count("Start from remote"), 1);
+    EXPECT_TRUE(songs->IsSongPlaying());
+    EXPECT_TRUE(state->isWavSongPlaying);
+    EXPECT_TRUE(state->backLoopSuppressed());
+}
+
+TEST_F(PlanetRoom, StopRequestOfAHubVisitIsTakenOnceByTheFirstReader) {
+    auto* phases = GameObject::Create("DrawAnyPhases")->AddComponent<DrawAnyPhases>();
+    phases->musicState = state;
+    DodovuPilotP4D::songStopClicked = false;
+    VodaviPersistent::panic = true;
+    loop.step();
+    EXPECT_FALSE(VodaviPersistent::panic);
+    // Exactly one of the two took it; the song player turns it into its pilot's stop request.
+    EXPECT_TRUE(DodovuPilotP4D::songStopClicked);
+
+    // The phase drawing alone: stops its track and clears the song flag.
+    Destroy(songs->gameObject());
+    loop.step();
+    auto* track = GameObject::Create("Track")->AddComponent<AudioSource>();
+    track->clip = AudioClip::Create("Phases", 48000, 1, 48000);
+    track->Play();
+    phases->songAudioTrack = track;
+    state->isWavSongPlaying = true;
+    VodaviPersistent::panic = true;
+    loop.step();
+    EXPECT_FALSE(VodaviPersistent::panic);
+    EXPECT_FALSE(track->isPlaying());
+    EXPECT_FALSE(state->isWavSongPlaying);
+}
+
+TEST_F(PlanetRoom, ClickedSongCardAndMenuRequestsReachTheSongRecord) {
+    loadSound();
+    SongInfo s;
+    s.songName = "Blue Moon";
+    s.title = "Blue Moon";
+    s.artist = "Someone";
+    s.times = {0.5f, 1.5f, 2.5f};
+    s.planetNr = {1, 2, 3};
+    s.planetTypes = {"maj", "min", "maj"};
+    songs->songList = {s};
+    Vodavi::lastButtonName = "Not a song";
+    Vodavi::HorizontalMovieCardClicked = true;
+    VodaviSong::reloadMenu = true;
+    loop.step();
+    EXPECT_TRUE(Vodavi::HorizontalMovieCardClicked) << "another list's card stays for its reader";
+    EXPECT_FALSE(VodaviSong::reloadMenu);
+    EXPECT_EQ(songs->menuRebuilds(), 1);
+    Vodavi::lastButtonName = "Blue Moon";
+    loop.step();
+    EXPECT_FALSE(Vodavi::HorizontalMovieCardClicked);
+    EXPECT_EQ(VodaviSong::songName, "Blue Moon");
+    EXPECT_EQ(VodaviSong::nChords, 3);
+    EXPECT_EQ(VodaviSong::songTimes, s.times);
+    EXPECT_TRUE(VodaviSong::soundLoaded);
+}
+
+TEST_F(PlanetRoom, ForcedSongStopsTheRandomWalkAndPressesPlay) {
+    loadSound();
+    auto* manager = GameObject::Create("GameManagerP4D")->AddComponent<GameManagerP4D>();
+    manager->songManager = songs;
+    manager->randomWalk = true;
+    loop.step();
+    EXPECT_TRUE(manager->randomWalk);
+    Vodavi::forceClickSong = true;
+    loop.step();
+    EXPECT_FALSE(manager->randomWalk);
+    EXPECT_FALSE(Vodavi::forceClickSong);
+    EXPECT_TRUE(songs->IsSongPlaying());
+}
+
+namespace {
+struct Player : Component {};
+}  // namespace
+
+TEST(SongDataSet, FollowersLoadTheMidiBytesBeforePlayingAndWarnOnFailure) {
+    TestLoop loop;
+    loop.start({{"2Tonnetz", nullptr}});
+    LogCapture cap;
+    auto* owner = GameObject::Create("Owner")->AddComponent<Player>();
+
+    owner->StartRoutine(LmdPlanetVisualizer::PlaySong(nullptr));
+    owner->StartRoutine(LmdTonnetzVisualizer::PlaySong(nullptr));
+    LmdSongData song;
+    song.folderName = "Song_A";
+    owner->StartRoutine(LmdPlanetVisualizer::PlaySong(&song));
+    loop.step();
+    EXPECT_TRUE(cap.contains("[LmdPlanetVisualizer] PlaySong called with null song."));
+    EXPECT_TRUE(cap.contains("[LmdTonnetzVisualizer] PlaySong: null song."));
+    EXPECT_TRUE(cap.contains("[LmdPlanetVisualizer] LmdJsonLoader.Instance is null."));
+
+    auto* loader = GameObject::Create("LmdJsonLoader")->AddComponent<LmdJsonLoader>();
+    ASSERT_EQ(LmdJsonLoader::Instance, loader);
+    const std::string midi = (std::filesystem::temp_directory_path() / "zelm-standin-song.mid").string();
+    std::ofstream(midi, std::ios::binary) << "MThd";
+    song.midiPath = midi;
+    cap.clear();
+    owner->StartRoutine(LmdPlanetVisualizer::PlaySong(&song));
+    loop.step();
+    const int loading = cap.indexOf("[LmdPlanetVisualizer] Loading MIDI bytes for Song_A");
+    EXPECT_GE(loading, 0);
+    EXPECT_GT(cap.indexOf("[LmdPlanetVisualizer] MIDI bytes loaded, starting playback"), loading);
+    EXPECT_EQ(song.midiBytes.size(), 4u);
+    EXPECT_EQ(LmdPlanetVisualizer::playing, "Song_A");
+
+    LmdSongData missing;
+    missing.folderName = "Song_B";
+    missing.midiPath = midi + ".gone";
+    owner->StartRoutine(LmdTonnetzVisualizer::PlaySong(&missing));
+    loop.step();
+    EXPECT_TRUE(cap.contains("[LmdTonnetzVisualizer] PlaySong: Song_B"));
+    EXPECT_TRUE(cap.contains("[LmdTonnetzVisualizer] MIDI bytes failed: 'Song_B'."));
+    EXPECT_NE(LmdTonnetzVisualizer::playing, "Song_B");
+    std::filesystem::remove(midi);
+}
