@@ -86,8 +86,8 @@ PlayerRig CreatePlayerRigAtViewpoint() {
     if (glm::length(flat) < 1e-4f) flat = Vec3::forward;
     const float pitch = -Mathf::Rad2Deg * std::asin(Mathf::Clamp(fwd.y, -1.0f, 1.0f));
 
-    const float eyeHeight = xr::XROrigin().cameraYOffset;
-    PlayerRig rig = CreatePlayerRig(eye - Vector3{0, eyeHeight, 0}, LookRotation(glm::normalize(flat)));
+    PlayerRig rig = CreatePlayerRig(eye, LookRotation(glm::normalize(flat)));
+    rig.root->transform()->setPosition(eye - Vector3{0, rig.origin->cameraYOffset, 0});
     rig.camera->transform()->setLocalEulerAngles({pitch, 0, 0});
     rig.camera->clearFlags = viewCam->clearFlags;
     rig.camera->backgroundColor = viewCam->backgroundColor;
