@@ -26,7 +26,7 @@ TEST_F(HubPicture, TheArrivalViewShowsDoorsAndTheirSigns) {
     Engine::instance().addSystem(std::move(rs));
     startMuseum();
     loop.step(3);
-    Image img = render->captureScreen();
+    Bitmap img = render->captureScreen();
     ASSERT_EQ(img.width, 1280);
     if (const char* keep = std::getenv("ZELM_KEEP_RENDERS")) img.WritePNG(std::string(keep) + "/hub.png");
 
