@@ -315,6 +315,7 @@ struct GLRenderer::Impl {
         GLuint fbo = 0, color = 0, depth = 0;
         int w = 0, h = 0;
         std::uint64_t version = 0;
+        std::uint64_t written = 0;
     };
     struct Merged {
         GLuint vao = 0, vbo = 0, ibo = 0;
@@ -504,11 +505,58 @@ struct GLRenderer::Impl {
     Target& target(const RenderTexture& rt) {
         auto& t = targets[rt.uid()];
         if (!t.fbo || t.w != rt.width() || t.h != rt.height() || t.version != rt.version()) {
-            GLint prev = 0;
+            // Made in the middle of a pass: the pass's framebuffer, viewport and scissor come back.
+            GLint prev = 0, vp[4], sc[4];
             glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+            glGetIntegerv(GL_VIEWPORT, vp);
+            glGetIntegerv(GL_SCISSOR_BOX, sc);
+            GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+            GLboolean depthMask = GL_TRUE;
+            glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
             makeTarget(t, rt.width(), rt.height(), true);
             t.version = rt.version();
+            t.written = 0;
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
+            glViewport(vp[0], vp[1], vp[2], vp[3]);
+            glScissor(sc[0], sc[1], sc[2], sc[3]);
+            if (scissor) glEnable(GL_SCISSOR_TEST);
+            glDepthMask(depthMask);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            st.tex = 0;
+        }
+        if (t.written != rt.writeVersion() && !rt.written().empty()) {
+            // A picture written from outside (a video frame): into the colour texture,
+            // scaled by a blit when its size differs.
+            const Bitmap& b = rt.written();
+            std::vector<std::uint8_t> flipped(b.rgba.size());
+            const std::size_t row = static_cast<std::size_t>(b.width) * 4;
+            for (int y = 0; y < b.height; ++y)
+                std::memcpy(&flipped[static_cast<std::size_t>(y) * row], &b.rgba[static_cast<std::size_t>(b.height - 1 - y) * row], row);
+            GLint prevFbo = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            if (b.width == t.w && b.height == t.h) {
+                glBindTexture(GL_TEXTURE_2D, t.color);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, b.width, b.height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+            } else {
+                GLuint tmp = 0, fbo = 0;
+                glGenTextures(1, &tmp);
+                glBindTexture(GL_TEXTURE_2D, tmp);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b.width, b.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+                glGenFramebuffers(1, &fbo);
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+                glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tmp, 0);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+                GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+                glDisable(GL_SCISSOR_TEST);
+                glBlitFramebuffer(0, 0, b.width, b.height, 0, 0, t.w, t.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                if (scissor) glEnable(GL_SCISSOR_TEST);
+                glDeleteFramebuffers(1, &fbo);
+                glDeleteTextures(1, &tmp);
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
+            st.tex = 0;
+            t.written = rt.writeVersion();
         }
         return t;
     }
@@ -668,7 +716,27 @@ struct GLRenderer::Impl {
         streamV.clear();
         streamI.clear();
         std::vector<DrawItem*> opaque, transparent;
+        // The view's six planes (normals inwards), to leave out what lies wholly outside.
+        const Matrix4x4 vp = view.proj * view.view;
+        Vector4 planes[6];
+        for (int i = 0; i < 3; ++i) {
+            Vector4 row(vp[0][i], vp[1][i], vp[2][i], vp[3][i]);
+            Vector4 w(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+            planes[2 * i] = w + row;
+            planes[2 * i + 1] = w - row;
+        }
         for (auto& it : items) {
+            Bounds wb = it.mesh->bounds().Transformed(it.model);
+            bool outside = false;
+            for (const Vector4& p : planes) {
+                Vector3 n(p);
+                float r = glm::dot(glm::abs(n), wb.extents);
+                if (glm::dot(n, wb.center) + p.w < -r) {
+                    outside = true;
+                    break;
+                }
+            }
+            if (outside) continue;
             Vector3 c = Vector3(it.model * Vector4(it.mesh->bounds().center, 1.0f));
             it.distance = view.orthographic ? glm::dot(c - view.position, view.forward) : glm::length(c - view.position);
             if (!it.mesh->lods().empty()) {

@@ -158,7 +158,12 @@ RenderTexture::RenderTexture(int w, int h, int depthBits) : depth_(depthBits) {
     height_ = std::max(h, 1);
 }
 
-Bitmap RenderTexture::ReadPixels() const { return rtReader() ? rtReader()(*this) : Bitmap{}; }
+Bitmap RenderTexture::ReadPixels() const { return rtReader() ? rtReader()(*this) : written_; }
+
+void RenderTexture::Write(Bitmap picture) {
+    written_ = std::move(picture);
+    ++writeVersion_;
+}
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, float pixelsPerUnit) {
     Rect r{0, 0, texture ? float(texture->width()) : 0.0f, texture ? float(texture->height()) : 0.0f};

@@ -87,11 +87,19 @@ public:
     void Release() { ++version_; }
     bool Create() { return true; }
     bool IsCreated() const { return true; }
-    // Pixels last drawn into it by the renderer (empty with no renderer or before a draw).
+    // Pixels last drawn into it by the renderer (empty with no renderer or before a draw;
+    // without a renderer, the last picture written by Write).
     Bitmap ReadPixels() const;
+    // Puts a picture (rows from the top, scaled to fit by the GPU copy) into the texture,
+    // as a video player does with each frame.
+    void Write(Bitmap picture);
+    const Bitmap& written() const { return written_; }
+    std::uint64_t writeVersion() const { return writeVersion_; }
 
 private:
     int depth_;
+    Bitmap written_;
+    std::uint64_t writeVersion_ = 0;
 };
 
 // A picture for sprite renderers and interface images: the whole of a texture.

@@ -208,3 +208,32 @@ TEST_F(RenderScene, SpritesShowTheirTextureTinted) {
     EXPECT_TRUE(PixelIs(img, kW / 2, kH / 2, ToColor32(Color::yellow())));
     EXPECT_TRUE(PixelIs(img, 10, kH / 2, {0, 0, 0}));
 }
+
+TEST_F(RenderScene, PicturesWrittenIntoARenderTextureShowOnAVideoScreen) {
+    skyColor(Color::black());
+    auto rt = std::make_shared<RenderTexture>(32, 32);
+    // A 2x2 video frame (grey), scaled to the texture, on the screen shader with its adjustments.
+    Bitmap frame2;
+    frame2.width = frame2.height = 2;
+    frame2.rgba.assign(16, 128);
+    rt->Write(frame2);
+    auto screen = std::make_shared<Material>("Video/Screen");
+    screen->setMainTexture(rt);
+    auto* quad = CreatePrimitive(PrimitiveType::Quad);
+    quad->transform()->setLocalScale(Vector3(3));
+    quad->GetComponent<MeshRenderer>()->setSharedMaterial(screen);
+    Bitmap img = frame();
+    EXPECT_TRUE(PixelIs(img, kW / 2, kH / 2, {128, 128, 128}, 4));
+    screen->SetFloat("_Brightness", 1.5f);
+    EXPECT_TRUE(PixelIs(frame(), kW / 2, kH / 2, {192, 192, 192}, 4));
+    // Contrast 0 leaves the mid grey; saturation 0 turns a colour grey.
+    screen->SetFloat("_Brightness", 1);
+    Bitmap red;
+    red.width = red.height = 1;
+    red.rgba = {255, 0, 0, 255};
+    rt->Write(red);
+    screen->SetFloat("_Saturation", 0);
+    Color32 grey = frame().at(kW / 2, kH / 2);
+    EXPECT_EQ(grey.r, grey.g);
+    EXPECT_GT(grey.r, 20);
+}
