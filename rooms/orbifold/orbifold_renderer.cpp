@@ -127,6 +127,7 @@ void OrbifoldRenderer::BuildAll() {
     _nodeLabels.reserve(k_StateCapacity);
     _nodeColliders.reserve(k_StateCapacity);
     _nodeTierCache.reserve(k_StateCapacity);
+    _idOfObject.reserve(3 * k_StateCapacity);
     _figures.reserve(_stateCache.size());
     for (std::size_t i = 0; i < _stateCache.size(); ++i) BuildState(i);
     BuildEdges();
@@ -208,6 +209,9 @@ void OrbifoldRenderer::BuildState(std::size_t index) {
     _nodeTetraGOs[s.id] = pyramid;
     _nodePointGOs[s.id] = point;
     _nodeLabels[s.id] = label;
+    _idOfObject[node] = s.id;
+    _idOfObject[pyramid] = s.id;
+    _idOfObject[point] = s.id;
     _figures.push_back(std::move(f));
     // Spheres are placed by the same rule that re-applies the sizes.
     Figure& built = _figures.back();
@@ -365,9 +369,11 @@ void OrbifoldRenderer::SetLabelSize(float s) {
 
 int OrbifoldRenderer::GetNodeId(const GameObject* go) const {
     if (!go) return -1;
+    auto it = _idOfObject.find(go);
+    if (it == _idOfObject.end()) return -1;
+    // Only while the chord's own object is alive (an address can be taken again later).
     for (const auto* map : {&_nodeGOs, &_nodeTetraGOs, &_nodePointGOs})
-        for (const auto& [id, obj] : *map)
-            if (obj.get() == go) return id;
+        if (Lookup<GameObject>(*map, it->second) == go) return it->second;
     return -1;
 }
 

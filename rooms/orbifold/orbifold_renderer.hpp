@@ -167,6 +167,8 @@ public:
 
 private:
     std::vector<Figure> _figures;
+    // Node, pyramid and point objects back to their chord, for the pointer's look-ups.
+    std::unordered_map<const engine::GameObject*, int> _idOfObject;
     std::vector<std::shared_ptr<engine::Material>> _edgeMaterials;
     engine::Ref<LayoutManager> _layoutSubscribed;
     engine::Ref<OrbifoldNavigator> _navigatorSubscribed;
