@@ -22,6 +22,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/xr/openxr_loader.hpp"
 #include "frame/build_list.hpp"
+#include "frame/hub/hub_scene.hpp"
 #include "frame/logs/logger.hpp"
 #include "frame/settings/zelm_settings.hpp"
 
@@ -44,6 +45,7 @@ std::string UsageText() {
            "  --data DIR        keep settings, logs and user files in DIR\n"
            "  --seed N          seed of the run's random choices\n"
            "  --fullscreen      open the window full screen (Alt+Return toggles)\n"
+           "  --vr              try the headset runtime for 15 s in the hub before falling back to flat mode\n"
            "  --input-script F  replay the timed key, mouse and touch events of file F\n"
            "  --screenshot F    write what the main camera sees after the last frame to the PNG file F\n"
            "                    (--frames N sets that frame, default 1; headless runs draw off-screen)\n"
@@ -65,6 +67,7 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--vr") o.vr = true;
         else if (a == "--scene" || a == "--frames" || a == "--seed") {
             const std::string* v = value("a number");
             if (!v) break;
@@ -135,9 +138,11 @@ int RunApplication(const AppOptions& opt) {
     });
     InputDevices::Install();
     ui::Install();
-    // The headset runtime: OpenXR, brought up by the XR start-up of the first scene.
+    // The headset runtime: OpenXR, brought up by the hub's XR start-up. Each attempt holds
+    // the frame for at most 50 ms; a runtime that takes longer answers to a later attempt.
+    SetHubForcesVR(opt.vr);
     auto xrManager = std::make_unique<xr::LoaderManager>();
-    xrManager->AddLoader(std::make_unique<xr::OpenXRLoader>());
+    xrManager->AddLoader(std::make_unique<xr::OpenXRLoader>(std::chrono::milliseconds(50)));
     xr::GeneralSettings::SetManager(std::move(xrManager));
     platform::WindowSystem* window = nullptr;
     if (!headless) {

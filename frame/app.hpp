@@ -13,6 +13,7 @@ struct AppOptions {
     std::string dataDir;     // persistent data folder
     std::optional<unsigned> seed;
     bool fullscreen = false;
+    bool vr = false;         // the hub tries the headset runtime before flat mode
     std::string inputScript; // file of timed input events to replay
     std::string screenshot;  // PNG file of the main camera's view after the last frame
     bool help = false;

@@ -11,7 +11,10 @@
 #include "engine/render/renderers.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "frame/hub/game_manager_main.hpp"
+#include "frame/input/zelm_input.hpp"
 #include "frame/logs/logger.hpp"
+#include "frame/mode/vr_mode_detector.hpp"
+#include "frame/mode/xr_force_init.hpp"
 #include "frame/records/vodavi.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "frame/settings/zelm_settings.hpp"
@@ -273,7 +276,23 @@ void hall() {
     }
 }
 
+bool s_hubForcesVR = false;
+
+// The input layer's initializer, the XR start-up with its developer key, and the rig's mode
+// detector. No component of the hub may ask for the display mode while it is created: the
+// first ask makes the detector, and with --vr the start-up must find the mode not yet settled.
+void placeDisplayMode(const PlayerRig& rig) {
+    GameObject::Create("ZELMInputSystem")->AddComponent<ZELMInputSystem::ZELMInputInitializer>();
+    GameObject* startup = GameObject::Create("XRForceInit");
+    startup->AddComponent<XRForceInit>()->forceVR = s_hubForcesVR;
+    startup->AddComponent<VRModeToggle>();
+    if (!s_hubForcesVR) rig.root->AddComponent<VRModeDetector>();
+}
+
 }  // namespace
+
+void SetHubForcesVR(bool on) { s_hubForcesVR = on; }
+bool HubForcesVR() { return s_hubForcesVR; }
 
 void BuildHubScene(engine::Scene&) {
     // The log keeper and the settings store: the ones made at start-up stay, later ones leave again.
@@ -289,6 +308,7 @@ void BuildHubScene(engine::Scene&) {
     // The visitor stands under the safe spawn point, looking north over the hall.
     PlayerRig rig = CreatePlayerRig({VodaviPersistent::HubSafeSpawn.x, kHubFloorY, VodaviPersistent::HubSafeSpawn.z});
     PlaceHubManager(rig.camera);
+    placeDisplayMode(rig);
 }
 
 }  // namespace museum
