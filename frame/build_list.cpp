@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "frame/hub/hub_scene.hpp"
+#include "frame/input/zelm_input.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "rooms/orbifold/orbifold_scene.hpp"
 #include "services/music/audio_state_guard.hpp"
@@ -43,6 +44,9 @@ void Install() {
     engine::SceneManager::SetBuildList(BuildList());
     engine::Engine::instance().addStartupHook(engine::StartupHook::BeforeFirstScene,
                                               [] { AudioStateGuard::ClearGlobalAudioState(); });
+    // The rig's input actions stay enabled in every scene from the first one on.
+    engine::Engine::instance().addStartupHook(engine::StartupHook::AfterFirstScene,
+                                              [] { ZELMInputSystem::XRInputActionsKeeper::AutoBootstrap(); });
 }
 
 }  // namespace museum

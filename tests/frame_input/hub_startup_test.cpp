@@ -55,6 +55,9 @@ TEST(HubStartup, ADesktopWithoutHeadsetSettlesOnFlatModeAtOnce) {
     EXPECT_FALSE(VRModeDetector::IsVRMode());
     EXPECT_FALSE(FindObjectOfType<XRForceInit>()->forceVR);
     EXPECT_TRUE(ZELMInputSystem::ZELMInput::isInitialized());
+    ASSERT_NE(ZELMInputSystem::XRInputActionsKeeper::Instance, nullptr);   // made once the hub is up
+    EXPECT_TRUE(log.contains("[XRInputKeeper] sceneLoaded:0Main resolved 1 assets: XRI Default Input Actions"));
+    EXPECT_EQ(log.messages(LogType::Warning).size(), 1u);   // only the fall-back to flat mode
 
     // The rig stays with the hub; the detector lives on across the load to a room.
     SceneManager::LoadScene(2);

@@ -70,7 +70,10 @@ TEST(HubMusic, TheHubsLoopPlaysOnInTheRoomsAndIsSilentWhereItMustBe) {
     audio.Render(4800);
     loop.step();
     EXPECT_EQ(Peak(audio.Render(4800)), 0.0f);
-    EXPECT_TRUE(cap.messages(LogType::Warning).empty());
+    // The one warning is the display mode's fall-back to flat mode on a desktop.
+    auto warnings = cap.messages(LogType::Warning);
+    std::erase_if(warnings, [](const std::string& w) { return w.rfind("VRModeDetector: No XR hardware", 0) == 0; });
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST(HubMusic, ChordClipsComeFromTheGeneratedSet) {
