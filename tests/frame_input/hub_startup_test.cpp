@@ -59,11 +59,18 @@ TEST(HubStartup, ADesktopWithoutHeadsetSettlesOnFlatModeAtOnce) {
     EXPECT_TRUE(log.contains("[XRInputKeeper] sceneLoaded:0Main resolved 1 assets: XRI Default Input Actions"));
     EXPECT_EQ(log.messages(LogType::Warning).size(), 1u);   // only the fall-back to flat mode
 
-    // The rig stays with the hub; the detector lives on across the load to a room.
+    // The hub's rig stays with the hub, the room has its own; the detector lives on.
+    VRModeDetector* detector = VRModeDetector::Instance;
+    ASSERT_NE(detector, nullptr);
+    EXPECT_EQ(detector->gameObject()->scene(), &SceneManager::persistentScene());
     SceneManager::LoadScene(2);
     loop.step(2);
-    EXPECT_EQ(GameObject::Find("XR Origin (XR Rig)"), nullptr);
-    ASSERT_NE(VRModeDetector::Instance, nullptr);
+    std::vector<GameObject*> rigs;
+    for (GameObject* go : AllGameObjects(true))
+        if (go->name() == "XR Origin (XR Rig)") rigs.push_back(go);
+    ASSERT_EQ(rigs.size(), 1u);
+    EXPECT_EQ(rigs[0]->scene(), &SceneManager::GetActiveScene());
+    EXPECT_EQ(VRModeDetector::Instance, detector);
     EXPECT_TRUE(VRModeDetector::Instance->forcePCMode);
 }
 
