@@ -149,7 +149,7 @@ bool ManualReader::Load(const std::string& path, int sceneNumber, bool sceneManu
     _sections = std::move(p.sections);
     _loadedScene = sceneNumber;
 
-    std::size_t chars = engine::Str::Length(*text);
+    std::size_t chars = engine::Str::Length(_rawText);
     Debug::Log(sceneManual ? Format("[ManualReader] Loaded Resources/{0}.md ({1} chars)", path, chars)
                            : Format("[ManualReader] Loaded Resources/{0} ({1} chars)", path, chars),
                this);
