@@ -79,8 +79,7 @@ std::vector<Canvas*>& canvasList() {
 
 Canvas* parentCanvas(const Canvas* c) {
     for (Transform* t = c->transform()->parent(); t; t = t->parent())
-        for (auto* other : t->gameObject()->GetComponents<Canvas>())
-            if (other->isActiveAndEnabled()) return other;
+        if (Canvas* other = ComponentIndex<Canvas>::First(t->gameObject())) return other;
     return nullptr;
 }
 }  // namespace
@@ -116,15 +115,22 @@ int Canvas::effectiveSortingLayerID() const {
 const std::vector<Canvas*>& Canvas::allCanvases() { return canvasList(); }
 
 void Canvas::OnEnable() {
+    index_.enter(gameObject(), this);
     AddRect(gameObject());
     auto& l = canvasList();
     if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
     UpdatePlacement();
 }
 
-void Canvas::OnDisable() { std::erase(canvasList(), this); }
+void Canvas::OnDisable() {
+    index_.leave(this);
+    std::erase(canvasList(), this);
+}
 
-Canvas::~Canvas() { std::erase(canvasList(), this); }
+Canvas::~Canvas() {
+    index_.leave(this);
+    std::erase(canvasList(), this);
+}
 
 void Canvas::UpdatePlacement() {
     if (renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
@@ -169,8 +175,9 @@ float CanvasGroup::EffectiveAlpha(const Transform* t) {
     float a = 1.0f;
     for (; t; t = t->parent()) {
         bool stop = false;
-        for (auto* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        auto* groups = ComponentIndex<CanvasGroup>::On(t->gameObject());
+        if (!groups) continue;
+        for (auto* g : *groups) {
             a *= g->alpha;
             if (g->ignoreParentGroups) stop = true;
         }
@@ -182,8 +189,10 @@ float CanvasGroup::EffectiveAlpha(const Transform* t) {
 bool CanvasGroup::GroupsAllowInteraction(const Transform* t) {
     for (; t; t = t->parent()) {
         bool stop = false;
-        for (auto* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (g->enabled() && !g->interactable) return false;
+        auto* groups = ComponentIndex<CanvasGroup>::On(t->gameObject());
+        if (!groups) continue;
+        for (auto* g : *groups) {
+            if (!g->interactable) return false;
             if (g->ignoreParentGroups) stop = true;
         }
         if (stop) break;

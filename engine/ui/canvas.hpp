@@ -79,6 +79,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     ~Canvas() override;
+
+private:
+    IndexEntry<Canvas> index_;
 };
 
 // A filter that decides whether a ray at a screen point may hit the objects below it.
@@ -103,6 +106,13 @@ public:
     static float EffectiveAlpha(const Transform* t);
     // Whether the groups from `t` up let controls be used.
     static bool GroupsAllowInteraction(const Transform* t);
+
+    void OnEnable() override { index_.enter(gameObject(), this); }
+    void OnDisable() override { index_.leave(this); }
+    ~CanvasGroup() override { index_.leave(this); }
+
+private:
+    IndexEntry<CanvasGroup> index_;
 };
 
 // Masks: a point outside the mask's rectangle reaches nothing below it. Drawing clips to it.

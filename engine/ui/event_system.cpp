@@ -61,11 +61,18 @@ std::vector<EventSystem*>& systemList() {
 const std::vector<BaseRaycaster*>& BaseRaycaster::all() { return raycasterList(); }
 
 void BaseRaycaster::OnEnable() {
+    index_.enter(gameObject(), this);
     auto& l = raycasterList();
     if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
 }
-void BaseRaycaster::OnDisable() { std::erase(raycasterList(), this); }
-BaseRaycaster::~BaseRaycaster() { std::erase(raycasterList(), this); }
+void BaseRaycaster::OnDisable() {
+    index_.leave(this);
+    std::erase(raycasterList(), this);
+}
+BaseRaycaster::~BaseRaycaster() {
+    index_.leave(this);
+    std::erase(raycasterList(), this);
+}
 
 BaseRaycaster* BaseRaycaster::rootRaycaster() const {
     const BaseRaycaster* root = this;

@@ -17,6 +17,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
+#include "engine/ui/component_index.hpp"
 
 namespace engine {
 class Camera;
@@ -208,6 +209,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     ~BaseRaycaster() override;
+
+private:
+    IndexEntry<BaseRaycaster> index_;
 };
 
 // Feeds an event system from a pointer.

@@ -4,10 +4,13 @@
 
 namespace engine::ui {
 
+void Graphic::OnEnable() { index_.enter(gameObject(), this); }
+void Graphic::OnDisable() { index_.leave(this); }
+Graphic::~Graphic() { index_.leave(this); }
+
 Canvas* Graphic::canvas() const {
     for (const Transform* t = transform(); t; t = t->parent())
-        for (auto* c : t->gameObject()->GetComponents<Canvas>())
-            if (c->isActiveAndEnabled()) return c;
+        if (Canvas* c = ComponentIndex<Canvas>::First(t->gameObject())) return c;
     return nullptr;
 }
 

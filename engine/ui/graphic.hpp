@@ -39,8 +39,13 @@ public:
     // colour × tint × the alphas of the canvas groups above.
     Color drawnColor() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Graphic() override;
+
 private:
     Color tint_ = Color::white();
+    IndexEntry<Graphic> index_;
 };
 
 class Image : public Graphic {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 
 #include "engine/core/transform.hpp"
 
@@ -13,15 +14,26 @@ std::vector<LayoutController*>& controllers() {
     return list;
 }
 
+struct Sizes {
+    float min = 0, preferred = 0, flexible = 0;
+};
+
+// While a pass lays out one axis, the sizes elements ask for do not change: each is
+// worked out once.
+struct PassCache {
+    int axis = -1;
+    std::unordered_map<const RectTransform*, Sizes> sizes;
+};
+PassCache*& activeCache() {
+    static PassCache* c = nullptr;
+    return c;
+}
+
 template <class F>
-float layoutProperty(const RectTransform* rect, F get, float fallback) {
-    if (!rect) return fallback;
+float layoutProperty(const std::vector<ILayoutElement*>& elements, F get, float fallback) {
     float value = fallback;
     int best = INT_MIN;
-    for (auto& c : rect->gameObject()->components()) {
-        if (c->isDestroying() || !c->enabled()) continue;
-        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
-        if (!e) continue;
+    for (const ILayoutElement* e : elements) {
         int p = e->layoutPriority();
         if (p < best) continue;
         float v = get(e);
@@ -36,6 +48,24 @@ float layoutProperty(const RectTransform* rect, F get, float fallback) {
     return value;
 }
 
+Sizes sizesOf(const RectTransform* rect, int axis) {
+    if (!rect) return {};
+    PassCache* cache = activeCache();
+    if (cache && cache->axis == axis) {
+        auto it = cache->sizes.find(rect);
+        if (it != cache->sizes.end()) return it->second;
+    }
+    Sizes s;
+    if (auto* list = ComponentIndex<ILayoutElement>::On(rect->gameObject())) {
+        s.min = layoutProperty(*list, [axis](const ILayoutElement* e) { return e->layoutMinSize(axis); }, 0.0f);
+        s.preferred = std::max(
+            s.min, layoutProperty(*list, [axis](const ILayoutElement* e) { return e->layoutPreferredSize(axis); }, 0.0f));
+        s.flexible = layoutProperty(*list, [axis](const ILayoutElement* e) { return e->layoutFlexibleSize(axis); }, 0.0f);
+    }
+    if (cache && cache->axis == axis) cache->sizes.emplace(rect, s);
+    return s;
+}
+
 int depthOf(const Transform* t) {
     int d = 0;
     for (t = t->parent(); t; t = t->parent()) ++d;
@@ -47,29 +77,53 @@ void runControllers(std::vector<LayoutController*> list) {
     keyed.reserve(list.size());
     for (auto* c : list) keyed.push_back({depthOf(c->transform()) * 2 + (c->selfController() ? 0 : 1), c});
     std::stable_sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (int axis = 0; axis < 2; ++axis)
+    PassCache cache;
+    PassCache* outer = activeCache();
+    activeCache() = &cache;
+    for (int axis = 0; axis < 2; ++axis) {
+        cache.axis = axis;
+        cache.sizes.clear();
         for (auto& [k, c] : keyed)
             if (c->alive() && c->isActiveAndEnabled()) c->SetLayout(axis);
+    }
+    activeCache() = outer;
 }
 }  // namespace
 
 namespace LayoutUtility {
-float GetMinSize(const RectTransform* rect, int axis) {
-    return layoutProperty(rect, [axis](const ILayoutElement* e) { return e->layoutMinSize(axis); }, 0.0f);
-}
-float GetPreferredSize(const RectTransform* rect, int axis) {
-    float pref = layoutProperty(rect, [axis](const ILayoutElement* e) { return e->layoutPreferredSize(axis); }, 0.0f);
-    return std::max(GetMinSize(rect, axis), pref);
-}
-float GetFlexibleSize(const RectTransform* rect, int axis) {
-    return layoutProperty(rect, [axis](const ILayoutElement* e) { return e->layoutFlexibleSize(axis); }, 0.0f);
-}
+float GetMinSize(const RectTransform* rect, int axis) { return sizesOf(rect, axis).min; }
+float GetPreferredSize(const RectTransform* rect, int axis) { return sizesOf(rect, axis).preferred; }
+float GetFlexibleSize(const RectTransform* rect, int axis) { return sizesOf(rect, axis).flexible; }
 bool IgnoresLayout(const GameObject* go) {
-    for (auto* le : go->GetComponents<LayoutElement>())
-        if (le->enabled() && le->ignoreLayout) return true;
+    if (auto* list = ComponentIndex<LayoutElement>::On(go))
+        for (auto* le : *list)
+            if (le->ignoreLayout) return true;
     return false;
 }
 }  // namespace LayoutUtility
+
+void LayoutElement::OnEnable() {
+    index_.enter(gameObject(), this);
+    element_.enter(gameObject(), this);
+}
+void LayoutElement::OnDisable() {
+    index_.leave(this);
+    element_.leave(this);
+}
+LayoutElement::~LayoutElement() {
+    index_.leave(this);
+    element_.leave(this);
+}
+
+void HorizontalOrVerticalLayoutGroup::OnEnable() {
+    LayoutController::OnEnable();
+    element_.enter(gameObject(), this);
+}
+void HorizontalOrVerticalLayoutGroup::OnDisable() {
+    LayoutController::OnDisable();
+    element_.leave(this);
+}
+HorizontalOrVerticalLayoutGroup::~HorizontalOrVerticalLayoutGroup() { element_.leave(this); }
 
 void LayoutController::OnEnable() {
     auto& l = controllers();
@@ -82,8 +136,8 @@ std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::rectChildren() cons
     std::vector<RectTransform*> out;
     for (Transform* c : transform()->children()) {
         GameObject* go = c->gameObject();
-        if (!go->activeInHierarchy() || LayoutUtility::IgnoresLayout(go)) continue;
-        if (auto* r = go->GetComponent<RectTransform>()) out.push_back(r);
+        if (!go->activeSelf() || LayoutUtility::IgnoresLayout(go)) continue;
+        if (auto* r = RectTransform::Of(go)) out.push_back(r);
     }
     return out;
 }

@@ -8,6 +8,7 @@
 // it reports its height.
 #include "engine/core/component.hpp"
 #include "engine/render/text_anchor.hpp"
+#include "engine/ui/component_index.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace engine::ui {
@@ -40,7 +41,16 @@ public:
     float layoutPreferredSize(int axis) const override { return axis == 0 ? preferredWidth : preferredHeight; }
     float layoutFlexibleSize(int axis) const override { return axis == 0 ? flexibleWidth : flexibleHeight; }
     int layoutPriority() const override { return priority; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~LayoutElement() override;
+
+private:
+    IndexEntry<LayoutElement> index_;
+    IndexEntry<ILayoutElement> element_;
 };
+
 
 namespace LayoutUtility {
 float GetMinSize(const RectTransform* rect, int axis);
@@ -86,6 +96,10 @@ public:
     // The children the group lays out: active, with a rectangle, not ignoring layout.
     std::vector<RectTransform*> rectChildren() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+    ~HorizontalOrVerticalLayoutGroup() override;
+
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
@@ -98,6 +112,7 @@ private:
     float alignmentOnAxis(int axis) const;
     float startOffset(int axis, float requiredWithoutPadding) const;
     bool vertical_;
+    IndexEntry<ILayoutElement> element_;
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {

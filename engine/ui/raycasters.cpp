@@ -23,15 +23,18 @@ int GraphicRaycaster::renderOrderPriority() const { return INT_MIN; }
 
 std::vector<Graphic*> GraphicRaycaster::graphicsInOrder() const {
     std::vector<Graphic*> out;
+    auto ownRaycaster = [](const GameObject* go) {
+        if (auto* list = ComponentIndex<BaseRaycaster>::On(go))
+            for (auto* r : *list)
+                if (dynamic_cast<GraphicRaycaster*>(r)) return true;
+        return false;
+    };
     auto visit = [&](auto&& self, const GameObject* go) -> void {
-        for (auto* g : go->GetComponents<Graphic>())
-            if (g->enabled()) out.push_back(g);
+        if (auto* list = ComponentIndex<Graphic>::On(go)) out.insert(out.end(), list->begin(), list->end());
         for (Transform* t : go->transform()->children()) {
             GameObject* child = t->gameObject();
             if (!child->activeSelf()) continue;
-            auto* nested = child->GetComponent<Canvas>();
-            auto* own = child->GetComponent<GraphicRaycaster>();
-            if (nested && nested->enabled() && own && own->enabled()) continue;
+            if (ComponentIndex<Canvas>::First(child) && ownRaycaster(child)) continue;
             self(self, child);
         }
     };

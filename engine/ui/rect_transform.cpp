@@ -6,9 +6,44 @@
 
 namespace engine::ui {
 
+RectTransform* RectTransform::Of(const GameObject* go) {
+    if (!go) return nullptr;
+    if (auto* r = ComponentIndex<RectTransform>::First(go); r && !r->isDestroying()) return r;
+    auto* r = go->GetComponent<RectTransform>();
+    if (r) r->index_.enter(go, r);
+    return r;
+}
+
+namespace {
+// Changes whenever a rectangle comes or goes (or is marked for destruction).
+std::uint64_t& rectGeneration() {
+    static std::uint64_t g = 1;
+    return g;
+}
+}  // namespace
+
+RectTransform::RectTransform() { ++rectGeneration(); }
+RectTransform::RectTransform(const RectTransform& o)
+    : Component(o), anchorMin_(o.anchorMin_), anchorMax_(o.anchorMax_), pivot_(o.pivot_), sizeDelta_(o.sizeDelta_) {
+    ++rectGeneration();
+}
+RectTransform::~RectTransform() {
+    ++rectGeneration();
+    index_.leave(this);
+}
+void RectTransform::OnDestroy() {
+    ++rectGeneration();
+    index_.leave(this);
+}
+
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform()->parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (p != cachedParentT_ || cachedGen_ != rectGeneration()) {
+        cachedParentT_ = p;
+        cachedParent_ = p ? Of(p->gameObject()) : nullptr;
+        cachedGen_ = rectGeneration();
+    }
+    return cachedParent_;
 }
 
 Rect RectTransform::parentRectValue() const {
@@ -39,7 +74,8 @@ Vector2 RectTransform::anchoredPosition() const {
 void RectTransform::setAnchoredPosition(Vector2 p) {
     Vector2 ref = anchorReference();
     Vector3 lp = transform()->localPosition();
-    transform()->setLocalPosition({ref.x + p.x, ref.y + p.y, lp.z});
+    Vector3 next{ref.x + p.x, ref.y + p.y, lp.z};
+    if (next != lp) transform()->setLocalPosition(next);
 }
 
 Vector3 RectTransform::anchoredPosition3D() const {
@@ -57,7 +93,7 @@ std::vector<RectTransform::Kept> RectTransform::captureChildren() const {
     // Pre-order, so that parents are put back before their children.
     auto visit = [&](auto&& self, const Transform* t) -> void {
         for (Transform* c : t->children()) {
-            auto* r = c->gameObject()->GetComponent<RectTransform>();
+            auto* r = Of(c->gameObject());
             if (!r) continue;
             out.push_back({r, r->anchoredPosition()});
             self(self, c);

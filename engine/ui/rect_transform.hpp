@@ -15,6 +15,7 @@
 #include "engine/base/geometry.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/ui/component_index.hpp"
 
 namespace engine {
 class Camera;
@@ -22,14 +23,18 @@ class Camera;
 
 namespace engine::ui {
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 
     // The rectangle of the object's RectTransform (none when it has none).
-    static RectTransform* Of(const GameObject* go) { return go ? go->GetComponent<RectTransform>() : nullptr; }
+    static RectTransform* Of(const GameObject* go);
     static RectTransform* Of(const Component* c) { return c ? Of(c->gameObject()) : nullptr; }
+    RectTransform();
+    RectTransform(const RectTransform& o);
+    ~RectTransform() override;
+    void OnDestroy() override;
     // The parent's rectangle, or none at the top of an interface tree.
     RectTransform* parentRect() const;
 
@@ -99,6 +104,12 @@ private:
 
     Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100, 100};
+    IndexEntry<RectTransform> index_;
+    // The parent's rectangle as last looked up, valid while the parent and the set of
+    // rectangles are the same.
+    mutable const Transform* cachedParentT_ = nullptr;
+    mutable RectTransform* cachedParent_ = nullptr;
+    mutable std::uint64_t cachedGen_ = 0;
 };
 
 // Conversions between screen points and rectangles. A null camera means a screen overlay:

@@ -66,6 +66,16 @@ std::string StripTagsForLayout(std::string_view text) {
     return out;
 }
 
+void TextBase::OnEnable() {
+    Graphic::OnEnable();
+    element_.enter(gameObject(), this);
+}
+void TextBase::OnDisable() {
+    Graphic::OnDisable();
+    element_.leave(this);
+}
+TextBase::~TextBase() { element_.leave(this); }
+
 std::string TextBase::measuredText() const { return settings().markup ? StripTagsForLayout(text) : text; }
 
 TextLayout TextBase::layoutAt(const std::u32string& all, float size, float width, float height,

@@ -63,6 +63,10 @@ public:
     // What is measured: the text without markup tags for the rich kind.
     std::string measuredText() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+    ~TextBase() override;
+
     float layoutMinSize(int) const override { return 0; }
     float layoutPreferredSize(int axis) const override { return axis == 0 ? preferredWidth() : preferredHeight(); }
     float layoutFlexibleSize(int) const override { return -1; }
@@ -80,6 +84,7 @@ protected:
     virtual Settings settings() const = 0;
 
 private:
+    IndexEntry<ILayoutElement> element_;
     TextLayout layoutAt(const std::u32string& text, float size, float width, float height, const Settings& s) const;
 };
 

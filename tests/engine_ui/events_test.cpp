@@ -291,3 +291,30 @@ TEST_F(UiTest, PhysicsRaycasterOrdersCollidersAndPanelsByDistance) {
     first(onRay);
     for (auto& h : hits) EXPECT_NE(h.gameObject.get(), box);
 }
+
+TEST_F(UiTest, FingerTapClicksAndLiftingLeavesTheButton) {
+    ButtonPanel b;
+    Start([&](Scene&) { b = MakeButtonPanel(); });
+    int clicks = 0;
+    b.button->onClick.AddListener([&] { ++clicks; });
+    Vector2 at = ScreenCenter(b.button->gameObject());
+    ScriptedInput::TouchDown(3, at);
+    loop.step();
+    EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject(3));
+    EXPECT_EQ(b.button->currentSelectionState(), Selectable::SelectionState::Pressed);
+    ScriptedInput::TouchUp(3);
+    loop.step();
+    loop.step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject(3));
+
+    // A finger that slides off before lifting does not click.
+    ScriptedInput::TouchDown(4, at);
+    loop.step();
+    ScriptedInput::TouchMove(4, {5, 5});
+    loop.step();
+    ScriptedInput::TouchUp(4);
+    loop.step();
+    loop.step();
+    EXPECT_EQ(clicks, 1);
+}
