@@ -76,109 +76,52 @@ void TextBase::OnDisable() {
 }
 TextBase::~TextBase() { element_.leave(this); }
 
-std::string TextBase::measuredText() const { return settings().markup ? StripTagsForLayout(text) : text; }
+std::string TextBase::measuredText() const { return settings().markup ? StripRichTextTags(text) : text; }
 
-TextLayout TextBase::layoutAt(const std::u32string& all, float size, float width, float height,
-                              const Settings& s) const {
-    const Font* f = font.get();
+ParsedRichText TextBase::Parse() const {
+    RichStyle base;
+    base.color = color;
+    base.size = base.lineSize = std::max(fontSize, 0.0f);
+    return ParseRichText(text, base, settings().markup);
+}
+
+RichLayoutOptions TextBase::layoutOptions(float size, float width, float height, const Settings& s) const {
+    RichLayoutOptions o;
+    o.font = font.get();
+    o.width = width;
+    o.height = height;
+    o.wrap = s.wrap;
+    o.truncate = s.truncate;
+    o.ellipsis = s.ellipsis;
+    o.lineSpacing = lineSpacing;
+    o.scale = fontSize > 0 ? size / fontSize : 0;
+    o.alignment = alignment;
+    return o;
+}
+
+TextLayout TextBase::layoutAt(const ParsedRichText& parsed, float size, float width, float height,
+                              const Settings& s, RichLayout* glyphs) const {
+    RichLayout rl = LayoutRichText(parsed, layoutOptions(size, width, height, s));
     TextLayout out;
     out.fontSize = size;
-    out.lineHeight = TextMetrics::LineHeight(f, size) * lineSpacing;
-    bool bounded = width >= 0;
-    bool brokeWord = false;
-    std::size_t start = 0;
-    while (start <= all.size()) {
-        std::size_t nl = all.find(U'\n', start);
-        std::u32string_view para(all.data() + start, (nl == std::u32string::npos ? all.size() : nl) - start);
-        if (!s.wrap || !bounded) {
-            out.lines.emplace_back(para);
-        } else {
-            // Greedy breaking at spaces; a word wider than the box breaks between characters.
-            std::u32string line;
-            float lineW = 0;
-            std::size_t i = 0;
-            bool any = false;
-            while (i < para.size()) {
-                std::size_t j = i;
-                while (j < para.size() && para[j] != U' ') ++j;
-                std::u32string_view word = para.substr(i, j - i);
-                float wordW = TextMetrics::LineWidth(f, word, size);
-                float spaceW = line.empty() ? 0 : TextMetrics::Advance(f, U' ', size);
-                if (!line.empty() && lineW + spaceW + wordW > width + 1e-3f) {
-                    out.lines.push_back(line);
-                    line.clear();
-                    lineW = 0;
-                    spaceW = 0;
-                }
-                if (line.empty() && wordW > width + 1e-3f) {
-                    brokeWord = true;
-                    for (char32_t c : word) {
-                        float cw = TextMetrics::Advance(f, c, size);
-                        if (!line.empty() && lineW + cw > width + 1e-3f) {
-                            out.lines.push_back(line);
-                            line.clear();
-                            lineW = 0;
-                        }
-                        line += c;
-                        lineW += cw;
-                    }
-                } else {
-                    if (!line.empty()) line += U' ';
-                    line.append(word);
-                    lineW += spaceW + wordW;
-                }
-                any = true;
-                i = j;
-                while (i < para.size() && para[i] == U' ') ++i;
-            }
-            if (!line.empty() || !any) out.lines.push_back(line);
-        }
-        if (nl == std::u32string::npos) break;
-        start = nl + 1;
-    }
-
-    bool vBounded = height >= 0;
-    if ((s.truncate || s.ellipsis) && vBounded) {
-        std::size_t fit = static_cast<std::size_t>(std::floor((height + 1e-3f) / std::max(out.lineHeight, 1e-6f)));
-        if (fit < out.lines.size()) {
-            out.lines.resize(fit);
-            out.truncated = true;
-            if (s.ellipsis && !out.lines.empty()) {
-                std::u32string& last = out.lines.back();
-                float ell = TextMetrics::Advance(f, U'\u2026', size);
-                while (!last.empty() && bounded && TextMetrics::LineWidth(f, last, size) + ell > width + 1e-3f)
-                    last.pop_back();
-                while (!last.empty() && last.back() == U' ') last.pop_back();
-                last += U'\u2026';
-            }
-        }
-    }
-    if (s.ellipsis && bounded && !s.wrap) {
-        // A single-line box: lines wider than the box end in an ellipsis.
-        float ell = TextMetrics::Advance(f, U'\u2026', size);
-        for (auto& l : out.lines) {
-            if (TextMetrics::LineWidth(f, l, size) <= width + 1e-3f) continue;
-            while (!l.empty() && TextMetrics::LineWidth(f, l, size) + ell > width + 1e-3f) l.pop_back();
-            l += U'\u2026';
-            out.truncated = true;
-        }
-    }
-    float w = 0;
-    for (auto& l : out.lines) w = std::max(w, TextMetrics::LineWidth(f, l, size));
-    out.size = {w, out.lineHeight * static_cast<float>(out.lines.size())};
-    out.wordsBroken = brokeWord;
+    out.lineHeight = TextMetrics::LineHeight(font.get(), size) * lineSpacing;
+    out.lines = rl.lineTexts();
+    out.size = rl.size;
+    out.truncated = rl.truncated;
+    out.wordsBroken = rl.wordsBroken;
+    if (glyphs) *glyphs = std::move(rl);
     return out;
 }
 
-TextLayout TextBase::LayoutIn(float width, float height) const {
+TextLayout TextBase::layoutFitted(float width, float height, RichLayout* glyphs) const {
     Settings s = settings();
-    std::u32string all = Str::Decode(measuredText());
-    if (!s.autoSize || width < 0 || height < 0) return layoutAt(all, fontSize, width, height, s);
+    ParsedRichText all = Parse();
+    if (!s.autoSize || width < 0 || height < 0) return layoutAt(all, fontSize, width, height, s, glyphs);
     // The largest size whose lines fit the box without dropping or breaking anything.
     Settings probe = s;
     probe.truncate = probe.ellipsis = false;
     auto fits = [&](float size) {
-        TextLayout l = layoutAt(all, size, width, height, probe);
+        TextLayout l = layoutAt(all, size, width, height, probe, nullptr);
         return l.size.y <= height + 1e-3f && !l.wordsBroken && l.size.x <= width + 1e-3f;
     };
     float lo = std::min(s.minSize, s.maxSize), hi = std::max(s.minSize, s.maxSize);
@@ -207,8 +150,10 @@ TextLayout TextBase::LayoutIn(float width, float height) const {
         best = std::floor(a * 100.0f) / 100.0f;
         if (best < lo) best = lo;
     }
-    return layoutAt(all, best, width, height, s);
+    return layoutAt(all, best, width, height, s, glyphs);
 }
+
+TextLayout TextBase::LayoutIn(float width, float height) const { return layoutFitted(width, height, nullptr); }
 
 TextLayout TextBase::Layout() const {
     auto* rt = rectTransform();
@@ -217,17 +162,36 @@ TextLayout TextBase::Layout() const {
     return LayoutIn(r.width, r.height);
 }
 
+RichLayout TextBase::GlyphLayout() const {
+    RichLayout out;
+    auto* rt = rectTransform();
+    Rect r = rt ? rt->rect() : Rect{0, 0, -1, -1};
+    layoutFitted(r.width, r.height, &out);
+    // From the box's top-left corner to the rectangle's pivot.
+    float left = rt ? r.x : 0, top = rt ? r.y + r.height : 0;
+    for (RichGlyph& g : out.glyphs) {
+        g.x += left;
+        g.baseline += top;
+    }
+    for (RichLine& l : out.lines) {
+        l.x += left;
+        l.top += top;
+        l.baseline += top;
+    }
+    return out;
+}
+
 float TextBase::preferredWidth() const {
     Settings s = settings();
     s.autoSize = s.truncate = s.ellipsis = false;
     s.wrap = false;
-    return layoutAt(Str::Decode(measuredText()), fontSize, -1, -1, s).size.x;
+    return layoutAt(Parse(), fontSize, -1, -1, s, nullptr).size.x;
 }
 
 Vector2 TextBase::GetPreferredValues(float width) const {
     Settings s = settings();
     s.autoSize = s.truncate = s.ellipsis = false;
-    return layoutAt(Str::Decode(measuredText()), fontSize, width, -1, s).size;
+    return layoutAt(Parse(), fontSize, width, -1, s, nullptr).size;
 }
 
 float TextBase::preferredHeight() const {
@@ -262,3 +226,35 @@ TextBase::Settings RichText::settings() const {
 }
 
 }  // namespace engine::ui
+
+namespace engine::ui::TextUtilities {
+
+int FindCharacterAt(const TextBase& text, Vector2 p) {
+    RichLayout l = text.GlyphLayout();
+    for (const RichLine& line : l.lines) {
+        if (p.y > line.top || p.y < line.top - line.height) continue;
+        for (int i = 0; i < line.glyphCount; ++i) {
+            const RichGlyph& g = l.glyphs[line.firstGlyph + i];
+            if (p.x >= g.x && p.x <= g.x + g.advance) return g.character;
+        }
+    }
+    return -1;
+}
+
+int FindIntersectingLink(const TextBase& text, Vector2 screenPoint, const Camera* camera) {
+    Vector2 local;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(text.rectTransform(), screenPoint, camera, local))
+        return -1;
+    int c = FindCharacterAt(text, local);
+    if (c < 0) return -1;
+    ParsedRichText parsed = text.Parse();
+    return parsed.styleOf(static_cast<std::size_t>(c)).link;
+}
+
+std::string LinkIdAt(const TextBase& text, Vector2 screenPoint, const Camera* camera) {
+    int i = FindIntersectingLink(text, screenPoint, camera);
+    if (i < 0) return {};
+    return text.Parse().links[static_cast<std::size_t>(i)].id;
+}
+
+}  // namespace engine::ui::TextUtilities

@@ -12,6 +12,7 @@
 
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/layout.hpp"
+#include "engine/ui/rich_text.hpp"
 
 namespace engine {
 class Font;
@@ -62,6 +63,12 @@ public:
     Vector2 GetPreferredValues(float width) const;
     // What is measured: the text without markup tags for the rich kind.
     std::string measuredText() const;
+    // The text read into styled characters (plain when markup is off), from the text's
+    // colour and size.
+    ParsedRichText Parse() const;
+    // The placed glyphs in the current rectangle, in its local units (relative to the
+    // pivot, y up), at the size the layout resolved. Drawing and link look-up use it.
+    RichLayout GlyphLayout() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -71,7 +78,6 @@ public:
     float layoutPreferredSize(int axis) const override { return axis == 0 ? preferredWidth() : preferredHeight(); }
     float layoutFlexibleSize(int) const override { return -1; }
 
-protected:
     struct Settings {
         bool wrap = true;
         bool truncate = false;       // lines below the box are dropped
@@ -85,8 +91,22 @@ protected:
 
 private:
     IndexEntry<ILayoutElement> element_;
-    TextLayout layoutAt(const std::u32string& text, float size, float width, float height, const Settings& s) const;
+    RichLayoutOptions layoutOptions(float size, float width, float height, const Settings& s) const;
+    TextLayout layoutAt(const ParsedRichText& parsed, float size, float width, float height, const Settings& s,
+                        RichLayout* glyphs) const;
+    TextLayout layoutFitted(float width, float height, RichLayout* glyphs) const;
 };
+
+// Look-ups in laid-out texts.
+namespace TextUtilities {
+// The index of the link (into the text's Parse().links) whose characters are under the
+// screen point, or -1. `camera` is the canvas's event camera (null for a screen overlay).
+int FindIntersectingLink(const TextBase& text, Vector2 screenPoint, const Camera* camera);
+// The id of that link, or "".
+std::string LinkIdAt(const TextBase& text, Vector2 screenPoint, const Camera* camera);
+// The index of the character under a point in the text's local units, or -1.
+int FindCharacterAt(const TextBase& text, Vector2 localPoint);
+}  // namespace TextUtilities
 
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
