@@ -1127,6 +1127,22 @@ void GLRenderer::renderCamera(const CameraPass& pass, DrawSink& sink) {
     glDepthMask(GL_TRUE);
 }
 
+void GLRenderer::bindScreen() {
+    auto& d = *d_;
+    if (!d.screen.fbo) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, d.screen.fbo);
+    glViewport(0, 0, d.screen.w, d.screen.h);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    d.st = Impl::State{};
+}
+
 void GLRenderer::present(Vector2Int drawable) {
     auto& d = *d_;
     if (!d.screen.fbo || drawable.x <= 0 || drawable.y <= 0) return;

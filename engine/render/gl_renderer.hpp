@@ -37,6 +37,9 @@ public:
     // Makes the screen's framebuffer this size and clears it to black.
     void beginFrame(int width, int height);
     void renderCamera(const CameraPass& pass, DrawSink& sink);
+    // Binds the screen's framebuffer with a viewport over all of it (for drawing of others),
+    // and forgets the GL state it had cached.
+    void bindScreen();
     // Copies the screen to the current context's default framebuffer.
     void present(Vector2Int drawable);
     Bitmap readScreen();

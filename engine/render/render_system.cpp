@@ -18,6 +18,11 @@ namespace engine {
 namespace {
 RenderSystem* g_instance = nullptr;
 
+std::vector<DrawContributor*>& contributors() {
+    static std::vector<DrawContributor*> list;
+    return list;
+}
+
 render::CameraPass passFor(const Camera& cam, Vector2Int targetSize) {
     render::CameraPass p;
     Transform* t = cam.transform();
@@ -45,6 +50,13 @@ void Camera::Render() {
 }
 
 RenderSystem* RenderSystem::instance() { return g_instance; }
+
+void RenderSystem::AddContributor(DrawContributor* c) {
+    auto& l = contributors();
+    if (c && std::find(l.begin(), l.end(), c) == l.end()) l.push_back(c);
+}
+
+void RenderSystem::RemoveContributor(DrawContributor* c) { std::erase(contributors(), c); }
 
 RenderSystem::~RenderSystem() {
     onShutdown();
@@ -122,6 +134,7 @@ void RenderSystem::drawCameras() {
     std::vector<Camera*> cams = Camera::allCameras();
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (Camera* c : cams) renderCamera(*c);
+    drawOverlay(size);
     lastStats_ = gl_->stats();
 }
 
@@ -143,7 +156,32 @@ void RenderSystem::renderCamera(Camera& cam) {
         r->Gather(sink);
         r->markVisible(frame);
     }
+    for (DrawContributor* c : std::vector<DrawContributor*>(contributors())) c->GatherForCamera(cam, sink);
     gl_->renderCamera(pass, sink);
+}
+
+void RenderSystem::drawOverlay(Vector2Int size) {
+    if (contributors().empty()) return;
+    auto list = contributors();
+    render::CameraPass pass;
+    pass.pixelRect = Rect{0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
+    pass.clearFlags = 3;  // depth only: over everything drawn so far
+    pass.view.orthographic = true;
+    // Pixels to clip space; every item at the same depth, so order alone decides.
+    Matrix4x4 proj(1.0f);
+    proj[0][0] = 2.0f / std::max(size.x, 1);
+    proj[1][1] = 2.0f / std::max(size.y, 1);
+    proj[2][2] = 0.0f;
+    proj[3][0] = -1.0f;
+    proj[3][1] = -1.0f;
+    pass.view.proj = proj;
+    render::DrawSink sink;
+    sink.view = &pass.view;
+    for (DrawContributor* c : list) c->GatherOverlay(size, sink);
+    if (!sink.items.empty()) gl_->renderCamera(pass, sink);
+    gl_->bindScreen();
+    for (DrawContributor* c : list) c->DrawDirect(size);
+    gl_->bindScreen();
 }
 
 void RenderSystem::renderFrame() {

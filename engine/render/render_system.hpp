@@ -19,8 +19,27 @@ namespace render {
 class GLContext;
 }
 
+// Drawing that does not come from Renderer components: interfaces and overlays add their
+// items through this while they are registered with RenderSystem::AddContributor.
+class DrawContributor {
+public:
+    virtual ~DrawContributor() = default;
+    // Items for one camera's pass (drawn with the scene, in its sorting).
+    virtual void GatherForCamera(const Camera& camera, render::DrawSink& sink) { (void)camera; (void)sink; }
+    // Items over the whole screen after every camera; their world units are pixels, origin
+    // at the bottom left.
+    virtual void GatherOverlay(Vector2Int screen, render::DrawSink& sink) { (void)screen; (void)sink; }
+    // GL drawing of its own into the screen's framebuffer, bound with the viewport set,
+    // after the overlay items.
+    virtual void DrawDirect(Vector2Int screen) { (void)screen; }
+};
+
 class RenderSystem final : public System {
 public:
+    // Contributors are called in the order they were added; remove one before it goes.
+    static void AddContributor(DrawContributor* c);
+    static void RemoveContributor(DrawContributor* c);
+
     // Off-screen through EGL at the given size; falls back to the null renderer (logged)
     // when no context can be made.
     static std::unique_ptr<RenderSystem> CreateOffscreen(int width, int height);
@@ -59,6 +78,7 @@ private:
     RenderSystem() = default;
     bool initGL(std::unique_ptr<render::GLContext> ctx, int w, int h);
     void drawCameras();
+    void drawOverlay(Vector2Int size);
     Vector2Int screenSize() const;
     std::unique_ptr<render::GLContext> context_;
     std::unique_ptr<render::GLRenderer> gl_;

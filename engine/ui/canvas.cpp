@@ -1,4 +1,5 @@
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_drawing.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -217,6 +218,7 @@ void UISystem::onSceneLoaded() { EventSystem::EnsureDefault(); }
 void Install() {
     auto& eng = Engine::instance();
     if (!eng.system<UISystem>()) eng.addSystem(std::make_unique<UISystem>());
+    RenderSystem::AddContributor(&CanvasDrawing::instance());
 }
 
 }  // namespace engine::ui

@@ -1,0 +1,387 @@
+#include "engine/ui/canvas_drawing.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/font.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/text.hpp"
+
+namespace engine::ui {
+
+namespace {
+
+constexpr float kItalicSlant = 0.2f;  // x shift per unit of height above the baseline
+
+struct ClipRect {
+    bool on = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// One graphic to draw, with its placement in the canvas's space.
+struct Entry {
+    const Graphic* graphic = nullptr;
+    Matrix4x4 toCanvas{1.0f};
+    ClipRect clip;
+    RichLayout text;  // for texts
+    std::shared_ptr<Font> font;
+};
+
+struct Quad {
+    Vector3 p[4];  // bottom left, top left, top right, bottom right
+    Vector2 uv[4];
+    Color color;
+    const Texture* texture = nullptr;
+};
+
+class Builder {
+public:
+    std::vector<Vector3> pos;
+    std::vector<Color> cols;
+    std::vector<Vector2> uvs;
+    std::vector<std::vector<int>> tris;
+    std::vector<CanvasDrawing::Batch> batches;
+
+    void quad(const Quad& q, const ClipRect& clip) {
+        Quad c = q;
+        if (clip.on && !clipQuad(c, clip)) return;
+        if (batches.empty() || batches.back().texture != c.texture) {
+            batches.push_back({c.texture, static_cast<int>(pos.size()), 0});
+            tris.emplace_back();
+        }
+        int b = static_cast<int>(pos.size());
+        for (int k = 0; k < 4; ++k) {
+            pos.push_back(c.p[k]);
+            uvs.push_back(c.uv[k]);
+            cols.push_back(c.color);
+        }
+        batches.back().vertexCount += 4;
+        // Two-sided (the material does not cull): either winding is fine.
+        tris.back().insert(tris.back().end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+
+private:
+    // Clips an axis-aligned quad to the rectangle, its UVs with it; a slanted one is kept
+    // while its centre is inside. False when nothing is left.
+    static bool clipQuad(Quad& q, const ClipRect& r) {
+        bool aligned = std::abs(q.p[0].x - q.p[1].x) < 1e-4f && std::abs(q.p[2].x - q.p[3].x) < 1e-4f &&
+                       std::abs(q.p[0].y - q.p[3].y) < 1e-4f && std::abs(q.p[1].y - q.p[2].y) < 1e-4f;
+        if (!aligned) {
+            Vector3 c = (q.p[0] + q.p[2]) * 0.5f;
+            return c.x >= r.x0 && c.x <= r.x1 && c.y >= r.y0 && c.y <= r.y1;
+        }
+        float x0 = q.p[0].x, x1 = q.p[3].x, y0 = q.p[0].y, y1 = q.p[1].y;
+        float cx0 = std::max(std::min(x0, x1), r.x0), cx1 = std::min(std::max(x0, x1), r.x1);
+        float cy0 = std::max(std::min(y0, y1), r.y0), cy1 = std::min(std::max(y0, y1), r.y1);
+        if (cx0 >= cx1 || cy0 >= cy1) return false;
+        auto fx = [&](float x) { return std::abs(x1 - x0) > 1e-9f ? (x - x0) / (x1 - x0) : 0.0f; };
+        auto fy = [&](float y) { return std::abs(y1 - y0) > 1e-9f ? (y - y0) / (y1 - y0) : 0.0f; };
+        Vector2 uv0 = q.uv[0], uvX = q.uv[3] - q.uv[0], uvY = q.uv[1] - q.uv[0];
+        auto at = [&](float x, float y) { return uv0 + uvX * fx(x) + uvY * fy(y); };
+        // Corners in the same order, at the clipped coordinates (x0 may be right of x1).
+        float nx0 = x0 <= x1 ? cx0 : cx1, nx1 = x0 <= x1 ? cx1 : cx0;
+        float ny0 = y0 <= y1 ? cy0 : cy1, ny1 = y0 <= y1 ? cy1 : cy0;
+        float z = q.p[0].z;
+        q.p[0] = {nx0, ny0, z};
+        q.p[1] = {nx0, ny1, z};
+        q.p[2] = {nx1, ny1, z};
+        q.p[3] = {nx1, ny0, z};
+        q.uv[0] = at(nx0, ny0);
+        q.uv[1] = at(nx0, ny1);
+        q.uv[2] = at(nx1, ny1);
+        q.uv[3] = at(nx1, ny0);
+        return true;
+    }
+};
+
+// The rectangle in the canvas's space (the box around its transformed corners).
+ClipRect clipOf(const RectTransform* rt, const Matrix4x4& toCanvas) {
+    Rect r = rt->rect();
+    ClipRect c;
+    c.on = true;
+    c.x0 = c.y0 = 1e30f;
+    c.x1 = c.y1 = -1e30f;
+    for (Vector2 p : {Vector2(r.x, r.y), Vector2(r.x, r.y + r.height), Vector2(r.x + r.width, r.y),
+                      Vector2(r.x + r.width, r.y + r.height)}) {
+        Vector3 q = Vector3(toCanvas * Vector4(p.x, p.y, 0, 1));
+        c.x0 = std::min(c.x0, q.x);
+        c.y0 = std::min(c.y0, q.y);
+        c.x1 = std::max(c.x1, q.x);
+        c.y1 = std::max(c.y1, q.y);
+    }
+    return c;
+}
+
+ClipRect intersect(const ClipRect& a, const ClipRect& b) {
+    if (!a.on) return b;
+    if (!b.on) return a;
+    return {true, std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+bool drawsOnItsOwn(const Canvas* c) { return c->isRootCanvas() || c->overrideSorting; }
+
+// The graphics of a canvas in hierarchy order, stopping at nested canvases that sort apart.
+void collect(const Transform* t, const Matrix4x4& canvasInv, const Canvas& canvas, ClipRect clip,
+             std::vector<Entry>& out) {
+    const GameObject* go = t->gameObject();
+    if (!go->activeSelf()) return;
+    if (t != canvas.transform())
+        for (auto* c : go->GetComponents<Canvas>())
+            if (c->isActiveAndEnabled() && c->overrideSorting) return;
+    Matrix4x4 toCanvas = canvasInv * t->localToWorldMatrix();
+    const RectTransform* rt = RectTransform::Of(go);
+    bool hideOwnGraphic = false;
+    ClipRect inner = clip;
+    if (rt) {
+        if (auto* m = go->GetComponent<Mask>(); m && m->isActiveAndEnabled()) {
+            inner = intersect(inner, clipOf(rt, toCanvas));
+            hideOwnGraphic = !m->showMaskGraphic;
+        }
+        if (auto* m = go->GetComponent<RectMask2D>(); m && m->isActiveAndEnabled())
+            inner = intersect(inner, clipOf(rt, toCanvas));
+    }
+    if (!hideOwnGraphic)
+        for (auto& comp : go->components()) {
+            auto* g = dynamic_cast<const Graphic*>(comp.get());
+            if (!g || g->isDestroying() || !g->enabled() || !RectTransform::Of(go)) continue;
+            Entry e;
+            e.graphic = g;
+            e.toCanvas = toCanvas;
+            // A mask clips what lies under it, and its own graphic by its rectangle anyway.
+            e.clip = clip;
+            out.push_back(std::move(e));
+        }
+    for (const Transform* child : t->children()) collect(child, canvasInv, canvas, inner, out);
+}
+
+Color multiplierOf(const Graphic& g) {
+    Color m = g.tintColor();
+    m.a *= CanvasGroup::EffectiveAlpha(g.transform());
+    return m;
+}
+
+Quad rectQuad(const Rect& r, const Matrix4x4& M, const Color& color, const Texture* tex, Rect uv) {
+    Quad q;
+    const Vector2 corners[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    const Vector2 uvs[4] = {{uv.x, uv.y}, {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height}, {uv.x + uv.width, uv.y}};
+    for (int k = 0; k < 4; ++k) {
+        q.p[k] = Vector3(M * Vector4(corners[k].x, corners[k].y, 0, 1));
+        q.uv[k] = uvs[k];
+    }
+    q.color = color;
+    q.texture = tex;
+    return q;
+}
+
+void emitImage(Builder& b, const Entry& e, const Image& img) {
+    Rect r = img.rectTransform()->rect();
+    Color c = img.drawnColor();
+    if (c.a <= 0) return;
+    const Texture* tex = nullptr;
+    Rect uv{0, 0, 1, 1};
+    if (img.sprite && img.sprite->texture()) {
+        tex = img.sprite->texture().get();
+        const Rect& sr = img.sprite->rect();
+        float tw = static_cast<float>(std::max(tex->width(), 1)), th = static_cast<float>(std::max(tex->height(), 1));
+        uv = {sr.x / tw, sr.y / th, sr.width / tw, sr.height / th};
+        if (img.preserveAspect && sr.width > 0 && sr.height > 0 && r.width > 0 && r.height > 0) {
+            float aspect = sr.width / sr.height;
+            if (r.width / r.height > aspect) {
+                float w = r.height * aspect;
+                r.x += (r.width - w) * 0.5f;
+                r.width = w;
+            } else {
+                float h = r.width / aspect;
+                r.y += (r.height - h) * 0.5f;
+                r.height = h;
+            }
+        }
+    }
+    b.quad(rectQuad(r, e.toCanvas, c, tex, uv), e.clip);
+}
+
+void emitRawImage(Builder& b, const Entry& e, const RawImage& img) {
+    Color c = img.drawnColor();
+    if (c.a <= 0) return;
+    b.quad(rectQuad(img.rectTransform()->rect(), e.toCanvas, c, img.texture.get(), img.uvRect), e.clip);
+}
+
+void emitText(Builder& b, const Entry& e, const TextBase& text) {
+    const RichLayout& l = e.text;
+    if (l.glyphs.empty()) return;
+    ParsedRichText parsed = text.Parse();
+    Color mul = multiplierOf(text);
+    if (mul.a <= 0) return;
+    const Font* font = e.font.get();
+    // Lines under and through runs of glyphs, after the glyphs of the text.
+    std::vector<Quad> decorations;
+    for (const RichGlyph& g : l.glyphs) {
+        const RichStyle& st = parsed.styles[static_cast<std::size_t>(g.style)];
+        Color col = st.color * mul;
+        if (st.underline || st.strikethrough) {
+            float thick = std::max(g.size * 0.06f, 0.5f);
+            for (int k = 0; k < 2; ++k) {
+                if (!(k == 0 ? st.underline : st.strikethrough)) continue;
+                float y = g.baseline + (k == 0 ? -0.12f : 0.28f) * g.size;
+                decorations.push_back(rectQuad({g.x, y - thick / 2, g.advance, thick}, e.toCanvas, col, nullptr, {0, 0, 1, 1}));
+            }
+        }
+        if (g.cp == U' ' || g.cp == U'\t' || col.a <= 0) continue;
+        Font& face = FaceFor(font, st.bold);
+        const Font::Glyph& gl = face.RasterGlyph(g.cp);
+        if (!gl.rasterised || gl.uv1.x <= gl.uv0.x) continue;
+        float x0 = g.x + gl.x0 * g.size, x1 = g.x + gl.x1 * g.size;
+        float y0 = g.baseline + gl.y0 * g.size, y1 = g.baseline + gl.y1 * g.size;
+        float slant0 = st.italic ? (y0 - g.baseline) * kItalicSlant : 0;
+        float slant1 = st.italic ? (y1 - g.baseline) * kItalicSlant : 0;
+        Quad q;
+        const Vector2 corners[4] = {{x0 + slant0, y0}, {x0 + slant1, y1}, {x1 + slant1, y1}, {x1 + slant0, y0}};
+        q.uv[0] = {gl.uv0.x, gl.uv0.y};
+        q.uv[1] = {gl.uv0.x, gl.uv1.y};
+        q.uv[2] = {gl.uv1.x, gl.uv1.y};
+        q.uv[3] = {gl.uv1.x, gl.uv0.y};
+        for (int k = 0; k < 4; ++k) q.p[k] = Vector3(e.toCanvas * Vector4(corners[k].x, corners[k].y, 0, 1));
+        q.color = gl.color ? Color(mul.r, mul.g, mul.b, col.a) : col;
+        q.texture = face.atlas().get();
+        b.quad(q, e.clip);
+    }
+    for (const Quad& q : decorations) b.quad(q, e.clip);
+}
+
+std::uint64_t hashBytes(std::uint64_t h, const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ULL;
+    return h;
+}
+
+}  // namespace
+
+CanvasDrawing& CanvasDrawing::instance() {
+    static CanvasDrawing d;
+    return d;
+}
+
+std::shared_ptr<Material> CanvasDrawing::DefaultMaterial() {
+    static std::shared_ptr<Material> m = [] {
+        auto mat = std::make_shared<Material>(Shader::Find("Unlit/Transparent Vertex Color"));
+        mat->setName("Default UI Material");
+        mat->SetTransparent(true);
+        return mat;
+    }();
+    return m;
+}
+
+const CanvasDrawing::Built& CanvasDrawing::Build(const Canvas& canvas) {
+    Built& out = built_[&canvas];
+    out.frame = Time::frameCount();
+    if (!out.mesh) {
+        out.mesh = std::make_shared<Mesh>();
+        out.mesh->setName("Canvas Mesh");
+        out.mesh->MarkDynamic();
+    }
+    std::vector<Entry> entries;
+    Matrix4x4 inv = glm::inverse(canvas.transform()->localToWorldMatrix());
+    collect(canvas.transform(), inv, canvas, ClipRect{}, entries);
+
+    // Texts first lay out and put their glyphs in the atlases: a growing atlas moves the
+    // coordinates of glyphs already there, so no quad is made before all are in.
+    for (Entry& e : entries)
+        if (auto* t = dynamic_cast<const TextBase*>(e.graphic)) {
+            e.text = t->GlyphLayout();
+            e.font = t->font;
+            ParsedRichText parsed = t->Parse();
+            for (const RichGlyph& g : e.text.glyphs)
+                if (g.cp != U' ') FaceFor(e.font.get(), parsed.styles[static_cast<std::size_t>(g.style)].bold).RasterGlyph(g.cp);
+        }
+    Builder b;
+    for (const Entry& e : entries) {
+        if (auto* t = dynamic_cast<const TextBase*>(e.graphic)) emitText(b, e, *t);
+        else if (auto* img = dynamic_cast<const Image*>(e.graphic)) emitImage(b, e, *img);
+        else if (auto* raw = dynamic_cast<const RawImage*>(e.graphic)) emitRawImage(b, e, *raw);
+    }
+
+    // The GPU copy is sent again only when something changed.
+    std::uint64_t sig = 1469598103934665603ULL;
+    sig = hashBytes(sig, b.pos.data(), b.pos.size() * sizeof(Vector3));
+    sig = hashBytes(sig, b.cols.data(), b.cols.size() * sizeof(Color));
+    sig = hashBytes(sig, b.uvs.data(), b.uvs.size() * sizeof(Vector2));
+    for (auto& bt : b.batches) sig = hashBytes(sig, &bt, sizeof bt);
+    for (auto& tr : b.tris) sig = hashBytes(sig, tr.data(), tr.size() * sizeof(int));
+    out.batches = b.batches;
+    if (sig == out.signature && out.mesh->vertexCount() == static_cast<int>(b.pos.size())) return out;
+    out.signature = sig;
+    out.mesh->Clear();
+    out.mesh->setVertices(std::move(b.pos));
+    out.mesh->setColors(std::move(b.cols));
+    out.mesh->setUVs(0, std::move(b.uvs));
+    out.mesh->setSubMeshCount(std::max<int>(1, static_cast<int>(b.tris.size())));
+    for (std::size_t i = 0; i < b.tris.size(); ++i) out.mesh->SetTriangles(std::move(b.tris[i]), static_cast<int>(i), false);
+    out.mesh->RecalculateBounds();
+    return out;
+}
+
+void CanvasDrawing::add(const Canvas& canvas, render::DrawSink& sink) {
+    const Built& b = Build(canvas);
+    if (b.batches.empty()) return;
+    const Material* mat = DefaultMaterial().get();
+    Matrix4x4 model = canvas.transform()->localToWorldMatrix();
+    int layer = SortingLayer::GetLayerValueFromID(canvas.effectiveSortingLayerID());
+    for (std::size_t i = 0; i < b.batches.size(); ++i) {
+        render::DrawItem it;
+        it.mesh = b.mesh.get();
+        it.submesh = static_cast<int>(i);
+        it.material = mat;
+        it.texture = b.batches[i].texture;
+        it.model = model;
+        it.sortingLayer = layer;
+        it.sortingOrder = canvas.effectiveSortingOrder();
+        sink.items.push_back(it);
+    }
+}
+
+void CanvasDrawing::forgetGone() {
+    const int frame = Time::frameCount();
+    if (sweptFrame_ == frame) return;
+    sweptFrame_ = frame;
+    const auto& live = Canvas::allCanvases();
+    for (auto it = built_.begin(); it != built_.end();) {
+        if (std::find(live.begin(), live.end(), it->first) == live.end()) it = built_.erase(it);
+        else ++it;
+    }
+}
+
+void CanvasDrawing::GatherForCamera(const Camera& camera, render::DrawSink& sink) {
+    forgetGone();
+    for (Canvas* c : Canvas::allCanvases()) {
+        if (!c->alive() || !c->isActiveAndEnabled() || !drawsOnItsOwn(c)) continue;
+        Canvas* root = c->rootCanvas();
+        bool mine = root->renderMode == RenderMode::WorldSpace ||
+                    (root->renderMode == RenderMode::ScreenSpaceCamera && root->worldCamera.get() == &camera);
+        if (!mine) continue;
+        if (!(camera.cullingMask & (1 << (c->gameObject()->layer() & 31)))) continue;
+        add(*c, sink);
+    }
+}
+
+void CanvasDrawing::GatherOverlay(Vector2Int, render::DrawSink& sink) {
+    forgetGone();
+    for (Canvas* c : Canvas::allCanvases()) {
+        if (!c->alive() || !c->isActiveAndEnabled() || !drawsOnItsOwn(c)) continue;
+        Canvas* root = c->rootCanvas();
+        bool overlay = root->renderMode == RenderMode::ScreenSpaceOverlay ||
+                       (root->renderMode == RenderMode::ScreenSpaceCamera && !root->worldCamera);
+        if (overlay) add(*c, sink);
+    }
+}
+
+}  // namespace engine::ui
