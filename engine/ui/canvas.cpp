@@ -133,6 +133,14 @@ Canvas::~Canvas() {
     std::erase(canvasList(), this);
 }
 
+namespace {
+// Moves only when the pose differs, so that an unchanged screen leaves the tree's matrices be.
+void place(Transform* t, const Vector3& p, const Quaternion& q) {
+    if (glm::length(t->position() - p) > 1e-6f || std::abs(glm::dot(t->rotation(), q)) < 1.0f - 1e-7f)
+        t->setPositionAndRotation(p, q);
+}
+}  // namespace
+
 void Canvas::UpdatePlacement() {
     if (renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
     auto* rt = RectTransform::Of(this);
@@ -147,7 +155,7 @@ void Canvas::UpdatePlacement() {
         w = static_cast<float>(Screen::width());
         h = static_cast<float>(Screen::height());
         unit = sf;
-        t->setPositionAndRotation({w * 0.5f, h * 0.5f, 0.0f}, Quaternion(1, 0, 0, 0));
+        place(t, {w * 0.5f, h * 0.5f, 0.0f}, Quaternion(1, 0, 0, 0));
     } else {
         w = static_cast<float>(cam->pixelWidth());
         h = static_cast<float>(cam->pixelHeight());
@@ -156,9 +164,10 @@ void Canvas::UpdatePlacement() {
                                               : 2.0f * d * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
         unit = h > 0 ? worldHeight * sf / h : 1.0f;
         Transform* ct = cam->transform();
-        t->setPositionAndRotation(ct->position() + ct->forward() * d, ct->rotation());
+        place(t, ct->position() + ct->forward() * d, ct->rotation());
     }
-    t->setLocalScale({safeDiv(unit, parentScale.x), safeDiv(unit, parentScale.y), safeDiv(unit, parentScale.z)});
+    Vector3 scale{safeDiv(unit, parentScale.x), safeDiv(unit, parentScale.y), safeDiv(unit, parentScale.z)};
+    if (scale != t->localScale()) t->setLocalScale(scale);
     rt->setAnchors({0, 0}, {0, 0});
     rt->setPivot({0.5f, 0.5f});
     // The anchors are a point and the parent has no rectangle: the local position is the pivot.

@@ -258,6 +258,23 @@ TEST_F(UiTest, ScreenOverlayTakesPixelsAndLiesInFront) {
     Screen::setSize(1000, 500);
     loop.step();
     EXPECT_EQ(RectTransform::Of(overlay)->rect().size(), Vector2(500, 250));
+
+    // Put in front of the main camera, the same canvas keeps its pixels and stays in front.
+    Screen::setSize(1280, 720);
+    overlay->renderMode = RenderMode::ScreenSpaceCamera;
+    overlay->worldCamera = Camera::main();
+    overlay->planeDistance = 1;
+    RectTransform::Of(overlayButton)->setSizeDelta({80, 40});
+    RectTransform::Of(overlayButton)->setAnchoredPosition({100, 50});
+    loop.step();
+    EXPECT_LT(glm::length(overlay->transform()->position() - Vector3(0, 0, -9)), 1e-4f);
+    ClickAt({910, 460});
+    EXPECT_EQ(clicks, 2);
+    RectTransform::Of(overlayButton)->setAnchoredPosition({0, 0});
+    RectTransform::Of(overlayButton)->setSizeDelta({640, 360});
+    EventSystem::current()->RaycastAll(data, hits);
+    ASSERT_GE(hits.size(), 2u);
+    EXPECT_EQ(hits[0].gameObject.get(), overlayButton->gameObject());
 }
 
 TEST_F(UiTest, PhysicsRaycasterOrdersCollidersAndPanelsByDistance) {
