@@ -2,6 +2,8 @@
 
 #include "engine/core/engine.hpp"
 #include "frame/hub/hub_scene.hpp"
+#include "engine/core/tags.hpp"
+#include "frame/mode/gui_scale_manager.hpp"
 #include "frame/input/zelm_input.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "rooms/orbifold/orbifold_scene.hpp"
@@ -44,6 +46,9 @@ void Install() {
     engine::SceneManager::SetBuildList(BuildList());
     engine::Engine::instance().addStartupHook(engine::StartupHook::BeforeFirstScene,
                                               [] { AudioStateGuard::ClearGlobalAudioState(); });
+    // Panels tagged this way keep their own scale; the others get the mode's from the first scene on.
+    if (!engine::Tags::Exists(GUIScaleManager::k_FixedScaleTag)) engine::Tags::Add(GUIScaleManager::k_FixedScaleTag);
+    engine::Engine::instance().addStartupHook(engine::StartupHook::BeforeFirstScene, [] { GUIScaleManager::Bootstrap(); });
     // The rig's input actions stay enabled in every scene from the first one on.
     engine::Engine::instance().addStartupHook(engine::StartupHook::AfterFirstScene,
                                               [] { ZELMInputSystem::XRInputActionsKeeper::AutoBootstrap(); });
