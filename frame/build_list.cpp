@@ -4,6 +4,7 @@
 #include "frame/hub/hub_scene.hpp"
 #include "engine/core/tags.hpp"
 #include "frame/mode/gui_scale_manager.hpp"
+#include "frame/hub/room_to_come.hpp"
 #include "frame/input/zelm_input.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "rooms/orbifold/orbifold_scene.hpp"
@@ -12,8 +13,9 @@
 
 namespace museum {
 
-void BuildEmptyScene(engine::Scene&) {
+void BuildEmptyScene(engine::Scene& scene) {
     PlaceMusicClock();
+    PlaceRoomToCome(scene.name());
     CreatePlayerRig();
 }
 

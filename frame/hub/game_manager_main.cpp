@@ -9,6 +9,7 @@
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
 #include "engine/xr/xr.hpp"
+#include "frame/mode/vr_mode_detector.hpp"
 #include "frame/records/vodavi.hpp"
 #include "frame/rig/debug_ovr_inputs.hpp"
 #include "rooms/planets/song_manager.hpp"
@@ -26,6 +27,7 @@ void GameManagerMain::Start() {
         Debug::Log(Format("XR Manager exists: {0}", manager->isInitializationComplete()));
     else
         Debug::Log("XR Manager is null");
+    Debug::Log(VRModeDetector::IsVRInitialized() ? "Running in VR" : "Running on PC");
     VodaviPersistent::panic = true;
 }
 

@@ -40,8 +40,8 @@ public:
 };
 
 // The hub's own objects that run it: the manager with the song record, the record of the
-// first start (made once per run and kept across loads), the long-press exit and the
-// input diagnostics text on the camera.
+// first start (made once per run and kept across loads) and the input diagnostics text on
+// the camera.
 void PlaceHubManager(engine::Camera* camera);
 
 }  // namespace museum

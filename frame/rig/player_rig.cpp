@@ -6,6 +6,7 @@
 
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderers.hpp"
+#include "frame/hub/exit_on_x_button.hpp"
 #include "frame/records/vodavi.hpp"
 
 namespace museum {
@@ -73,6 +74,8 @@ PlayerRig CreatePlayerRig(const Vector3& position, const Quaternion& rotation) {
     rig.pointer = rig.rightHand->AddComponent<xr::LaserPointer>();
     rig.pointer->kind = xr::PointerKind::RightHand;
     rig.pointer->laser = rig.laser;
+    // The long press home works wherever the visitor stands.
+    PlaceExitOnXButton();
     return rig;
 }
 

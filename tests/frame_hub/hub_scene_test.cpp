@@ -4,6 +4,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/physics/physics_events.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
@@ -90,6 +91,9 @@ TEST_F(HubFixture, TheRigCarriesTheNamesTheFrameLooksUp) {
         EXPECT_EQ(Vodavi::root.get(), r->transform()) << scene;
         EXPECT_NE(r->transform()->Find("Camera Offset/Main Camera"), nullptr) << scene;
         EXPECT_NE(xr::LaserPointer::Current(), nullptr) << scene;
+        // A room still to come gives the visitor a floor to stand on.
+        if (scene != 1) EXPECT_TRUE(Physics::Raycast(r->transform()->position() + Vector3{0, 0.5f, 0}, Vec3::down, 1.0f))
+            << scene;
     }
 }
 
@@ -151,7 +155,7 @@ TEST_F(HubFixture, HubManagerLogsTheDisplayStateTurnsTheSkyAndAsksForTheSongToSt
     startMuseum();
     loop.step();
     const char* lines[] = {"**Game Manager Main Start**", "XR Enabled: False", "XR Active: False", "XR Device: ",
-                           "XR Manager is null"};
+                           "XR Manager is null", "Running on PC"};
     int at = 0;
     for (const char* l : lines) {
         int i = cap.indexOf(l, at);
