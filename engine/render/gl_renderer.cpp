@@ -1158,7 +1158,15 @@ Bitmap GLRenderer::readScreen() { return d_->read(d_->screen, true); }
 
 Bitmap GLRenderer::readTarget(const RenderTexture& rt) {
     auto it = d_->targets.find(rt.uid());
-    if (it == d_->targets.end()) return {};
+    if (it == d_->targets.end()) {
+        if (rt.writeVersion() == 0) return {};
+        GLint prev = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+        Bitmap img = d_->read(d_->target(rt), false);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
+        return img;
+    }
+    d_->target(rt);
     return d_->read(it->second, false);
 }
 

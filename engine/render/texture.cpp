@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -61,6 +62,41 @@ Bitmap Bitmap::Decode(const std::uint8_t* bytes, std::size_t size) {
     img.rgba.assign(px, px + static_cast<std::size_t>(w) * h * 4);
     stbi_image_free(px);
     return img;
+}
+
+std::vector<std::uint8_t> Bitmap::EncodeToJPG(int quality) const {
+    std::vector<std::uint8_t> out;
+    if (empty()) return out;
+    if (!stbi_write_jpg_to_func(appendBytes, &out, width, height, 4, rgba.data(), std::clamp(quality, 1, 100))) out.clear();
+    return out;
+}
+
+Bitmap Bitmap::DecodeWithin(const std::uint8_t* bytes, std::size_t size, int maxWidth, int maxHeight, std::string* error) {
+    int w = 0, h = 0, n = 0;
+    if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX) ||
+        !stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n)) {
+        if (error) *error = "not a picture";
+        return {};
+    }
+    if (w <= 0 || h <= 0 || w > maxWidth || h > maxHeight) {
+        if (error)
+            *error = "the picture claims " + std::to_string(w) + "x" + std::to_string(h) + ", more than " +
+                     std::to_string(maxWidth) + "x" + std::to_string(maxHeight);
+        return {};
+    }
+    Bitmap img = Decode(bytes, size);
+    if (img.empty() && error) *error = "the picture could not be decoded";
+    return img;
+}
+
+Bitmap Bitmap::LoadFileWithin(const std::string& path, int maxWidth, int maxHeight, std::string* error) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        if (error) *error = "cannot open " + path;
+        return {};
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return DecodeWithin(bytes.data(), bytes.size(), maxWidth, maxHeight, error);
 }
 
 Bitmap Bitmap::LoadFile(const std::string& path) {

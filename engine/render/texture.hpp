@@ -29,9 +29,16 @@ struct Bitmap {
     // PNG encoding and writing; false (and a logged error) when it fails.
     std::vector<std::uint8_t> EncodeToPNG() const;
     bool WritePNG(const std::string& path) const;
+    std::vector<std::uint8_t> EncodeToJPG(int quality = 90) const;
     // Decoding of PNG or JPEG bytes; empty when they are not a picture.
     static Bitmap Decode(const std::uint8_t* bytes, std::size_t size);
     static Bitmap LoadFile(const std::string& path);
+    // The same for bytes from outside (device files): the size the header claims is
+    // checked before anything is decoded, so a small file cannot claim gigabytes.
+    // Empty, with the reason, when it is larger than maxWidth × maxHeight.
+    static Bitmap DecodeWithin(const std::uint8_t* bytes, std::size_t size, int maxWidth, int maxHeight,
+                              std::string* error = nullptr);
+    static Bitmap LoadFileWithin(const std::string& path, int maxWidth, int maxHeight, std::string* error = nullptr);
 };
 
 class Texture : public Object {

@@ -1,0 +1,265 @@
+// Generates the built-in test videos: numbered frames with a tone, H.264 (libx264) and
+// AAC in MP4, written through FFmpeg's libraries into <resources>/flat and <resources>/360.
+//
+// Every frame shows its number in large digits over a colour that changes with it, and
+// along its lower edge a strip of ten cells: a white cell at each end and, between them,
+// the eight bits of the frame number (most significant first, white = 1), so that a
+// test can read the frame number back from the picture. The tone is a sine of
+// 440 Hz × (1 + second / 2): 440 Hz in the first second, 660 Hz in the next, and so on.
+//
+//   generate_videos <resources folder>
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ClipSpec {
+    std::string file;
+    int width, height, fps;
+    double seconds;
+};
+
+// 5×7 digits, one row a byte (bit 4 is the left column).
+const std::uint8_t kDigits[10][7] = {
+    {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}, {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
+    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}, {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
+    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}, {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
+    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
+    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
+};
+
+void fill(std::vector<std::uint8_t>& rgb, int w, int x0, int y0, int x1, int y1, std::uint8_t r, std::uint8_t g,
+          std::uint8_t b) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
+        }
+}
+
+void drawFrame(std::vector<std::uint8_t>& rgb, int w, int h, int index) {
+    // Background: a hue per frame, kept dark so that the white digits stand out.
+    double hue = std::fmod(index * 0.07, 1.0) * 6.0;
+    int sector = static_cast<int>(hue);
+    double f = hue - sector;
+    double c[3] = {0, 0, 0};
+    const double lo = 0.15, hi = 0.55;
+    double up = lo + (hi - lo) * f, down = hi - (hi - lo) * f;
+    switch (sector % 6) {
+        case 0: c[0] = hi, c[1] = up, c[2] = lo; break;
+        case 1: c[0] = down, c[1] = hi, c[2] = lo; break;
+        case 2: c[0] = lo, c[1] = hi, c[2] = up; break;
+        case 3: c[0] = lo, c[1] = down, c[2] = hi; break;
+        case 4: c[0] = up, c[1] = lo, c[2] = hi; break;
+        default: c[0] = hi, c[1] = lo, c[2] = down; break;
+    }
+    fill(rgb, w, 0, 0, w, h, static_cast<std::uint8_t>(c[0] * 255), static_cast<std::uint8_t>(c[1] * 255),
+         static_cast<std::uint8_t>(c[2] * 255));
+
+    // The number, centred in the upper part.
+    std::string digits = std::to_string(index);
+    int scale = std::max(2, h / 16);
+    int textW = static_cast<int>(digits.size()) * 6 * scale - scale;
+    int x = (w - textW) / 2, y = h / 8;
+    for (char d : digits) {
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < 5; ++col)
+                if (kDigits[d - '0'][row] & (0x10 >> col))
+                    fill(rgb, w, x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale, 255, 255,
+                         255);
+        x += 6 * scale;
+    }
+
+    // The strip: ten cells across the width, between 80 % and 95 % of the height.
+    int y0 = h * 80 / 100, y1 = h * 95 / 100;
+    for (int cell = 0; cell < 10; ++cell) {
+        bool white = cell == 0 || cell == 9 || ((index >> (8 - cell)) & 1);
+        std::uint8_t v = white ? 255 : 0;
+        fill(rgb, w, cell * w / 10, y0, (cell + 1) * w / 10, y1, v, v, v);
+    }
+}
+
+bool check(int ret, const char* what) {
+    if (ret >= 0) return true;
+    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(ret, buf, sizeof buf);
+    std::fprintf(stderr, "generate_videos: %s: %s\n", what, buf);
+    return false;
+}
+
+bool writePackets(AVFormatContext* oc, AVCodecContext* enc, AVStream* st, AVFrame* frame) {
+    if (!check(avcodec_send_frame(enc, frame), "encode")) return false;
+    AVPacket* pkt = av_packet_alloc();
+    for (;;) {
+        int ret = avcodec_receive_packet(enc, pkt);
+        if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF) break;
+        if (!check(ret, "encode")) {
+            av_packet_free(&pkt);
+            return false;
+        }
+        av_packet_rescale_ts(pkt, enc->time_base, st->time_base);
+        pkt->stream_index = st->index;
+        if (!check(av_interleaved_write_frame(oc, pkt), "write")) {
+            av_packet_free(&pkt);
+            return false;
+        }
+    }
+    av_packet_free(&pkt);
+    return true;
+}
+
+bool makeClip(const std::string& path, const ClipSpec& spec) {
+    AVFormatContext* oc = nullptr;
+    if (!check(avformat_alloc_output_context2(&oc, nullptr, "mp4", path.c_str()), "output")) return false;
+
+    // Video: H.264 when the libraries have libx264, else MPEG-4 part 2 (decodes everywhere).
+    const AVCodec* vcodec = avcodec_find_encoder_by_name("libx264");
+    if (!vcodec) vcodec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    const AVCodec* acodec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (!vcodec || !acodec) {
+        std::fprintf(stderr, "generate_videos: no video or audio encoder\n");
+        return false;
+    }
+    AVStream* vst = avformat_new_stream(oc, nullptr);
+    AVCodecContext* venc = avcodec_alloc_context3(vcodec);
+    venc->width = spec.width;
+    venc->height = spec.height;
+    venc->time_base = AVRational{1, spec.fps};
+    venc->framerate = AVRational{spec.fps, 1};
+    venc->pix_fmt = AV_PIX_FMT_YUV420P;
+    venc->gop_size = spec.fps;  // a key frame every second
+    venc->thread_count = 2;
+    if (oc->oformat->flags & AVFMT_GLOBALHEADER) venc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* vopts = nullptr;
+    if (std::string(vcodec->name) == "libx264") {
+        av_dict_set(&vopts, "preset", "veryfast", 0);
+        av_dict_set(&vopts, "crf", "20", 0);
+    } else {
+        venc->bit_rate = 800000;
+    }
+    bool ok = check(avcodec_open2(venc, vcodec, &vopts), "open video encoder");
+    av_dict_free(&vopts);
+    if (!ok) return false;
+    avcodec_parameters_from_context(vst->codecpar, venc);
+    vst->time_base = venc->time_base;
+    vst->avg_frame_rate = venc->framerate;
+
+    AVStream* ast = avformat_new_stream(oc, nullptr);
+    AVCodecContext* aenc = avcodec_alloc_context3(acodec);
+    aenc->sample_rate = 48000;
+    aenc->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    av_channel_layout_copy(&aenc->ch_layout, &stereo);
+    aenc->bit_rate = 96000;
+    aenc->time_base = AVRational{1, 48000};
+    if (oc->oformat->flags & AVFMT_GLOBALHEADER) aenc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (!check(avcodec_open2(aenc, acodec, nullptr), "open audio encoder")) return false;
+    avcodec_parameters_from_context(ast->codecpar, aenc);
+    ast->time_base = aenc->time_base;
+
+    if (!check(avio_open(&oc->pb, path.c_str(), AVIO_FLAG_WRITE), "open file")) return false;
+    AVDictionary* mux = nullptr;
+    av_dict_set(&mux, "movflags", "+faststart", 0);  // the index first, as for streaming
+    ok = check(avformat_write_header(oc, &mux), "header");
+    av_dict_free(&mux);
+    if (!ok) return false;
+
+    SwsContext* sws = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height,
+                                     AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    AVFrame* vf = av_frame_alloc();
+    vf->format = AV_PIX_FMT_YUV420P;
+    vf->width = spec.width;
+    vf->height = spec.height;
+    av_frame_get_buffer(vf, 0);
+    AVFrame* af = av_frame_alloc();
+    af->format = AV_SAMPLE_FMT_FLTP;
+    af->sample_rate = 48000;
+    av_channel_layout_copy(&af->ch_layout, &stereo);
+    af->nb_samples = aenc->frame_size;
+    av_frame_get_buffer(af, 0);
+
+    const int frames = static_cast<int>(std::lround(spec.seconds * spec.fps));
+    const std::int64_t samples = std::llround(spec.seconds * 48000);
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(spec.width) * spec.height * 3);
+    std::int64_t written = 0;
+    double phase = 0;
+    for (int i = 0; i < frames && ok; ++i) {
+        drawFrame(rgb, spec.width, spec.height, i);
+        av_frame_make_writable(vf);
+        const std::uint8_t* src[1] = {rgb.data()};
+        int srcStride[1] = {spec.width * 3};
+        sws_scale(sws, src, srcStride, 0, spec.height, vf->data, vf->linesize);
+        vf->pts = i;
+        ok = writePackets(oc, venc, vst, vf);
+        // Sound up to the end of this frame, in whole encoder frames.
+        std::int64_t until = std::min<std::int64_t>(samples, std::llround((i + 1) * 48000.0 / spec.fps));
+        while (ok && written < until) {
+            int n = static_cast<int>(std::min<std::int64_t>(aenc->frame_size, samples - written));
+            av_frame_make_writable(af);
+            af->nb_samples = n;
+            auto* l = reinterpret_cast<float*>(af->data[0]);
+            auto* r = reinterpret_cast<float*>(af->data[1]);
+            for (int k = 0; k < n; ++k) {
+                double t = static_cast<double>(written + k) / 48000.0;
+                double freq = 440.0 * (1.0 + std::floor(t) / 2.0);
+                phase += 2.0 * M_PI * freq / 48000.0;
+                l[k] = r[k] = static_cast<float>(0.3 * std::sin(phase));
+            }
+            af->pts = written;
+            written += n;
+            ok = writePackets(oc, aenc, ast, af);
+        }
+    }
+    ok = ok && writePackets(oc, venc, vst, nullptr) && writePackets(oc, aenc, ast, nullptr);
+    ok = ok && check(av_write_trailer(oc), "trailer");
+
+    sws_freeContext(sws);
+    av_frame_free(&vf);
+    av_frame_free(&af);
+    avcodec_free_context(&venc);
+    avcodec_free_context(&aenc);
+    avio_closep(&oc->pb);
+    avformat_free_context(oc);
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: generate_videos <resources folder>\n");
+        return 2;
+    }
+    av_log_set_level(AV_LOG_ERROR);
+    const std::string root = argv[1];
+    const ClipSpec clips[] = {
+        {"flat/NumberedFrames.mp4", 320, 240, 25, 2.0},
+        {"360/NumberedFrames360.mp4", 640, 320, 25, 3.0},
+    };
+    for (const auto& c : clips) {
+        std::filesystem::path out = std::filesystem::path(root) / c.file;
+        std::filesystem::create_directories(out.parent_path());
+        std::filesystem::path tmp = out;
+        tmp += ".part";
+        if (!makeClip(tmp.string(), c)) {
+            std::filesystem::remove(tmp);
+            return 1;
+        }
+        std::filesystem::rename(tmp, out);
+    }
+    return 0;
+}
