@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
@@ -122,4 +124,23 @@ TEST(HubStartup, TheApplicationWithAndWithoutVR) {
     // The attempts did not hold the frames: far less than their 15 seconds of game time.
     EXPECT_LT(seconds, 12.0) << vr.output;
     EXPECT_TRUE(UsageText().find("--vr") != std::string::npos);
+}
+
+TEST(HubStartup, ARuntimeThatBlocksHoldsNoAttemptLongerThanItsBound) {
+    // A runtime whose instance creation takes 150 ms and then fails: each attempt waits
+    // 50 ms for it at most, a later attempt takes up its answer, and the fifteen attempts
+    // still run one a second.
+    auto dir = std::filesystem::temp_directory_path() / "zelm-slow-xr-runtime";
+    std::filesystem::create_directories(dir);
+    auto manifest = dir / "slow_runtime.json";
+    std::ofstream(manifest) << "{\"file_format_version\": \"1.0.0\", \"runtime\": {\"name\": \"Slow\", "
+                               "\"library_path\": \"" ZELM_SLOW_XR_RUNTIME "\"}}\n";
+    auto r = testsupport::RunZelm("--headless --vr --frames 1200 --seed 1 --data " + (dir / "data").string(),
+                                  "XR_RUNTIME_JSON=" + manifest.string() + " ZELM_SLOW_XR_MS=150");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_GE(CountOf(r.output, "[OpenXRLoader] The runtime did not answer within 50 ms."), 1) << r.output;
+    EXPECT_TRUE(r.has("[OpenXRLoader] No headset: xrCreateInstance returned XR_ERROR_RUNTIME_FAILURE")) << r.output;
+    EXPECT_EQ(CountOf(r.output, "complete=False, loader=null"), 15) << r.output;
+    EXPECT_TRUE(r.has("XRForceInit: OpenXR runtime unavailable after 15s.")) << r.output;
+    EXPECT_TRUE(r.has("[zelm] Quitting after 1200 frames.")) << r.output;
 }
