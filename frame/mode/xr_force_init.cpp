@@ -44,6 +44,8 @@ void XRForceInit::Start() {
 void XRForceInit::EnableVR() {
     _vrInitCancelled = false;
     ZELMInput::SetForcePC(false);
+    // One start-up at a time: a second toggle restarts the attempts instead of doubling them.
+    StopAllRoutines();
     StartRoutine(loaderRoutine());
 }
 

@@ -220,7 +220,11 @@ TEST(XRForceInit, FlatModeDuringTheAttemptsStopsThemAndStopsTheRuntime) {
     LogCapture log;
     xr::ScriptedLoader* loader = xr::ScriptedXR::Install(0);
     loop.start({StartupScene(true, false)});
-    loop.runFor(3.5);
+    loop.runFor(1.5);
+    StartUp()->EnableVR();   // asked again while trying: the attempts start over, not twice
+    loop.runFor(2.0);
+    EXPECT_EQ(Matching(log, "init attempt at 1s").size(), 2u);
+    EXPECT_EQ(Matching(log, "init attempt at 2s").size(), 0u);
     StartUp()->EnablePC();
     loop.runFor(15);
     EXPECT_EQ(loader->attempts(), 4);
