@@ -14,6 +14,7 @@
 #include "frame/records/vodavi.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "hub_fixture.hpp"
+#include "support/run_zelm.hpp"
 #include "rooms/planets/song_manager.hpp"
 
 using namespace engine;
@@ -215,4 +216,17 @@ TEST_F(HubFixture, FirstStartIsRaisedOnlyByTheFirstHubVisit) {
     EXPECT_FALSE(VodaviPersistent::firstStart);
     EXPECT_EQ(cap.count("[VodaviPersistent] Awake"), 1);
     EXPECT_EQ(cap.count("**Game Manager Main Start**"), 2);
+}
+
+TEST(HubRun, AHeadlessRunLogsTheHubManagersStartLinesInOrder) {
+    hubtest::DataFolder data;
+    testsupport::ZelmRun r = testsupport::RunZelm("--headless --frames 3 --data " + data.path.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::size_t at = 0;
+    for (const char* l : {"**Game Manager Main Start**", "XR Enabled: False", "XR Active: False", "XR Device: ",
+                          "XR Manager exists: False", "Running on PC"}) {
+        std::size_t i = r.output.find(l, at);
+        ASSERT_NE(i, std::string::npos) << l << "\n" << r.output;
+        at = i + 1;
+    }
 }
