@@ -23,19 +23,17 @@ GameObject* makeHand(const char* name, Transform* parent, xr::InteractorHandedne
     return hand;
 }
 
-// The pointer's beam: a thin unlit rod 3 m ahead of the hand, hidden until a menu asks for it.
+// The pointer's laser: "Laser" (hidden until a menu asks for it) holding the "Beam" line
+// that the kit's pointer stretches from the hand.
 GameObject* makeLaser(Transform* hand) {
     GameObject* laser = GameObject::Create(kLaserName, hand);
     GameObject* beam = GameObject::Create("Beam", laser->transform());
-    beam->transform()->setLocalPosition({0, 0, 1.5f});
-    beam->transform()->setLocalScale({0.004f, 0.004f, 3.0f});
-    beam->AddComponent<MeshFilter>()->setSharedMesh(Mesh::GetPrimitive(PrimitiveType::Cube));
-    auto* renderer = beam->AddComponent<MeshRenderer>();
-    auto mat = std::make_shared<Material>("Unlit/Color");
-    mat->setName("Laser");
-    mat->setColor({0.35f, 0.8f, 1.0f, 1});
-    renderer->setSharedMaterial(mat);
-    renderer->shadowCastingMode = ShadowCastingMode::Off;
+    auto* line = beam->AddComponent<LineRenderer>();
+    line->setStartWidth(0.004f);
+    line->setEndWidth(0.002f);
+    line->setStartColor({0.35f, 0.8f, 1.0f, 1});
+    line->setEndColor({0.35f, 0.8f, 1.0f, 0.2f});
+    line->setPositionCount(2);
     laser->SetActive(false);
     return laser;
 }
@@ -71,9 +69,9 @@ PlayerRig CreatePlayerRig(const Vector3& position, const Quaternion& rotation) {
     rig.leftHand = makeHand("Left Controller", offset, xr::InteractorHandedness::Left, -0.2f);
     rig.rightHand = makeHand("Right Controller", offset, xr::InteractorHandedness::Right, 0.2f);
     rig.laser = makeLaser(rig.rightHand->transform());
-    rig.pointer = rig.rightHand->AddComponent<xr::LaserPointer>();
-    rig.pointer->kind = xr::PointerKind::RightHand;
-    rig.pointer->laser = rig.laser;
+    rig.beam = rig.laser->transform()->Find("Beam")->gameObject()->GetComponent<LineRenderer>();
+    rig.pointer = rig.rightHand->AddComponent<ui::kit::VRPointer>();
+    rig.pointer->laserObject = rig.beam->gameObject();
     // The long press home works wherever the visitor stands.
     PlaceExitOnXButton();
     return rig;

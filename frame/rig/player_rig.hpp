@@ -8,7 +8,8 @@
 #include "engine/core/game_object.hpp"
 #include "engine/physics/character_controller.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/xr/laser_pointer.hpp"
+#include "engine/render/renderers.hpp"
+#include "engine/ui/kit/kit_input.hpp"
 #include "engine/xr/rig.hpp"
 
 class Vodavi;
@@ -24,8 +25,9 @@ struct PlayerRig {
     Vodavi* vodavi = nullptr;                            // on the root
     engine::GameObject* leftHand = nullptr;       // "Left Controller"
     engine::GameObject* rightHand = nullptr;      // "Right Controller"
-    engine::xr::LaserPointer* pointer = nullptr;  // on the right hand
-    engine::GameObject* laser = nullptr;          // "Laser", the pointer's beam
+    engine::ui::kit::VRPointer* pointer = nullptr;   // on the right hand
+    engine::GameObject* laser = nullptr;             // "Laser", hidden until a menu opens
+    engine::LineRenderer* beam = nullptr;            // "Beam" under it, the pointer's laser line
 };
 
 inline constexpr const char* kRigName = "XR Origin (XR Rig)";

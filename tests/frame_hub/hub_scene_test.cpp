@@ -70,14 +70,15 @@ TEST_F(HubFixture, TheRigCarriesTheNamesTheFrameLooksUp) {
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(Camera::main(), cam->gameObject()->GetComponent<Camera>());
     EXPECT_GT(cam->position().y, kHubFloorY + 1.0f);   // eye height comes from the settings
-    // The laser is found by name, hidden; its pointer is registered for the panels, in flat mode too.
+    // The laser is hidden; the kit's pointer on the right hand drives the panels, in flat mode too.
     GameObject* laser = GameObject::Find("Laser");
     EXPECT_EQ(laser, nullptr) << "an inactive object is not found by name";
     Transform* laserT = rig->transform()->Find("Camera Offset/Right Controller/Laser");
     ASSERT_NE(laserT, nullptr);
     EXPECT_FALSE(laserT->gameObject()->activeSelf());
-    ASSERT_NE(xr::LaserPointer::Current(), nullptr);
-    EXPECT_EQ(xr::LaserPointer::Current()->laser.get(), laserT->gameObject());
+    auto* pointer = rig->transform()->Find("Camera Offset/Right Controller")->gameObject()->GetComponent<ui::kit::VRPointer>();
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer->laserObject.get(), laserT->Find("Beam")->gameObject());
     auto* actions = rig->GetComponent<xr::InputActionManager>();
     ASSERT_NE(actions, nullptr);
     ASSERT_EQ(actions->actionAssets.size(), 1u);
@@ -91,7 +92,7 @@ TEST_F(HubFixture, TheRigCarriesTheNamesTheFrameLooksUp) {
         ASSERT_NE(r, nullptr) << scene;
         EXPECT_EQ(Vodavi::root.get(), r->transform()) << scene;
         EXPECT_NE(r->transform()->Find("Camera Offset/Main Camera"), nullptr) << scene;
-        EXPECT_NE(xr::LaserPointer::Current(), nullptr) << scene;
+        EXPECT_NE(r->GetComponentInChildren<ui::kit::VRPointer>(), nullptr) << scene;
         // A room still to come gives the visitor a floor to stand on.
         if (scene != 1) EXPECT_TRUE(Physics::Raycast(r->transform()->position() + Vector3{0, 0.5f, 0}, Vec3::down, 1.0f))
             << scene;
