@@ -20,6 +20,7 @@
 #include "engine/platform/window.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/immediate_gui.hpp"
 #include "engine/xr/openxr_loader.hpp"
 #include "frame/build_list.hpp"
 #include "frame/hub/hub_scene.hpp"
@@ -138,6 +139,7 @@ int RunApplication(const AppOptions& opt) {
     });
     InputDevices::Install();
     ui::Install();
+    ui::DevOverlay::SetBackend(ui::CreateImGuiBackend());
     // The headset runtime: OpenXR, brought up by the hub's XR start-up. Each attempt holds
     // the frame for at most 50 ms; a runtime that takes longer answers to a later attempt.
     SetHubForcesVR(opt.vr);

@@ -18,9 +18,10 @@ namespace engine {
 namespace {
 RenderSystem* g_instance = nullptr;
 
+// Kept for the whole run: contributors may leave while static objects are torn down.
 std::vector<DrawContributor*>& contributors() {
-    static std::vector<DrawContributor*> list;
-    return list;
+    static auto* list = new std::vector<DrawContributor*>();
+    return *list;
 }
 
 render::CameraPass passFor(const Camera& cam, Vector2Int targetSize) {
@@ -236,6 +237,8 @@ void RenderSystem::onAfterLateUpdate() {
 void RenderSystem::onShutdown() {
     if (!context_) return;
     context_->makeCurrent();
+    if (gl_)
+        for (DrawContributor* c : std::vector<DrawContributor*>(contributors())) c->OnRendererShutdown();
     render::detail::SetRenderTextureReader(nullptr);
     Camera::setTargetSizeSource(nullptr);
     gl_.reset();

@@ -32,6 +32,8 @@ public:
     // GL drawing of its own into the screen's framebuffer, bound with the viewport set,
     // after the overlay items.
     virtual void DrawDirect(Vector2Int screen) { (void)screen; }
+    // The GL context is about to go: free what was made in it (the context is current).
+    virtual void OnRendererShutdown() {}
 };
 
 class RenderSystem final : public System {
