@@ -119,6 +119,8 @@ void VideoPlayer::Prepare() {
 void VideoPlayer::Play() {
     Prepare();
     if (!session_ && pendingError_.empty()) return;
+    // Played to its end: again from the start.
+    if (prepared_ && endRaised_ && !clockRunning_) seekTo(0);
     playRequested_ = true;
     paused_ = false;
 }

@@ -104,6 +104,13 @@ TEST_F(VideoPlayerTest, ClipPlaysToItsEndWithItsSound) {
     loop.step(30);
     EXPECT_EQ(seen.ends, 1);
     EXPECT_EQ(shown(vp), 49);
+
+    // Played again, it starts over.
+    vp->Play();
+    loop.runFor(0.5);
+    EXPECT_TRUE(vp->isPlaying());
+    EXPECT_NEAR(vp->time(), 0.4, 0.02);
+    EXPECT_NEAR(shown(vp), 10, 1);
 }
 
 TEST_F(VideoPlayerTest, SeekShowsThePictureAndSoundOfThatTime) {
