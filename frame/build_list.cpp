@@ -6,6 +6,8 @@
 #include "frame/mode/gui_scale_manager.hpp"
 #include "frame/hub/room_to_come.hpp"
 #include "frame/input/zelm_input.hpp"
+#include "frame/locomotion/loco_planet.hpp"
+#include "frame/locomotion/loco_theater.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "rooms/orbifold/orbifold_scene.hpp"
 #include "services/music/audio_state_guard.hpp"
@@ -16,7 +18,17 @@ namespace museum {
 void BuildEmptyScene(engine::Scene& scene) {
     PlaceMusicClock();
     PlaceRoomToCome(scene.name());
-    CreatePlayerRig();
+    PlaceRoomLocomotion(scene, CreatePlayerRig());
+}
+
+void PlaceRoomLocomotion(engine::Scene& scene, const PlayerRig& rig) {
+    // The theater walks flat at one speed; the other rooms walk their floor with gravity.
+    if (scene.buildIndex() == 6) {
+        rig.root->AddComponent<ZELM::Locomotion::LocoTheaterV4>();
+        return;
+    }
+    auto* loco = rig.root->AddComponent<LocoPlanetAll_v3>();
+    loco->respawnPosition = rig.root->transform()->position();
 }
 
 std::vector<engine::SceneEntry> BuildList() {

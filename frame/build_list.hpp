@@ -15,4 +15,8 @@ void Install();
 // Builder of a scene whose room is not built yet: a scene with its name and its music clock.
 void BuildEmptyScene(engine::Scene& scene);
 
+struct PlayerRig;
+// The movement component of a room that has no builder of its own yet, on its rig.
+void PlaceRoomLocomotion(engine::Scene& scene, const PlayerRig& rig);
+
 }  // namespace museum

@@ -10,8 +10,12 @@
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/render/text_mesh.hpp"
+#include "frame/doors/doors.hpp"
+#include "frame/doors/lift.hpp"
+#include "frame/doors/path_accelerator.hpp"
 #include "frame/hub/game_manager_main.hpp"
 #include "frame/input/zelm_input.hpp"
+#include "frame/locomotion/loco_main_mini.hpp"
 #include "frame/logs/logger.hpp"
 #include "frame/mode/vr_mode_detector.hpp"
 #include "frame/mode/xr_force_init.hpp"
@@ -167,7 +171,6 @@ void door(int index, const std::string& sceneName, Transform* hall, int k, const
     const float hue = static_cast<float>(index - 1) / static_cast<float>(rooms > 0 ? rooms : 1);
     const Color tint = Color::HSVToRGB(hue, 0.55f, 0.95f);
     GameObject* leaf = box("ScreenCube", s, {0, dh * 0.5f, t * 0.6f}, {dw, dh, 0.1f}, glowing("Door Leaf", tint, 0.55f));
-    (void)leaf;
     GameObject* light = GameObject::Create("InLight", s);
     light->transform()->setLocalPosition({0, dh - 0.3f, -0.8f});
     auto* l = light->AddComponent<Light>();
@@ -178,8 +181,9 @@ void door(int index, const std::string& sceneName, Transform* hall, int k, const
 
     // The sign: a dark plaque over the door, the room's name and its number.
     box("Plaque", s, {0, dh + 0.85f, -0.04f}, {w - 0.5f, 1.15f, 0.06f}, p.plaque);
-    text("TxtAbove", s, {0, dh + 1.0f, -0.09f}, RoomSignName(sceneName), 0.42f, {1.0f, 0.93f, 0.75f, 1}, w - 0.8f);
-    text("TxtTablet", s, {0, dh + 0.5f, -0.09f}, "Room " + std::to_string(index), 0.2f, tint);
+    TextMesh* above =
+        text("TxtAbove", s, {0, dh + 1.0f, -0.09f}, RoomSignName(sceneName), 0.42f, {1.0f, 0.93f, 0.75f, 1}, w - 0.8f);
+    TextMesh* tablet = text("TxtTablet", s, {0, dh + 0.5f, -0.09f}, "Room " + std::to_string(index), 0.2f, tint);
 
     // Walking into the opening passes through this volume.
     GameObject* trigger = GameObject::Create("DoorTrigger", s);
@@ -190,6 +194,70 @@ void door(int index, const std::string& sceneName, Transform* hall, int k, const
 
     GameObject* back = GameObject::Create("ReturnPosition", s);
     back->transform()->setLocalPosition({0, 1.0f, -2.5f});
+
+    auto* doorScript = trigger->AddComponent<NewDoorScript>();
+    doorScript->tabText = "Room " + std::to_string(index);
+    doorScript->gotoSceneNr = index;
+    doorScript->scrCube = leaf;
+    doorScript->inLight = l;
+    doorScript->txtAbove = above;
+    doorScript->txtTablet = tablet;
+    doorScript->ReturnPosition = back;
+}
+
+// The lift in the north-east of the hall: a glass cage round a plateau with its call
+// button; it carries the visitor 12 m up over the hall.
+void lift(Transform* hall, const Palette& p) {
+    const Vector3 at = kHubCentre + Vector3{6.5f, 0, 5.5f};
+    GameObject* liftObj = GameObject::Create("Lift", hall);
+    liftObj->transform()->setPosition(at);
+    liftObj->transform()->setRotation(LookRotation(Vector3{-1, 0, -0.2f}));
+
+    auto glass = [](const char* name, const Color& c) {
+        auto m = std::make_shared<Material>("Unlit/Transparent");
+        m->setName(name);
+        m->setColor(c);
+        return m;
+    };
+    auto cageOn = glass("Lift Cage On", {0.4f, 0.8f, 1.0f, 0.25f});
+    auto cageOff = glass("Lift Cage Off", {0.4f, 0.8f, 1.0f, 0.08f});
+    GameObject* cage = box("Cage", liftObj->transform(), {0, 0.05f, 0}, {2.4f, 6.0f, 2.4f}, cageOff);
+    cage->GetComponent<BoxCollider>()->setIsTrigger(true);
+
+    GameObject* plateau = box("Moving Plateau", hall, {0, 0, 0}, {2.0f, 0.1f, 2.0f}, p.trim);
+    GameObject* button = GameObject::Create("Button in Lift", plateau->transform());
+    button->transform()->setLocalPosition({0.5f, 1.0f, 0.5f});
+    button->transform()->setLocalScale({0.3f, 10.0f, 0.3f});
+    auto* buttonBox = button->AddComponent<BoxCollider>();
+    buttonBox->setIsTrigger(true);
+    button->AddComponent<CollideLiftButton>();
+    GameObject* pad = box("Button Pad", plateau->transform(), {0.5f, 0.6f, 0.5f}, {0.3f, 0.3f, 0.3f},
+                          glowing("Lift Button", {1.0f, 0.55f, 0.2f, 1}, 0.6f));
+    pad->GetComponent<BoxCollider>()->setEnabled(false);
+
+    GameObject* kick = GameObject::Create("KickSphere", hall);
+    kick->AddComponent<MeshFilter>()->setSharedMesh(Mesh::GetPrimitive(PrimitiveType::Sphere));
+    kick->AddComponent<MeshRenderer>()->setSharedMaterial(glass("Lift Kick", {1.0f, 0.8f, 0.4f, 0.15f}));
+
+    auto* up = liftObj->AddComponent<LiftUp>();
+    up->cage = cage;
+    up->plateau = plateau;
+    up->kickSphere = kick;
+    up->touchButton = pad;
+    up->matCageOn = cageOn;
+    up->matCageOff = cageOff;
+}
+
+// A ring on the floor round the centre: rides that pass it go twice as fast.
+void pathAccelerator(Transform* hall) {
+    GameObject* acc = GameObject::Create("PathAccelerator", hall);
+    acc->transform()->setLocalPosition({0, 1.0f, 0});
+    auto* col = acc->AddComponent<BoxCollider>();
+    col->setSize({2.2f, 2.0f, 2.2f});
+    col->setIsTrigger(true);
+    auto* a = acc->AddComponent<PathAccelerator>();
+    a->goalSpeed = 2;
+    a->timeToGoalSpeed = 2;
 }
 
 // The south face, behind the visitor at the spawn point: the museum's name and how to move.
@@ -274,6 +342,8 @@ void hall() {
         if (k < scenes) door(k, SceneManager::SceneNameAtBuildIndex(k), h, k, p);
         else solidWall(wallSlot("Wall " + std::to_string(k), h, k)->transform(), p);
     }
+    lift(h, p);
+    pathAccelerator(h);
 }
 
 bool s_hubForcesVR = false;
@@ -307,6 +377,9 @@ void BuildHubScene(engine::Scene&) {
     hall();
     // The visitor stands under the safe spawn point, looking north over the hall.
     PlayerRig rig = CreatePlayerRig({VodaviPersistent::HubSafeSpawn.x, kHubFloorY, VodaviPersistent::HubSafeSpawn.z});
+    // It walks the hall on its character controller; a fall sends it back to the safe spawn.
+    auto* loco = rig.root->AddComponent<LocoMainMini_v3>();
+    loco->respawnPosition = VodaviPersistent::HubSafeSpawn;
     PlaceHubManager(rig.camera);
     placeDisplayMode(rig);
 }

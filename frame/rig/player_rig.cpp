@@ -43,6 +43,7 @@ GameObject* makeLaser(Transform* hand) {
 PlayerRig CreatePlayerRig(const Vector3& position, const Quaternion& rotation) {
     PlayerRig rig;
     rig.root = GameObject::Create(kRigName);
+    rig.root->setTag("Player");
     rig.root->transform()->setPositionAndRotation(position, rotation);
     rig.origin = rig.root->AddComponent<xr::XROrigin>();
 

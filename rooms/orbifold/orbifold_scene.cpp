@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
+#include "frame/locomotion/loco_planet.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "rooms/orbifold/chord_layout.hpp"
 #include "rooms/orbifold/layout_manager.hpp"
@@ -71,7 +72,15 @@ void BuildOrbifoldScene(engine::Scene&) {
 
     // The visitor's rig replaces this camera when it comes with the room's locomotion.
     PlaceOrbifoldViewpoint();
-    CreatePlayerRigAtViewpoint();
+    PlayerRig rig = CreatePlayerRigAtViewpoint();
+    // The visitor flies through the cloud of chords; a fall or a climb out of it brings them
+    // back to the start viewpoint.
+    auto* loco = rig.root->AddComponent<LocoPlanetAll_v3>();
+    loco->canFly = true;
+    loco->variableRadius = false;
+    loco->respawnPosition = rig.root->transform()->position();
+    loco->boundaryX = 60;
+    loco->boundaryZ = 60;
 }
 
 }  // namespace museum
