@@ -221,17 +221,19 @@ void lift(Transform* hall, const Palette& p) {
     };
     auto cageOn = glass("Lift Cage On", {0.4f, 0.8f, 1.0f, 0.25f});
     auto cageOff = glass("Lift Cage Off", {0.4f, 0.8f, 1.0f, 0.08f});
+    // The cage only shows: a collider round the plateau would hold the visitor or the button.
     GameObject* cage = box("Cage", liftObj->transform(), {0, 0.05f, 0}, {2.4f, 6.0f, 2.4f}, cageOff);
-    cage->GetComponent<BoxCollider>()->setIsTrigger(true);
+    DestroyImmediate(cage->GetComponent<BoxCollider>());
 
     GameObject* plateau = box("Moving Plateau", hall, {0, 0, 0}, {2.0f, 0.1f, 2.0f}, p.trim);
     GameObject* button = GameObject::Create("Button in Lift", plateau->transform());
-    button->transform()->setLocalPosition({0.5f, 1.0f, 0.5f});
+    // 0.3 m to 1.3 m over the plateau, clear of it: only a visitor standing there touches it.
+    button->transform()->setLocalPosition({0.3f, 8.0f, 0.3f});
     button->transform()->setLocalScale({0.3f, 10.0f, 0.3f});
     auto* buttonBox = button->AddComponent<BoxCollider>();
     buttonBox->setIsTrigger(true);
     button->AddComponent<CollideLiftButton>();
-    GameObject* pad = box("Button Pad", plateau->transform(), {0.5f, 0.6f, 0.5f}, {0.3f, 0.3f, 0.3f},
+    GameObject* pad = box("Button Pad", plateau->transform(), {0.3f, 0.6f, 0.3f}, {0.3f, 0.3f, 0.3f},
                           glowing("Lift Button", {1.0f, 0.55f, 0.2f, 1}, 0.6f));
     pad->GetComponent<BoxCollider>()->setEnabled(false);
 
