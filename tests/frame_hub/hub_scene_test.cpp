@@ -10,7 +10,9 @@
 #include "engine/render/material.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "frame/hub/game_manager_main.hpp"
+#include "frame/doors/doors.hpp"
 #include "frame/hub/hub_scene.hpp"
+#include "frame/locomotion/loco_main_mini.hpp"
 #include "frame/records/vodavi.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "hub_fixture.hpp"
@@ -132,10 +134,13 @@ TEST_F(HubFixture, AVisitorDroppedAtTheSafeSpawnCanWalkThroughEveryDoor) {
     startMuseum();
     loop.step();
     GameObject* rig = GameObject::Find("XR Origin (XR Rig)");
+    // The test's walker alone moves the rig, and the doors only count (they would load their room).
+    rig->GetComponent<LocoMainMini_v3>()->setEnabled(false);
     auto* walk = rig->AddComponent<WalkTo>();
     const Vector3 spawn{VodaviPersistent::LocoMainX, VodaviPersistent::LocoMainY, VodaviPersistent::LocoMainZ};
     for (int i = 1; i < SceneManager::sceneCountInBuildSettings(); ++i) {
         Transform* door = GameObject::Find(HubDoorName(i))->transform();
+        DestroyImmediate(door->Find("DoorTrigger")->gameObject()->GetComponent<NewDoorScript>());
         auto* probe = door->Find("DoorTrigger")->gameObject()->AddComponent<DoorProbe>();
         rig->transform()->setPosition(spawn);
         walk->vy = 0;

@@ -276,3 +276,22 @@ TEST(MagicSpheres, TeleportOnlyThePlayerAndCarryOnWithoutTheirMarker) {
     EXPECT_EQ(player->transform()->position(), Vector3(5, 1, 5));
     EXPECT_TRUE(player->GetComponent<CharacterController>()->enabled());
 }
+
+TEST(Lifts, TheHubLiftCarriesTheVisitorUpTwelveMetres) {
+    TestLoop loop;
+    loop.start(BuildList(), 0);
+    loop.step(3);
+    auto* lift = FindObjectOfType<LiftUp>();
+    ASSERT_NE(lift, nullptr);
+    Transform* plateau = lift->plateau->transform();
+    Transform* button = plateau->Find("Button in Lift");
+    const Vector3 top = plateau->position() + Vector3{0, 0.06f, 0};
+    // Onto the button: the cage closes.
+    Rig()->transform()->setPosition({button->position().x, top.y, button->position().z});
+    ASSERT_TRUE(loop.runUntil([&] { return lift->liftProgress == 1; }, 30));
+    // Off the button, still on the plateau: it rises with the visitor on it.
+    const Vector3 corner = plateau->position() - (button->position() - plateau->position()) * Vector3{1, 0, 1};
+    Rig()->transform()->setPosition({corner.x, top.y, corner.z});
+    ASSERT_TRUE(loop.runUntil([&] { return lift->liftProgress == 3; }, 300));
+    EXPECT_GT(Rig()->transform()->position().y, kHubFloorY + 11.5f);
+}

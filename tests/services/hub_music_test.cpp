@@ -70,9 +70,12 @@ TEST(HubMusic, TheHubsLoopPlaysOnInTheRoomsAndIsSilentWhereItMustBe) {
     audio.Render(4800);
     loop.step();
     EXPECT_EQ(Peak(audio.Render(4800)), 0.0f);
-    // The one warning is the display mode's fall-back to flat mode on a desktop.
+    // The warnings are the display mode's fall-back to flat mode on a desktop and the hub lift's
+    // note that the rig has no rigid body.
     auto warnings = cap.messages(LogType::Warning);
-    std::erase_if(warnings, [](const std::string& w) { return w.rfind("VRModeDetector: No XR hardware", 0) == 0; });
+    std::erase_if(warnings, [](const std::string& w) {
+        return w.rfind("VRModeDetector: No XR hardware", 0) == 0 || w.rfind("LiftUp: No Rigidbody", 0) == 0;
+    });
     EXPECT_TRUE(warnings.empty());
 }
 

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/application.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/tags.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/test_loop.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/xr/scripted_xr.hpp"
+#include "engine/xr/xr.hpp"
+#include "frame/locomotion/base_vr_locomotion.hpp"
+#include "frame/locomotion/loco_planet.hpp"
+#include "frame/records/vodavi.hpp"
+#include "frame/settings/zelm_settings.hpp"
+#include "services/music/music_state.hpp"
+
+using namespace engine;
+using namespace museum;
+
+TEST(LocomotionModes, InVrTabAndEscapeAreLeftToTheControllers) {
+    TestLoop loop;
+    LogCapture log;
+    InputDevices::Install();
+    xr::ScriptedXR::Install(1);
+    xr::GeneralSettings::Manager()->InitializeLoaderSync();
+    xr::GeneralSettings::Manager()->StartSubsystems();
+    loop.start({{"S", [](Scene&) { GameObject::Create("Rig")->AddComponent<BaseVRLocomotion>(); }}});
+    loop.step();
+    Vodavi::showDebug = false;
+    ScriptedInput::KeyDown(Key::Tab);
+    ScriptedInput::KeyDown(Key::Escape);
+    loop.step();
+    EXPECT_FALSE(Vodavi::showDebug);
+    EXPECT_FALSE(FindObjectOfType<BaseVRLocomotion>()->returningToMain);
+    EXPECT_FALSE(log.contains("Escape pressed"));
+    loop.shutdown();
+    xr::Reset();
+}
+
+TEST(LocomotionModes, ControllerModelsAppearWhenVrIsConfirmedWithinTwentySeconds) {
+    TestLoop loop;
+    LogCapture log;
+    GameObject* left = nullptr;
+    GameObject* right = nullptr;
+    loop.start({{"S", [&](Scene&) {
+                     left = GameObject::Create("Left Model");
+                     right = GameObject::Create("Right Model");
+                     GameObject* rig = GameObject::Create("Rig");
+                     rig->SetActive(false);
+                     auto* loco = rig->AddComponent<BaseVRLocomotion>();
+                     loco->vrControllerObjects = {left, right};
+                 }}});
+    loop.step();
+    GameObject::FindIncludingInactive("Rig")->SetActive(true);
+    loop.step();
+    EXPECT_FALSE(left->activeSelf());
+    EXPECT_FALSE(right->activeSelf());
+    EXPECT_TRUE(log.contains("[BaseVRLocomotion] Controllers hidden — IsVRMode=False, count=2"));
+    loop.runFor(5);
+    // The display comes up with no mode-change event: the waiting routine shows them.
+    xr::ScriptedXR::SetDisplayRunning(true);
+    loop.step(2);
+    EXPECT_TRUE(left->activeSelf());
+    EXPECT_TRUE(right->activeSelf());
+    EXPECT_TRUE(log.contains("[BaseVRLocomotion] Controllers shown — IsVRMode=True, count=2"));
+    xr::ScriptedXR::SetDisplayRunning(false);
+    xr::Reset();
+}
+
+TEST(LocomotionModes, ControllerModelsStayHiddenWhenVrComesAfterTwentySeconds) {
+    TestLoop loop;
+    GameObject* left = nullptr;
+    loop.start({{"S", [&](Scene&) {
+                     left = GameObject::Create("Left Model");
+                     GameObject::Create("Rig")->AddComponent<BaseVRLocomotion>()->vrControllerObjects = {left};
+                 }}});
+    loop.runFor(20.5);
+    xr::ScriptedXR::SetDisplayRunning(true);
+    loop.step(2);
+    EXPECT_FALSE(left->activeSelf());
+    xr::ScriptedXR::SetDisplayRunning(false);
+    xr::Reset();
+}
+
+TEST(LocomotionModes, FlyingOnlyWithTheVideoWhenSoChosenWhateverTheSettingsSay) {
+    const auto dir = std::filesystem::temp_directory_path() / "zelm-loco-flight";
+    std::filesystem::create_directories(dir);
+    Application::setPersistentDataPath(dir.string());
+    TestLoop loop;
+    LocoPlanetAll_v3* loco = nullptr;
+    loop.start({{"S", [&](Scene&) {
+                     GameObject::Create("ZELMSettings")->AddComponent<ZELMSettings>();
+                     loco = GameObject::Create("Rig")->AddComponent<LocoPlanetAll_v3>();
+                 }}});
+    loop.step();
+    ASSERT_NE(ZELMSettings::Instance, nullptr);
+    ZELMSettings::Instance->SetForceFlight(true);
+    EXPECT_TRUE(loco->EffectiveCanFly());
+    loco->flyOnlyWhenSongPlaying = true;
+    EXPECT_FALSE(loco->EffectiveCanFly());
+    MusicState state;
+    loco->_musicState = &state;
+    state.isVideoDrivingAnimation = true;
+    EXPECT_TRUE(loco->EffectiveCanFly());
+    loop.shutdown();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HearingRadius, SetsTheNotesRangesAndGrowsWhileItsKeyIsHeld) {
+    TestLoop loop;
+    InputDevices::Install();
+    Tags::Add("PlanetNote");
+    AudioSource* note = nullptr;
+    LocoPlanetAll_v3* loco = nullptr;
+    loop.start({{"S", [&](Scene&) {
+                     GameObject* n = GameObject::Create("Note");
+                     n->setTag("PlanetNote");
+                     note = n->AddComponent<AudioSource>();
+                     GameObject* rig = GameObject::Create("Rig");
+                     loco = rig->AddComponent<LocoPlanetAll_v3>();
+                     loco->canFly = true;
+                     loco->soundSphere = GameObject::Create("SoundSphere");
+                 }}});
+    loop.step(3);
+    EXPECT_FLOAT_EQ(note->maxDistance, 3);
+    EXPECT_FLOAT_EQ(note->minDistance, 0.75f);
+    ScriptedInput::KeyDown(Key::F4);
+    loop.step(11);   // held during ten whole frames after the one it went down in
+    ScriptedInput::KeyUp(Key::F4);
+    const float grown = note->maxDistance;
+    EXPECT_NEAR(loco->currentPlanetScale, grown, 1e-4f);
+    EXPECT_GT(grown, 3.1f);
+    EXPECT_LT(grown, 3.2f);
+    loop.step(2);
+    EXPECT_FALSE(loco->soundSphere->activeSelf());
+    // Below 0.01 the radius reaches the sources as 0.01.
+    ApplyHearingRadius({note}, 0.001f);
+    EXPECT_FLOAT_EQ(note->maxDistance, 0.01f);
+    EXPECT_FLOAT_EQ(note->minDistance, 0.0025f);
+}
