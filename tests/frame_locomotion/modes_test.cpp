@@ -16,6 +16,7 @@
 #include "frame/locomotion/loco_planet.hpp"
 #include "frame/records/vodavi.hpp"
 #include "frame/settings/zelm_settings.hpp"
+#include "rooms/planets/song_manager.hpp"
 #include "services/music/music_state.hpp"
 
 using namespace engine;
@@ -141,4 +142,41 @@ TEST(HearingRadius, SetsTheNotesRangesAndGrowsWhileItsKeyIsHeld) {
     ApplyHearingRadius({note}, 0.001f);
     EXPECT_FLOAT_EQ(note->maxDistance, 0.01f);
     EXPECT_FLOAT_EQ(note->minDistance, 0.0025f);
+}
+
+TEST(HearingRadius, TheOlderPlanetWalkerFadesItWhileASongPlaysAndRestoresItAfter) {
+    TestLoop loop;
+    InputDevices::Install();
+    LogCapture log;
+    SongManager* songs = nullptr;
+    LocoPlanetAllMini_v2* loco = nullptr;
+    loop.start({{"S", [&](Scene&) {
+                     GameObject* s = GameObject::Create("SongManager");
+                     songs = s->AddComponent<SongManager>();
+                     songs->songAudioSource = s->AddComponent<AudioSource>();
+                     songs->songAudioSource->clip = AudioClip::Create("Song", 48000 * 10, 1, 48000);
+                     songs->songAudioSource->playOnAwake = false;
+                     GameObject* rig = GameObject::Create("Rig");
+                     loco = rig->AddComponent<LocoPlanetAllMini_v2>();
+                     loco->fixedPosition = true;
+                     loco->dummyPlanet = GameObject::Create("DummyPlanet");
+                     loco->dummyPlanet->transform()->setLocalScale({4, 4, 4});
+                     loco->soundSphere = GameObject::Create("SoundSphere");
+                 }}});
+    loop.step(2);
+    EXPECT_FLOAT_EQ(loco->currentPlanetScale, 4);
+    songs->songAudioSource->Play();
+    loop.step(2);
+    EXPECT_TRUE(log.contains("[LocoPlanet] Song started — stored radius 4.00, diminishing to 0"));
+    // Shrunk by hand during the song as well: the fade goes on to 0.
+    ScriptedInput::KeyDown(Key::Minus);
+    loop.step(10);
+    ScriptedInput::KeyUp(Key::Minus);
+    loop.runFor(2);
+    EXPECT_FLOAT_EQ(loco->currentPlanetScale, 0);
+    EXPECT_FLOAT_EQ(loco->dummyPlanet->transform()->localScale().x, 0);
+    songs->songAudioSource->Stop();
+    loop.step(2);
+    EXPECT_FLOAT_EQ(loco->currentPlanetScale, 4);
+    EXPECT_TRUE(log.contains("[LocoPlanet] Song stopped — radius restored to 4.00"));
 }
