@@ -241,6 +241,12 @@ void lift(Transform* hall, const Palette& p) {
     kick->AddComponent<MeshFilter>()->setSharedMesh(Mesh::GetPrimitive(PrimitiveType::Sphere));
     kick->AddComponent<MeshRenderer>()->setSharedMaterial(glass("Lift Kick", {1.0f, 0.8f, 0.4f, 0.15f}));
 
+    // Its sign over the cage, read from the hall.
+    GameObject* sign = GameObject::Create("Lift Sign", liftObj->transform());
+    sign->transform()->setLocalRotation(Euler(0, 180, 0));
+    text("Label", sign->transform(), {0, 2.9f, -1.25f}, "Lift", 1.1f, {1.0f, 0.75f, 0.4f, 1});
+    text("Hint", sign->transform(), {0, 2.35f, -1.25f}, "on the button, then off it", 0.32f, {0.9f, 0.9f, 0.9f, 1});
+
     auto* up = liftObj->AddComponent<LiftUp>();
     up->cage = cage;
     up->plateau = plateau;
