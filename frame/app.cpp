@@ -24,6 +24,7 @@
 #include "engine/xr/openxr_loader.hpp"
 #include "frame/build_list.hpp"
 #include "frame/hub/hub_scene.hpp"
+#include "frame/laser/laser_input_module.hpp"
 #include "frame/logs/logger.hpp"
 #include "frame/settings/zelm_settings.hpp"
 
@@ -140,6 +141,8 @@ int RunApplication(const AppOptions& opt) {
     InputDevices::Install();
     ui::Install();
     ui::DevOverlay::SetBackend(ui::CreateImGuiBackend());
+    // Panels take their pointer events from the laser module in every scene.
+    InstallLaserInput();
     // The headset runtime: OpenXR, brought up by the hub's XR start-up. Each attempt holds
     // the frame for at most 50 ms; a runtime that takes longer answers to a later attempt.
     SetHubForcesVR(opt.vr);

@@ -78,21 +78,11 @@ TextBase::~TextBase() { element_.leave(this); }
 
 std::string TextBase::measuredText() const { return settings().markup ? StripRichTextTags(text) : text; }
 
-TextBase::CacheKey TextBase::cacheKey(float width, float height) const {
-    return CacheKey{text, font.get(), fontSize, lineSpacing, width, height, 0, 0, alignment, color, settings()};
-}
-
-const ParsedRichText& TextBase::Parse() const {
-    CacheKey k = cacheKey(0, 0);
-    if (parsed_ && k == parseKey_) return parse_;
+ParsedRichText TextBase::Parse() const {
     RichStyle base;
     base.color = color;
     base.size = base.lineSize = std::max(fontSize, 0.0f);
-    parsed_ = false;
-    parse_ = ParseRichText(text, base, settings().markup);
-    parseKey_ = std::move(k);
-    parsed_ = true;
-    return parse_;
+    return ParseRichText(text, base, settings().markup);
 }
 
 RichLayoutOptions TextBase::layoutOptions(float size, float width, float height, const Settings& s) const {
@@ -125,7 +115,7 @@ TextLayout TextBase::layoutAt(const ParsedRichText& parsed, float size, float wi
 
 TextLayout TextBase::layoutFitted(float width, float height, RichLayout* glyphs) const {
     Settings s = settings();
-    const ParsedRichText& all = Parse();
+    ParsedRichText all = Parse();
     if (!s.autoSize || width < 0 || height < 0) return layoutAt(all, fontSize, width, height, s, glyphs);
     // The largest size whose lines fit the box without dropping or breaking anything.
     Settings probe = s;
@@ -172,15 +162,10 @@ TextLayout TextBase::Layout() const {
     return LayoutIn(r.width, r.height);
 }
 
-const RichLayout& TextBase::GlyphLayout() const {
+RichLayout TextBase::GlyphLayout() const {
+    RichLayout out;
     auto* rt = rectTransform();
     Rect r = rt ? rt->rect() : Rect{0, 0, -1, -1};
-    CacheKey k = cacheKey(r.width, r.height);
-    k.x = r.x;  // the box's corner places the glyphs too
-    k.y = r.y;
-    if (laid_ && k == layoutKey_) return glyphs_;
-    RichLayout& out = glyphs_;
-    out = RichLayout{};
     layoutFitted(r.width, r.height, &out);
     // From the box's top-left corner to the rectangle's pivot.
     float left = rt ? r.x : 0, top = rt ? r.y + r.height : 0;
@@ -193,8 +178,6 @@ const RichLayout& TextBase::GlyphLayout() const {
         l.top += top;
         l.baseline += top;
     }
-    layoutKey_ = std::move(k);
-    laid_ = true;
     return out;
 }
 
@@ -247,7 +230,7 @@ TextBase::Settings RichText::settings() const {
 namespace engine::ui::TextUtilities {
 
 int FindCharacterAt(const TextBase& text, Vector2 p) {
-    const RichLayout& l = text.GlyphLayout();
+    RichLayout l = text.GlyphLayout();
     for (const RichLine& line : l.lines) {
         if (p.y > line.top || p.y < line.top - line.height) continue;
         for (int i = 0; i < line.glyphCount; ++i) {
@@ -264,7 +247,8 @@ int FindIntersectingLink(const TextBase& text, Vector2 screenPoint, const Camera
         return -1;
     int c = FindCharacterAt(text, local);
     if (c < 0) return -1;
-    return text.Parse().styleOf(static_cast<std::size_t>(c)).link;
+    ParsedRichText parsed = text.Parse();
+    return parsed.styleOf(static_cast<std::size_t>(c)).link;
 }
 
 std::string LinkIdAt(const TextBase& text, Vector2 screenPoint, const Camera* camera) {

@@ -1,0 +1,10 @@
+# Writes the "BuildInfo" text resource: the product version and the date of this build.
+string(TIMESTAMP ZELM_BUILD_DATE "%Y-%m-%d %H:%M UTC" UTC)
+set(text "Build ${ZELM_BUILD_DATE} - version ${VERSION}\n")
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+  if(old STREQUAL text)
+    return()
+  endif()
+endif()
+file(WRITE "${OUT}" "${text}")
