@@ -8,6 +8,7 @@
 #include "frame/input/zelm_input.hpp"
 #include "frame/locomotion/loco_planet.hpp"
 #include "frame/locomotion/loco_theater.hpp"
+#include "frame/panels/room_menu.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "rooms/orbifold/orbifold_scene.hpp"
 #include "services/music/audio_state_guard.hpp"
@@ -19,6 +20,7 @@ void BuildEmptyScene(engine::Scene& scene) {
     PlaceMusicClock();
     PlaceRoomToCome(scene.name());
     PlaceRoomLocomotion(scene, CreatePlayerRig());
+    BuildRoomMenu();
 }
 
 void PlaceRoomLocomotion(engine::Scene& scene, const PlayerRig& rig) {

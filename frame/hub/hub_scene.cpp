@@ -19,6 +19,7 @@
 #include "frame/logs/logger.hpp"
 #include "frame/mode/vr_mode_detector.hpp"
 #include "frame/mode/xr_force_init.hpp"
+#include "frame/panels/room_menu.hpp"
 #include "frame/records/vodavi.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "frame/settings/zelm_settings.hpp"
@@ -389,6 +390,9 @@ void BuildHubScene(engine::Scene&) {
     auto* loco = rig.root->AddComponent<LocoMainMini_v3>();
     loco->respawnPosition = VodaviPersistent::HubSafeSpawn;
     PlaceHubManager(rig.camera);
+    // The hub's menu; the manager reads its selected tab.
+    RoomMenu menu = BuildRoomMenu();
+    if (auto* manager = FindObjectOfType<GameManagerMain>(true)) manager->theGUI = menu.tabs;
     placeDisplayMode(rig);
 }
 

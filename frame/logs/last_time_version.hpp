@@ -6,6 +6,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/render/text_mesh.hpp"
+#include "engine/ui/text.hpp"
 
 namespace museum {
 
@@ -15,6 +16,7 @@ public:
 
     void OnValidate() {
         if (auto* text = GetComponentInChildren<engine::TextMesh>(true)) text->setText(versionString);
+        else if (auto* ui = GetComponentInChildren<engine::ui::TextBase>(true)) ui->text = versionString;
     }
 };
 

@@ -37,7 +37,10 @@ std::string LogReaderEntry::FormatLine(const LogEntry& e) {
            e.scene + "] " + e.condition + second;
 }
 
-void LogReaderEntry::SetEntry(const LogEntry& entry) { _txtLine = FormatLine(entry); }
+void LogReaderEntry::SetEntry(const LogEntry& entry) {
+    _txtLine = FormatLine(entry);
+    if (auto* t = GetComponentInChildren<ui::TextBase>(true)) t->text = _txtLine;
+}
 
 std::string LogReaderPanel::CountersText(int errors, int warnings, int info) {
     auto plural = [](int n) { return n == 1 ? "" : "s"; };
@@ -48,6 +51,16 @@ std::string LogReaderPanel::CountersText(int errors, int warnings, int info) {
 
 void LogReaderPanel::Start() {
     if (_panelRoot) _panelRoot->SetActive(false);
+    if (_bound) return;
+    _bound = true;
+    if (_btnClose) _btnClose->onClick.AddListener([this] { Hide(); });
+    if (_btnFilterCycle) _btnFilterCycle->onClick.AddListener([this] { OnFilterCycleClicked(); });
+}
+
+void LogReaderPanel::showTexts() {
+    if (_lblFilter) _lblFilter->text = _txtFilterLabel;
+    if (_lblCounters) _lblCounters->text = _txtCounters;
+    if (_scrollRect) _scrollRect->setVerticalNormalizedPosition(_scrollPosition);
 }
 
 void LogReaderPanel::Show() {
@@ -77,6 +90,7 @@ void LogReaderPanel::OnFilterCycleClicked() {
     Debug::Log("[LogReaderPanel] Filter \xE2\x86\x92 " + label);
     _txtFilterLabel = label;
     Refresh();
+    showTexts();
 }
 
 bool LogReaderPanel::PassesFilter(const LogEntry& e) const {
@@ -108,6 +122,7 @@ void LogReaderPanel::Refresh() {
     Logger* keeper = Logger::loggerInstance;
     if (!keeper) {
         _txtCounters = CountersText(0, 0, 0);
+        showTexts();
         return;
     }
     const auto& ring = keeper->GetRecentEntries();
@@ -118,7 +133,10 @@ void LogReaderPanel::Refresh() {
         else ++info;
     }
     _txtCounters = CountersText(errors, warnings, info);
-    if (!_entryPrefab || !_entriesContainer) return;  // no rows; the counters stay
+    if (!_entryPrefab || !_entriesContainer) {  // no rows; the counters stay
+        showTexts();
+        return;
+    }
     int made = 0;
     {
         for (auto it = ring.rbegin(); it != ring.rend(); ++it) {
@@ -133,6 +151,7 @@ void LogReaderPanel::Refresh() {
         _txtCounters = ring.empty() ? "<color=#888888>No log entries recorded.</color>"
                                     : "<color=#888888>No entries for current filter.</color>";
     _scrollPosition = 1;
+    showTexts();
 }
 
 }  // namespace museum

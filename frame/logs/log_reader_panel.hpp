@@ -9,6 +9,9 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/text.hpp"
 #include "frame/logs/logger.hpp"
 
 namespace museum {
@@ -16,7 +19,7 @@ namespace museum {
 // One row of the list.
 class LogReaderEntry : public engine::Component {
 public:
-    std::string _txtLine;  // the row's rich text
+    std::string _txtLine;  // the row's rich text, shown on the first text at or under the row
 
     void SetEntry(const LogEntry& entry);
     static std::string FormatLine(const LogEntry& entry);
@@ -38,6 +41,13 @@ public:
     std::string _txtCounters;
     float _scrollPosition = 1;  // 1 is the top of the list
 
+    // The widgets that show them, and the panel's buttons (each optional).
+    engine::Ref<engine::ui::TextBase> _lblFilter;
+    engine::Ref<engine::ui::TextBase> _lblCounters;
+    engine::Ref<engine::ui::ScrollRect> _scrollRect;
+    engine::Ref<engine::ui::Button> _btnClose;
+    engine::Ref<engine::ui::Button> _btnFilterCycle;
+
     void Start() override;
 
     void Show();
@@ -53,6 +63,8 @@ public:
 private:
     engine::Routine refreshEvery2s();
     void clearRows();
+    void showTexts();
+    bool _bound = false;
 };
 
 }  // namespace museum

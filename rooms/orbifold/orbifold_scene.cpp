@@ -4,6 +4,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "frame/locomotion/loco_planet.hpp"
+#include "frame/panels/room_menu.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "rooms/orbifold/chord_layout.hpp"
 #include "rooms/orbifold/layout_manager.hpp"
@@ -81,6 +82,7 @@ void BuildOrbifoldScene(engine::Scene&) {
     loco->respawnPosition = rig.root->transform()->position();
     loco->boundaryX = 60;
     loco->boundaryZ = 60;
+    BuildRoomMenu();
 }
 
 }  // namespace museum

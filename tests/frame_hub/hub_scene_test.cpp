@@ -197,6 +197,8 @@ TEST_F(HubFixture, SelectedTabNameFollowsTheTabStripWhenThereIsOne) {
     startMuseum();
     loop.step();
     auto* manager = FindObjectOfType<GameManagerMain>();
+    EXPECT_EQ(manager->onGuiTab, "Intro");   // the hub menu's first tab
+    manager->theGUI = nullptr;
     manager->onGuiTab = "before";
     loop.step();
     EXPECT_EQ(manager->onGuiTab, "before");   // no tab strip

@@ -1,0 +1,58 @@
+#pragma once
+// The one builder of a room's main menu. Every room gets the same skeleton, so that a room
+// only adds its tabs:
+//
+//   "RoomMenu"                      world-space canvas, GuiTextReader
+//     "AttachContainer"             holds bar and menu while attached to the screen
+//       "Gui Title Bar"             TitleBar; its buttons under "Container"
+//       "MainGuiMenu"               ListSelectionHelper, SettingsPanel
+//         "TabList"                 one TabItem per tab
+//         "TabPanel"
+//           "Background"
+//           "Contents"              one page per tab: "IntroTab", "HelpMainCommon", ...
+//           "SettingsPage"          the settings page (takes the place of the contents)
+//           "LogReader"             the log reader
+//     "Tooltip"                     the tooltip balloon
+//   "GUIToggler"                    SimpleGUIToggler (A / F1), outside the menu
+//
+// The default place of the menu is "DummyGuiPosition" on the visitor's rig.
+#include <string>
+
+#include "engine/core/game_object.hpp"
+#include "engine/ui/canvas.hpp"
+#include "frame/logs/log_reader_panel.hpp"
+#include "frame/panels/gui_text_reader.hpp"
+#include "frame/panels/gui_toggler.hpp"
+#include "frame/panels/settings_panel.hpp"
+#include "frame/panels/tab_strip.hpp"
+#include "frame/panels/title_bar.hpp"
+
+namespace museum {
+
+struct RoomMenu {
+    engine::GameObject* canvasObject = nullptr;   // "RoomMenu", the toggler's menu
+    engine::ui::Canvas* canvas = nullptr;
+    engine::GameObject* mainGui = nullptr;        // "MainGuiMenu"
+    engine::Transform* tabList = nullptr;
+    engine::GameObject* contents = nullptr;       // "TabPanel/Contents"
+    ListSelectionHelper* tabs = nullptr;
+    SimpleGUIToggler* toggler = nullptr;
+    TitleBar* titleBar = nullptr;
+    SettingsPanel* settings = nullptr;
+    LogReaderPanel* logReader = nullptr;
+    GuiTextReader* textReader = nullptr;
+    TabItem* introTab = nullptr;
+};
+
+// Canvas units per metre: the canvas is 1000 × 700 units, one millimetre each.
+inline constexpr float kMenuUnitsPerMetre = 1000.0f;
+
+// Builds the menu of the scene being built, placed before the visitor's rig (found by
+// name; at the origin without one). The intro and help tabs are in; the intro is selected.
+RoomMenu BuildRoomMenu();
+
+// Adds a tab: its button on the strip, labelled `label`, and its page "contentName" under
+// "TabPanel/Contents" (returned, empty and inactive), before the settings and log pages.
+engine::GameObject* AddMenuTab(RoomMenu& menu, const std::string& label, const std::string& contentName);
+
+}  // namespace museum
