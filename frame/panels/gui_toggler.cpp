@@ -14,6 +14,7 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/xr/xr.hpp"
 #include "frame/input/zelm_input.hpp"
+#include "frame/locomotion/base_vr_locomotion.hpp"
 #include "frame/panels/gui_text_reader.hpp"
 #include "frame/panels/settings_panel.hpp"
 #include "frame/panels/title_bar.hpp"
@@ -90,7 +91,7 @@ void SimpleGUIToggler::keyboardInput() {
             Debug::Log("[GUI] Long-press F1 reset menu to default position", this);
             if (mainGui)
                 if (TitleBar* bar = TitleBar::AttachedIn(mainGui.get())) bar->Detach();
-            if (auto* loco = FindObjectOfType<MenuAwareLocomotion>()) loco->RelevelPitch();
+            if (auto* loco = FindObjectOfType<BaseVRLocomotion>()) loco->RelevelPitch();
             PlaceAtDummy();
             SetGUIOpen(true);
         }
@@ -144,7 +145,7 @@ void SimpleGUIToggler::SetGUIOpen(bool open) {
     if (!mainGui) return;
     mainGui->SetActive(open);
     Vodavi::guiON = open;
-    if (auto* loco = FindObjectOfType<MenuAwareLocomotion>()) loco->SetMenuState(open);
+    if (auto* loco = FindObjectOfType<BaseVRLocomotion>()) loco->SetMenuState(open);
     if (!open) return;
     GuiTextReader* reader = mainGui->GetComponentInChildren<GuiTextReader>(true);
     if (!reader) reader = FindObjectOfType<GuiTextReader>(true);

@@ -1,7 +1,8 @@
 #pragma once
 // Opening, closing and placing a room's main menu: button A in the headset or key F1 on a
 // computer (a 2-second hold puts it back at its default place), the menu turned towards
-// the visitor each frame, and the mouse wheel moving it nearer or farther.
+// the visitor each frame, and the mouse wheel moving it nearer or farther. The visitor's
+// locomotion hears whether the menu is open.
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -14,15 +15,6 @@ namespace museum {
 class TheaterPlayerPresence {
 public:
     virtual ~TheaterPlayerPresence() = default;
-};
-
-// What the menu tells the visitor's locomotion: whether it is open, and (after a long
-// press of F1) to level the camera's pitch again.
-class MenuAwareLocomotion {
-public:
-    virtual ~MenuAwareLocomotion() = default;
-    virtual void SetMenuState(bool menuActive) = 0;
-    virtual void RelevelPitch() = 0;
 };
 
 class SimpleGUIToggler : public engine::Component {
