@@ -1,0 +1,111 @@
+#include "services/favorites/favorite_applicators.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/core/routine.hpp"
+#include "rooms/planets/planet_records.hpp"
+
+namespace museum {
+
+FavoriteData* PendingFavoriteFor(int sceneIndex) {
+    auto* manager = FavoriteManager::Instance();
+    if (!manager || !manager->CurrentFavorite) return nullptr;
+    if (manager->CurrentFavorite->sceneIndex != sceneIndex) return nullptr;
+    return manager->CurrentFavorite;
+}
+
+namespace {
+
+void ApplyBool(const FavoriteData& fav, const char* key, bool& target) {
+    if (auto v = ParseFavoriteBool(fav.GetParam(key, "True"))) target = *v;
+}
+
+void ApplyNumber(const FavoriteData& fav, const char* key, const char* fallback, float& target) {
+    if (auto v = ParseFavoriteNumber(fav.GetParam(key, fallback))) target = *v;
+}
+
+// Waits for the song data set, then finds the favourite's song; none (warned) when missing.
+engine::Routine WaitForSong(std::string name, std::string owner, LmdSongData** out) {
+    co_await engine::WaitUntil([] { return LmdJsonLoader::Instance && LmdJsonLoader::Instance->IsLoaded; });
+    for (auto& s : LmdJsonLoader::Instance->Songs)
+        if (s && s->folderName == name) {
+            *out = s.get();
+            co_return;
+        }
+    engine::Debug::LogWarning("[" + owner + "] Song not found: " + name);
+}
+
+}  // namespace
+
+// ---- Zazuze-4Z ----
+
+void FavoriteApplicator_Planet4D::Start() { StartRoutine(Apply()); }
+
+engine::Routine FavoriteApplicator_Planet4D::Apply() {
+    FavoriteData* fav = PendingFavoriteFor(kSceneIndex);
+    if (!fav) co_return;
+    ApplyBool(*fav, "showPlanets", DodovuPilotP4D::showPlanets);
+    ApplyBool(*fav, "showMinors", DodovuPilotP4D::showMinors);
+    ApplyBool(*fav, "showMajors", DodovuPilotP4D::showMajors);
+    ApplyBool(*fav, "showPBalls", DodovuPilotP4D::showPBalls);
+    if (auto vosk = ParseFavoriteBool(fav->GetParam("showVoskMode", "False")))
+        DodovuPilotP4D::currentMode = *vosk ? 4 : 1;
+    DodovuPilotP4D::forceRedraw = true;
+    FavoriteManager::Instance()->ClearFavorite();
+
+    std::string song = fav->midiSongName;
+    if (song.empty() || !visualizer) co_return;
+    LmdSongData* found = nullptr;
+    co_await WaitForSong(song, "FavoriteApplicator_Planet4D", &found);
+    if (found) StartRoutine(LmdPlanetVisualizer::PlaySong(found));
+}
+
+std::vector<SceneParam> FavoriteApplicator_Planet4D::GetFavoriteParams() {
+    return {{"showPlanets", FavoriteBoolText(DodovuPilotP4D::showPlanets)},
+            {"showMinors", FavoriteBoolText(DodovuPilotP4D::showMinors)},
+            {"showMajors", FavoriteBoolText(DodovuPilotP4D::showMajors)},
+            {"showPBalls", FavoriteBoolText(DodovuPilotP4D::showPBalls)},
+            {"showVoskMode", FavoriteBoolText(DodovuPilotP4D::showVoskMode())}};
+}
+
+// ---- Tonnetz ----
+
+void FavoriteApplicator_Tonnetz::Start() { StartRoutine(Apply()); }
+
+engine::Routine FavoriteApplicator_Tonnetz::Apply() {
+    FavoriteData* fav = PendingFavoriteFor(kSceneIndex);
+    if (!fav) co_return;
+    ApplyNumber(*fav, "dMin0", "10", VodaviTonnetz::dMin0);
+    ApplyNumber(*fav, "dMin1", "60", VodaviTonnetz::dMin1);
+    ApplyNumber(*fav, "dMax0", "200", VodaviTonnetz::dMax0);
+    ApplyNumber(*fav, "dMax1", "300", VodaviTonnetz::dMax1);
+    FavoriteManager::Instance()->ClearFavorite();
+
+    std::string song = fav->midiSongName;
+    if (song.empty() || !visualizer) co_return;
+    LmdSongData* found = nullptr;
+    co_await WaitForSong(song, "FavoriteApplicator_Tonnetz", &found);
+    if (found) StartRoutine(LmdTonnetzVisualizer::PlaySong(found));
+}
+
+std::vector<SceneParam> FavoriteApplicator_Tonnetz::GetFavoriteParams() {
+    return {{"dMin0", FavoriteNumberText(VodaviTonnetz::dMin0)},
+            {"dMin1", FavoriteNumberText(VodaviTonnetz::dMin1)},
+            {"dMax0", FavoriteNumberText(VodaviTonnetz::dMax0)},
+            {"dMax1", FavoriteNumberText(VodaviTonnetz::dMax1)}};
+}
+
+// ---- cube dance ----
+
+void FavoriteApplicator_TonTrune::Start() { StartRoutine(Apply()); }
+
+engine::Routine FavoriteApplicator_TonTrune::Apply() {
+    FavoriteData* fav = PendingFavoriteFor(kSceneIndex);
+    if (!fav) co_return;
+    if (followerToggle) followerToggle->SetIsOnWithoutNotify(fav->followerActive);
+    if (onStripToggle) onStripToggle->SetIsOnWithoutNotify(fav->playerOnStrip);
+    FavoriteManager::Instance()->ClearFavorite();
+    co_await engine::NextFrame();
+    if (hamilMarnet) hamilMarnet->Play();
+}
+
+}  // namespace museum
