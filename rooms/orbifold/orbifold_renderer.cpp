@@ -102,13 +102,6 @@ void OrbifoldRenderer::AttachNavigator(OrbifoldNavigator* nav) {
     OnNavigatorStateChanged();
 }
 
-void OrbifoldRenderer::OnNavigatorStateChanged() {
-    const OrbifoldNavigator* nav = OrbifoldNavigator::Instance;
-    if (!nav) return;
-    _currentStateId = nav->CurrentStateId;
-    UpdateEdges(_currentStateId);
-}
-
 void OrbifoldRenderer::OnLayoutTransitioning(ChordLayout*, ChordLayout*, float) { RepositionAll(); }
 
 // ---- build ----------------------------------------------------------------------------
@@ -130,6 +123,16 @@ void OrbifoldRenderer::BuildAll() {
     _idOfObject.reserve(3 * k_StateCapacity);
     _figures.reserve(_stateCache.size());
     for (std::size_t i = 0; i < _stateCache.size(); ++i) BuildState(i);
+    int largestId = -1;
+    for (const Figure& f : _figures) largestId = std::max(largestId, f.id);
+    _figureOfId.assign(static_cast<std::size_t>(largestId + 1), -1);
+    for (std::size_t i = 0; i < _figures.size(); ++i) _figureOfId[_figures[i].id] = static_cast<int>(i);
+    int largestStateId = -1;
+    for (const OrbifoldState& st : _stateCache) largestStateId = std::max(largestStateId, st.id);
+    _rankOfId.assign(static_cast<std::size_t>(largestStateId + 1), 0);
+    _hiddenByFilter.reserve(_rankOfId.size());
+    _autoLabelSet.reserve(_rankOfId.size());
+    _matched.reserve(_stateCache.size());
     BuildEdges();
     _built = true;
     _activeChordCount = static_cast<int>(_stateCache.size());

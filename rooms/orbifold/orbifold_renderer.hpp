@@ -8,6 +8,7 @@
 #include <climits>
 #include <memory>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
+#include "rooms/orbifold/chord_interaction.hpp"
 #include "rooms/orbifold/orbifold_state.hpp"
 
 namespace engine {
@@ -33,7 +35,53 @@ namespace museum {
 
 class ChordLayout;
 class LayoutManager;
+class OrbifoldDatabase;
 class OrbifoldNavigator;
+struct FilterTests;
+
+// A set of chord ids kept as one flag per id: look-ups and inserts without allocation once
+// it has grown to the largest id.
+class ChordIdSet {
+public:
+    void insert(int id) {
+        if (id < 0) return;
+        if (static_cast<std::size_t>(id) >= _flags.size()) _flags.resize(static_cast<std::size_t>(id) + 1, 0);
+        if (!_flags[id]) {
+            _flags[id] = 1;
+            ++_count;
+        }
+    }
+    void erase(int id) {
+        if (contains(id)) {
+            _flags[id] = 0;
+            --_count;
+        }
+    }
+    bool contains(int id) const {
+        return id >= 0 && static_cast<std::size_t>(id) < _flags.size() && _flags[id];
+    }
+    std::size_t count(int id) const { return contains(id) ? 1 : 0; }
+    std::size_t size() const { return _count; }
+    bool empty() const { return _count == 0; }
+    void clear() {
+        if (_count) std::fill(_flags.begin(), _flags.end(), 0);
+        _count = 0;
+    }
+    void reserve(std::size_t ids) {
+        if (_flags.size() < ids) _flags.resize(ids, 0);
+    }
+    // The ids in ascending order.
+    std::vector<int> ids() const {
+        std::vector<int> out;
+        for (std::size_t i = 0; i < _flags.size(); ++i)
+            if (_flags[i]) out.push_back(static_cast<int>(i));
+        return out;
+    }
+
+private:
+    std::vector<unsigned char> _flags;
+    std::size_t _count = 0;
+};
 
 class OrbifoldRenderer : public engine::Component {
 public:
@@ -79,6 +127,68 @@ public:
     void UpdateEdges(int currentStateId);
     void RepositionAll();
 
+    // Move handling: tiers, filters, figures and labels around the navigator's chord.
+    void OnNavigatorStateChanged();
+
+    // ---- tiers: 0 current, 1 near, 2 farther, 3 never given, 4 hidden by a filter ----
+    void ApplyLOD(int currentStateId);
+    void RefreshLOD();
+    void SetMetric(DistanceMetric m);
+    DistanceMetric CurrentMetric() const { return _metric; }
+    int GetTier(int nodeId, int currentId, const OrbifoldDatabase* db) const;
+    void SetNodeTier(int nodeId, int tier);
+    int GetCachedTier(int nodeId) const;
+
+    // ---- filters ----
+    void RedispatchAll();
+    void SetActiveFilters(const std::set<ChordType>& filters);
+    void ClearFilter();
+    // Entry i of the set for pitch class i; missing entries count as false.
+    void SetScaleFilter(std::span<const bool> scaleSet);
+    void ClearScaleFilter();
+    void SetRootFilter(const std::set<int>& roots);
+    void ClearRootFilter();
+    void SetRedundancyFilter(int max);
+    void SetBypassNCN(bool bypass);
+    // Whether any filter is in force (the bypass flag and a redundancy limit below 3 count).
+    bool FilterActive() const;
+    bool PassesRedundancyFilter(const OrbifoldState* s) const;
+    // Sum of the absolute differences; the largest float for arrays of different lengths.
+    static float ManhattanDist(std::span<const float> a, std::span<const float> b);
+    // The chords visible under the filters, in data-set order, the current one included.
+    std::vector<int> GetVisibleStateIds() const;
+    // Whether a chord passes the filters in force on its own (the visible list always
+    // holds the current chord, whether it passes or not).
+    bool PassesFilters(int stateId) const;
+    void GetVisibleStateIds(std::vector<int>& out) const;
+
+    // ---- figures ----
+    void ApplyVisualType(VisualType type);
+    void ApplyVisualTypeInternal();
+    void ApplyVisualTypeToNode(int nodeId);
+    VisualType CurrentVisualType() const { return _visualType; }
+
+    // ---- labels ----
+    void SetLabelSliderStep(int step);
+    int AutoLabelCount() const { return _autoLabelN; }
+    void RecomputeAutoLabelSet();
+    void RefreshAllNodeLabels();
+    void RefreshNodeLabel(int chordId);
+    void RefreshAllPinnedLabels();
+    void UpdateCurrentStateLabelColor(int currentId);
+
+    // ---- pointer display (the interaction manager calls these after updating itself) ----
+    void SetHoverState(int chordId, bool hovered);
+    void SetPinState(int chordId, bool pinned);
+    void SetSelectionState(int chordId, bool selected);
+    // Panel sliders kept for their log line only.
+    void SetNCNLabel(int v) { (void)v; }
+    void SetNCNTetra(int v) { (void)v; }
+    void SetNCNPyra(int v) { (void)v; }
+
+    // The room's hover, pin and selection state; none until an interaction manager sets it.
+    engine::Ref<IChordInteraction> interaction;
+
     // What the build made, for the room's other parts and for tests.
     bool IsBuilt() const { return _built; }
     int ActiveChordCount() const { return _activeChordCount; }
@@ -103,10 +213,6 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
-protected:
-    // Move handling; the tiers, filters and labels act here.
-    virtual void OnNavigatorStateChanged();
-
 private:
     struct Figure {
         int id = 0;
@@ -120,7 +226,32 @@ private:
         engine::MeshFilter* pyramidFilter = nullptr;
         engine::MeshRenderer* pyramidRenderer = nullptr;
         engine::SphereCollider* pyramidCollider = nullptr;
+        // What the display logic wants shown; applied to the objects by FlushFigures, so a
+        // chord whose figure is decided in several steps is switched at most once.
+        bool nodeOn = true, pyramidOn = false, pointOn = false, labelOn = true;
+        float nodeScale = 1, pyramidScale = 1, labelScale = 1;
+        engine::Color labelColor = engine::Color::white();
     };
+
+    Figure* FigureOf(int id);
+    const Figure* FigureOf(int id) const;
+    void FlushFigures();
+    void FlushFigure(Figure& f);
+    // Marks the chords within distance rank ncnLabel of c in _rankOfId, and clears them again.
+    void MarkNear(int c, const OrbifoldDatabase& db);
+    void UnmarkNear(const OrbifoldDatabase& db);
+    int NearTier(int id, int c) const;
+    void Lod(int c);
+    void SetNodeTierDeferred(Figure& f, int tier);
+    void FigurePass();
+    void FigureOfNode(Figure& f);
+    void LabelOf(Figure& f);
+    void TintCurrentLabel(int currentId);
+    void Redispatch();
+    FilterTests CurrentTests() const;
+    bool IsHoveredChord(int id) const;
+    bool IsSelectedChord(int id) const;
+    bool IsPinnedChord(int id) const;
 
     engine::Routine Initialise();
     engine::Routine WaitForNavigator();
@@ -159,14 +290,19 @@ public:
     std::set<int> _activeRoots;
     int _redundancyMax = 3;
     int _activeChordCount = 0;
-    std::set<int> _hiddenByFilter;
+    ChordIdSet _hiddenByFilter;
     std::unordered_map<int, int> _nodeTierCache;
-    std::set<int> _autoLabelSet;
+    ChordIdSet _autoLabelSet;
     int _autoLabelN = 12;
     engine::Ref<engine::Camera> _mainCamera;
 
 private:
     std::vector<Figure> _figures;
+    std::vector<int> _figureOfId;  // index into _figures by chord id, -1 for none
+    // Working lists of a move, kept to reuse their storage.
+    std::vector<int> _rankOfId;
+    std::vector<std::pair<float, int>> _matched;
+    int _nearMarked = 0, _nearOf = 0;
     // Node, pyramid and point objects back to their chord, for the pointer's look-ups.
     std::unordered_map<const engine::GameObject*, int> _idOfObject;
     std::vector<std::shared_ptr<engine::Material>> _edgeMaterials;

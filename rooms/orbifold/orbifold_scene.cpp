@@ -8,6 +8,7 @@
 #include "frame/rig/player_rig.hpp"
 #include "rooms/orbifold/chord_layout.hpp"
 #include "rooms/orbifold/layout_manager.hpp"
+#include "rooms/orbifold/orbifold_autopilot.hpp"
 #include "rooms/orbifold/orbifold_database.hpp"
 #include "rooms/orbifold/orbifold_navigator.hpp"
 #include "rooms/orbifold/orbifold_projector.hpp"
@@ -60,6 +61,10 @@ void BuildOrbifoldScene(engine::Scene&) {
     auto* renderer = GameObject::Create("OrbifoldRenderer")->AddComponent<OrbifoldRenderer>();
     for (int pc = 0; pc < 12; ++pc) renderer->pitchClassPrefabs[pc] = templates.pitchClassSpheres[pc];
     renderer->pointMarkerPrefab = templates.pointMarker;
+
+    // The autopilot, off until switched on; the navigator follows its announcements.
+    auto* autopilot = GameObject::Create("OrbifoldAutopilot")->AddComponent<OrbifoldAutopilot>();
+    autopilot->orbifoldRenderer = renderer;
 
     auto* navigator = GameObject::Create("OrbifoldNavigator")->AddComponent<OrbifoldNavigator>();
     navigator->followerPrefab = templates.follower;

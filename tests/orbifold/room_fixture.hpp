@@ -15,6 +15,7 @@
 #include "engine/core/test_loop.hpp"
 #include "rooms/orbifold/chord_layout.hpp"
 #include "rooms/orbifold/layout_manager.hpp"
+#include "rooms/orbifold/orbifold_autopilot.hpp"
 #include "rooms/orbifold/orbifold_database.hpp"
 #include "rooms/orbifold/orbifold_navigator.hpp"
 #include "rooms/orbifold/orbifold_projector.hpp"
@@ -33,6 +34,7 @@ struct RoomOptions {
     bool renderer = true;
     bool player = true;
     bool follower = true;
+    bool autopilot = false;
     // Runs last in the builder, with the objects made so far.
     std::function<void(Room&)> extra;
 };
@@ -51,6 +53,7 @@ struct Room {
     museum::OrbifoldNavigator* nav = nullptr;
     museum::OrbifoldRenderer* renderer = nullptr;
     museum::ShepardTonePlayer* player = nullptr;
+    museum::OrbifoldAutopilot* pilot = nullptr;
     museum::OrbifoldTemplates templates;
     int stateChanges = 0;
 
@@ -83,6 +86,10 @@ struct Room {
             renderer = GameObject::Create("OrbifoldRenderer")->AddComponent<museum::OrbifoldRenderer>();
             for (int pc = 0; pc < 12; ++pc) renderer->pitchClassPrefabs[pc] = templates.pitchClassSpheres[pc];
             renderer->pointMarkerPrefab = templates.pointMarker;
+        }
+        if (o.autopilot) {
+            pilot = GameObject::Create("OrbifoldAutopilot")->AddComponent<museum::OrbifoldAutopilot>();
+            pilot->orbifoldRenderer = renderer;
         }
         if (o.navigator) {
             nav = GameObject::Create("OrbifoldNavigator")->AddComponent<museum::OrbifoldNavigator>();

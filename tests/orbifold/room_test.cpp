@@ -5,13 +5,21 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
+#include <unistd.h>
+
 #include "engine/audio/audio_system.hpp"
+#include "engine/base/random.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
 #include "frame/build_list.hpp"
 #include "room_fixture.hpp"
+#include "services/autopilot/autopilot_manager.hpp"
+#include "services/autopilot/progression_logger.hpp"
 #include "support/run_zelm.hpp"
 
 using namespace museum;
@@ -97,4 +105,95 @@ TEST(OrbifoldRoom, AnOffScreenPictureShowsTheColouredFigures) {
         }
     EXPECT_GT(coloured, 2000);
     EXPECT_EQ(hues.size(), 12u);
+}
+
+namespace {
+
+struct Walk {
+    std::vector<std::pair<int, int>> announced;  // state, subdivision
+    std::vector<std::pair<int, int>> moved;      // state, subdivision of the tick
+    std::vector<int> arrived;                    // the navigator's chord after each journey
+    std::vector<std::string> file;               // the progression file
+    int chordLines = 0;
+};
+
+// The room as the museum builds it, with its autopilot switched on at 120 bpm and two moves
+// a bar, until `moves` moves were made.
+Walk WalkTheRoom(std::uint64_t seed, int moves) {
+    auto dir = std::filesystem::temp_directory_path() / "zelm-orbifold-walk";
+    std::filesystem::remove_all(dir);
+    engine::Application::setPersistentDataPath(dir.string());
+    engine::AudioSystem::Install(engine::AudioOutput::NullStepped);
+    engine::LogCapture log;
+    Walk w;
+    {
+        engine::TestLoop loop(1.0f / 60);
+        museum::Install();
+        loop.start(1);
+        loop.step(2);
+        auto* pilot = engine::FindObjectOfType<OrbifoldAutopilot>();
+        OrbifoldNavigator* nav = OrbifoldNavigator::Instance;
+        EXPECT_TRUE(pilot && nav);
+        if (!pilot || !nav) return w;
+        EXPECT_EQ(pilot->orbifoldRenderer.get(), OrbifoldRenderer::Instance);
+        EXPECT_EQ(MusicClock::Instance()->bpm, 120.0f);
+        AutopilotManager::Instance()->SetRate(AutopilotManager::AutopilotRate::TwicePerBar);
+        pilot->OnJourneyStart.add([&](int s, float) { w.announced.emplace_back(s, pilot->AbsoluteSub()); });
+        engine::Random::shared().InitState(seed);
+        pilot->SetActive(true);
+        int seq = OrbifoldAutopilot::AutopilotLogSeq;
+        for (int frame = 0; frame < 60 * 20 && static_cast<int>(w.moved.size()) < moves; ++frame) {
+            loop.step();
+            if (OrbifoldAutopilot::AutopilotLogSeq != seq) {
+                seq = OrbifoldAutopilot::AutopilotLogSeq;
+                w.moved.emplace_back(pilot->PreviousIndex(), pilot->AbsoluteSub());
+                loop.runUntil([&] { return !nav->IsMoving; }, 120);
+                w.arrived.push_back(nav->CurrentStateId);
+            }
+        }
+        std::ifstream in(ProgressionLogger::Instance->CurrentFile());
+        for (std::string l; std::getline(in, l);) w.file.push_back(l);
+    }
+    w.chordLines = log.count("[Autopilot] CHORD seq=");
+    return w;
+}
+
+}  // namespace
+
+// Run again in a child process (a room is built once per process), the walk comes back in
+// a file: one line per move, "state tick".
+TEST(OrbifoldRoom, TheAutopilotMovesOnTheRateGridAnnouncedABeatAheadAndRepeatsItsSeed) {
+    const Walk w = WalkTheRoom(11, 4);
+    if (const char* out = std::getenv("ZELM_WALK_OUT")) {
+        std::ofstream f(out);
+        for (const auto& [state, tick] : w.moved) f << state << ' ' << tick << '\n';
+        return;
+    }
+    ASSERT_EQ(w.moved.size(), 4u);
+    ASSERT_GE(w.announced.size(), 4u);
+    for (std::size_t i = 0; i < w.moved.size(); ++i) {
+        const auto [state, tick] = w.moved[i];
+        EXPECT_EQ(tick, 192 + 48 * static_cast<int>(i)) << i;  // the next loop start, then every half bar
+        EXPECT_EQ(w.announced[i].first, state) << i;
+        EXPECT_EQ(w.announced[i].second, tick - 24) << i;  // one beat ahead
+        EXPECT_EQ(w.arrived[i], state) << i;
+        if (i) EXPECT_NE(state, w.moved[i - 1].first);
+    }
+    EXPECT_EQ(w.chordLines, 4);
+    ASSERT_EQ(w.file.size(), 5u);
+    EXPECT_EQ(w.file[0], "Scale Mode, Chromatic, redundancy 0, selection Random, rate 2/bar");
+    for (std::size_t i = 1; i < w.file.size(); ++i)
+        EXPECT_EQ(std::count(w.file[i].begin(), w.file[i].end(), ' '), 3) << w.file[i];
+
+    // The same seed walks the same way.
+    const auto out = std::filesystem::temp_directory_path() / "zelm-orbifold-walk-again.txt";
+    std::filesystem::remove(out);
+    const std::string cmd = "ZELM_WALK_OUT=" + out.string() + " /proc/" + std::to_string(getpid()) +
+                            "/exe --gtest_filter=OrbifoldRoom.TheAutopilotMovesOnTheRateGridAnnouncedABeatAheadAndRepeatsItsSeed"
+                            " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(out);
+    std::vector<std::pair<int, int>> again;
+    for (int state, tick; in >> state >> tick;) again.emplace_back(state, tick);
+    EXPECT_EQ(again, w.moved);
 }
