@@ -219,7 +219,7 @@ void emitRawImage(Builder& b, const Entry& e, const RawImage& img) {
 void emitText(Builder& b, const Entry& e, const TextBase& text) {
     const RichLayout& l = e.text;
     if (l.glyphs.empty()) return;
-    ParsedRichText parsed = text.Parse();
+    const ParsedRichText& parsed = text.Parse();
     Color mul = multiplierOf(text);
     if (mul.a <= 0) return;
     const Font* font = e.font.get();
@@ -299,7 +299,7 @@ const CanvasDrawing::Built& CanvasDrawing::Build(const Canvas& canvas) {
         if (auto* t = dynamic_cast<const TextBase*>(e.graphic)) {
             e.text = t->GlyphLayout();
             e.font = t->font;
-            ParsedRichText parsed = t->Parse();
+            const ParsedRichText& parsed = t->Parse();
             for (const RichGlyph& g : e.text.glyphs)
                 if (g.cp != U' ') FaceFor(e.font.get(), parsed.styles[static_cast<std::size_t>(g.style)].bold).RasterGlyph(g.cp);
         }

@@ -3,6 +3,7 @@
 #include <md4c.h>
 
 #include <cstdlib>
+#include <exception>
 #include <vector>
 
 namespace engine::ui {
@@ -165,6 +166,7 @@ int EnterSpan(MD_SPANTYPE type, void* detail, void* user) {
     switch (type) {
         case MD_SPAN_EM: w.out += "<i>"; break;
         case MD_SPAN_STRONG: w.out += "<b>"; break;
+        case MD_SPAN_DEL: w.out += "<s>"; break;
         case MD_SPAN_CODE:
             w.out += "<mspace=0.6em><color=";
             w.out += k_CodeColor;
@@ -184,6 +186,7 @@ int LeaveSpan(MD_SPANTYPE type, void*, void* user) {
     switch (type) {
         case MD_SPAN_EM: w.out += "</i>"; break;
         case MD_SPAN_STRONG: w.out += "</b>"; break;
+        case MD_SPAN_DEL: w.out += "</s>"; break;
         case MD_SPAN_CODE: w.out += "</color></mspace>"; break;
         case MD_SPAN_A: w.out += "</color></link>"; break;
         default: break;
@@ -215,13 +218,18 @@ RichTextResult MarkdownToRichText(std::string_view markdown) {
     Writer w;
     MD_PARSER parser{};
     parser.abi_version = 0;
-    parser.flags = MD_FLAG_NOHTMLBLOCKS | MD_FLAG_PERMISSIVEAUTOLINKS;
+    parser.flags = MD_FLAG_NOHTMLBLOCKS | MD_FLAG_PERMISSIVEAUTOLINKS | MD_FLAG_STRIKETHROUGH;
     parser.enter_block = EnterBlock;
     parser.leave_block = LeaveBlock;
     parser.enter_span = EnterSpan;
     parser.leave_span = LeaveSpan;
     parser.text = Text;
-    int rc = md_parse(markdown.data(), static_cast<MD_SIZE>(markdown.size()), &parser, &w);
+    int rc = 0;
+    try {
+        rc = md_parse(markdown.data(), static_cast<MD_SIZE>(markdown.size()), &parser, &w);
+    } catch (const std::exception& e) {
+        return {std::string(markdown), std::string("Markdown could not be converted: ") + e.what()};
+    }
     if (rc != 0) return {std::string(markdown), "Markdown could not be parsed (code " + std::to_string(rc) + ")"};
     while (!w.out.empty() && (w.out.back() == '\n' || w.out.back() == ' ')) w.out.pop_back();
     return {std::move(w.out), {}};

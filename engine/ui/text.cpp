@@ -78,11 +78,21 @@ TextBase::~TextBase() { element_.leave(this); }
 
 std::string TextBase::measuredText() const { return settings().markup ? StripRichTextTags(text) : text; }
 
-ParsedRichText TextBase::Parse() const {
+TextBase::CacheKey TextBase::cacheKey(float width, float height) const {
+    return CacheKey{text, font.get(), fontSize, lineSpacing, width, height, 0, 0, alignment, color, settings()};
+}
+
+const ParsedRichText& TextBase::Parse() const {
+    CacheKey k = cacheKey(0, 0);
+    if (parsed_ && k == parseKey_) return parse_;
     RichStyle base;
     base.color = color;
     base.size = base.lineSize = std::max(fontSize, 0.0f);
-    return ParseRichText(text, base, settings().markup);
+    parsed_ = false;
+    parse_ = ParseRichText(text, base, settings().markup);
+    parseKey_ = std::move(k);
+    parsed_ = true;
+    return parse_;
 }
 
 RichLayoutOptions TextBase::layoutOptions(float size, float width, float height, const Settings& s) const {
@@ -115,7 +125,7 @@ TextLayout TextBase::layoutAt(const ParsedRichText& parsed, float size, float wi
 
 TextLayout TextBase::layoutFitted(float width, float height, RichLayout* glyphs) const {
     Settings s = settings();
-    ParsedRichText all = Parse();
+    const ParsedRichText& all = Parse();
     if (!s.autoSize || width < 0 || height < 0) return layoutAt(all, fontSize, width, height, s, glyphs);
     // The largest size whose lines fit the box without dropping or breaking anything.
     Settings probe = s;
@@ -162,10 +172,15 @@ TextLayout TextBase::Layout() const {
     return LayoutIn(r.width, r.height);
 }
 
-RichLayout TextBase::GlyphLayout() const {
-    RichLayout out;
+const RichLayout& TextBase::GlyphLayout() const {
     auto* rt = rectTransform();
     Rect r = rt ? rt->rect() : Rect{0, 0, -1, -1};
+    CacheKey k = cacheKey(r.width, r.height);
+    k.x = r.x;  // the box's corner places the glyphs too
+    k.y = r.y;
+    if (laid_ && k == layoutKey_) return glyphs_;
+    RichLayout& out = glyphs_;
+    out = RichLayout{};
     layoutFitted(r.width, r.height, &out);
     // From the box's top-left corner to the rectangle's pivot.
     float left = rt ? r.x : 0, top = rt ? r.y + r.height : 0;
@@ -178,6 +193,8 @@ RichLayout TextBase::GlyphLayout() const {
         l.top += top;
         l.baseline += top;
     }
+    layoutKey_ = std::move(k);
+    laid_ = true;
     return out;
 }
 
@@ -230,7 +247,7 @@ TextBase::Settings RichText::settings() const {
 namespace engine::ui::TextUtilities {
 
 int FindCharacterAt(const TextBase& text, Vector2 p) {
-    RichLayout l = text.GlyphLayout();
+    const RichLayout& l = text.GlyphLayout();
     for (const RichLine& line : l.lines) {
         if (p.y > line.top || p.y < line.top - line.height) continue;
         for (int i = 0; i < line.glyphCount; ++i) {
@@ -247,8 +264,7 @@ int FindIntersectingLink(const TextBase& text, Vector2 screenPoint, const Camera
         return -1;
     int c = FindCharacterAt(text, local);
     if (c < 0) return -1;
-    ParsedRichText parsed = text.Parse();
-    return parsed.styleOf(static_cast<std::size_t>(c)).link;
+    return text.Parse().styleOf(static_cast<std::size_t>(c)).link;
 }
 
 std::string LinkIdAt(const TextBase& text, Vector2 screenPoint, const Camera* camera) {

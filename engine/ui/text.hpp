@@ -65,10 +65,10 @@ public:
     std::string measuredText() const;
     // The text read into styled characters (plain when markup is off), from the text's
     // colour and size.
-    ParsedRichText Parse() const;
+    const ParsedRichText& Parse() const;
     // The placed glyphs in the current rectangle, in its local units (relative to the
     // pivot, y up), at the size the layout resolved. Drawing and link look-up use it.
-    RichLayout GlyphLayout() const;
+    const RichLayout& GlyphLayout() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -86,11 +86,28 @@ public:
         float minSize = 10, maxSize = 40;
         bool wholeSizes = true;
         bool markup = false;
+        bool operator==(const Settings&) const = default;
     };
     virtual Settings settings() const = 0;
 
 private:
     IndexEntry<ILayoutElement> element_;
+    // The last parse and glyph layout, with what they were made from (drawing and look-ups
+    // ask for them every frame; they are made again only when something changed).
+    struct CacheKey {
+        std::string text;
+        const Font* font = nullptr;
+        float fontSize = 0, lineSpacing = 0, width = 0, height = 0, x = 0, y = 0;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        Color color{};
+        Settings settings{};
+        bool operator==(const CacheKey&) const = default;
+    };
+    CacheKey cacheKey(float width, float height) const;
+    mutable bool parsed_ = false, laid_ = false;
+    mutable CacheKey parseKey_, layoutKey_;
+    mutable ParsedRichText parse_;
+    mutable RichLayout glyphs_;
     RichLayoutOptions layoutOptions(float size, float width, float height, const Settings& s) const;
     TextLayout layoutAt(const ParsedRichText& parsed, float size, float width, float height, const Settings& s,
                         RichLayout* glyphs) const;

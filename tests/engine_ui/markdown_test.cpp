@@ -27,6 +27,7 @@ TEST(Markdown, ManualMarkupBecomesRichText) {
         {"x<sup><color=#00FF00>2</color></sup> \xCE\xB1<color=#FFD700>\xCE\xB2</color>",
          "x<sup><color=#00FF00>2</color></sup> \xCE\xB1<color=#FFD700>\xCE\xB2</color>"},
         {"<sup>n</sup> at the start of a line", "<sup>n</sup> at the start of a line"},
+        {"~~old~~ new", "<s>old</s> new"},
         {"", ""},
     };
     for (const Case& c : cases) {
