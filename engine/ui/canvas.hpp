@@ -120,11 +120,23 @@ class Mask : public Component, public ICanvasRaycastFilter {
 public:
     bool showMaskGraphic = true;
     bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const override;
+    void OnEnable() override { index_.enter(gameObject(), this); }
+    void OnDisable() override { index_.leave(this); }
+    ~Mask() override { index_.leave(this); }
+
+private:
+    IndexEntry<Mask> index_;
 };
 
 class RectMask2D : public Component, public ICanvasRaycastFilter {
 public:
     bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const override;
+    void OnEnable() override { index_.enter(gameObject(), this); }
+    void OnDisable() override { index_.leave(this); }
+    ~RectMask2D() override { index_.leave(this); }
+
+private:
+    IndexEntry<RectMask2D> index_;
 };
 
 // The interface's frame step: after the late step, screen placement and layout of all

@@ -14,6 +14,7 @@
 #include "engine/render/mesh.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/component_index.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
 
@@ -30,11 +31,10 @@ struct ClipRect {
 
 // One graphic to draw, with its placement in the canvas's space.
 struct Entry {
+    enum class Kind { Other, Text, Image, Raw } kind = Kind::Other;
     const Graphic* graphic = nullptr;
     Matrix4x4 toCanvas{1.0f};
     ClipRect clip;
-    RichLayout text;  // for texts
-    std::shared_ptr<Font> font;
 };
 
 struct Quad {
@@ -136,31 +136,34 @@ void collect(const Transform* t, const Matrix4x4& canvasInv, const Canvas& canva
     const GameObject* go = t->gameObject();
     if (!go->activeSelf()) return;
     if (t != canvas.transform())
-        for (auto* c : go->GetComponents<Canvas>())
-            if (c->isActiveAndEnabled() && c->overrideSorting) return;
+        if (auto* cs = ComponentIndex<Canvas>::On(go))
+            for (auto* c : *cs)
+                if (c->overrideSorting) return;
     Matrix4x4 toCanvas = canvasInv * t->localToWorldMatrix();
     const RectTransform* rt = RectTransform::Of(go);
     bool hideOwnGraphic = false;
     ClipRect inner = clip;
     if (rt) {
-        if (auto* m = go->GetComponent<Mask>(); m && m->isActiveAndEnabled()) {
+        if (auto* m = ComponentIndex<Mask>::First(go)) {
             inner = intersect(inner, clipOf(rt, toCanvas));
             hideOwnGraphic = !m->showMaskGraphic;
         }
-        if (auto* m = go->GetComponent<RectMask2D>(); m && m->isActiveAndEnabled())
-            inner = intersect(inner, clipOf(rt, toCanvas));
+        if (ComponentIndex<RectMask2D>::First(go)) inner = intersect(inner, clipOf(rt, toCanvas));
     }
-    if (!hideOwnGraphic)
-        for (auto& comp : go->components()) {
-            auto* g = dynamic_cast<const Graphic*>(comp.get());
-            if (!g || g->isDestroying() || !g->enabled() || !RectTransform::Of(go)) continue;
-            Entry e;
-            e.graphic = g;
-            e.toCanvas = toCanvas;
-            // A mask clips what lies under it, and its own graphic by its rectangle anyway.
-            e.clip = clip;
-            out.push_back(std::move(e));
-        }
+    if (!hideOwnGraphic && rt)
+        if (auto* gs = ComponentIndex<Graphic>::On(go))
+            for (const Graphic* g : *gs) {
+                if (g->isDestroying()) continue;
+                Entry e;
+                e.graphic = g;
+                if (dynamic_cast<const TextBase*>(g)) e.kind = Entry::Kind::Text;
+                else if (dynamic_cast<const Image*>(g)) e.kind = Entry::Kind::Image;
+                else if (dynamic_cast<const RawImage*>(g)) e.kind = Entry::Kind::Raw;
+                e.toCanvas = toCanvas;
+                // A mask clips what lies under it, and its own graphic by its rectangle anyway.
+                e.clip = clip;
+                out.push_back(std::move(e));
+            }
     for (const Transform* child : t->children()) collect(child, canvasInv, canvas, inner, out);
 }
 
@@ -217,12 +220,12 @@ void emitRawImage(Builder& b, const Entry& e, const RawImage& img) {
 }
 
 void emitText(Builder& b, const Entry& e, const TextBase& text) {
-    const RichLayout& l = e.text;
+    const RichLayout& l = text.GlyphLayout();
     if (l.glyphs.empty()) return;
     const ParsedRichText& parsed = text.Parse();
     Color mul = multiplierOf(text);
     if (mul.a <= 0) return;
-    const Font* font = e.font.get();
+    const Font* font = text.font.get();
     // Lines under and through runs of glyphs, after the glyphs of the text.
     std::vector<Quad> decorations;
     for (const RichGlyph& g : l.glyphs) {
@@ -258,12 +261,6 @@ void emitText(Builder& b, const Entry& e, const TextBase& text) {
     for (const Quad& q : decorations) b.quad(q, e.clip);
 }
 
-std::uint64_t hashBytes(std::uint64_t h, const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ULL;
-    return h;
-}
-
 }  // namespace
 
 CanvasDrawing& CanvasDrawing::instance() {
@@ -296,30 +293,33 @@ const CanvasDrawing::Built& CanvasDrawing::Build(const Canvas& canvas) {
     // Texts first lay out and put their glyphs in the atlases: a growing atlas moves the
     // coordinates of glyphs already there, so no quad is made before all are in.
     for (Entry& e : entries)
-        if (auto* t = dynamic_cast<const TextBase*>(e.graphic)) {
-            e.text = t->GlyphLayout();
-            e.font = t->font;
+        if (e.kind == Entry::Kind::Text) {
+            auto* t = static_cast<const TextBase*>(e.graphic);
+            const RichLayout& l = t->GlyphLayout();
             const ParsedRichText& parsed = t->Parse();
-            for (const RichGlyph& g : e.text.glyphs)
-                if (g.cp != U' ') FaceFor(e.font.get(), parsed.styles[static_cast<std::size_t>(g.style)].bold).RasterGlyph(g.cp);
+            const Font* font = t->font.get();
+            for (const RichGlyph& g : l.glyphs)
+                if (g.cp != U' ') FaceFor(font, parsed.styles[static_cast<std::size_t>(g.style)].bold).RasterGlyph(g.cp);
         }
     Builder b;
     for (const Entry& e : entries) {
-        if (auto* t = dynamic_cast<const TextBase*>(e.graphic)) emitText(b, e, *t);
-        else if (auto* img = dynamic_cast<const Image*>(e.graphic)) emitImage(b, e, *img);
-        else if (auto* raw = dynamic_cast<const RawImage*>(e.graphic)) emitRawImage(b, e, *raw);
+        switch (e.kind) {
+            case Entry::Kind::Text: emitText(b, e, *static_cast<const TextBase*>(e.graphic)); break;
+            case Entry::Kind::Image: emitImage(b, e, *static_cast<const Image*>(e.graphic)); break;
+            case Entry::Kind::Raw: emitRawImage(b, e, *static_cast<const RawImage*>(e.graphic)); break;
+            case Entry::Kind::Other: break;
+        }
     }
 
     // The GPU copy is sent again only when something changed.
-    std::uint64_t sig = 1469598103934665603ULL;
-    sig = hashBytes(sig, b.pos.data(), b.pos.size() * sizeof(Vector3));
-    sig = hashBytes(sig, b.cols.data(), b.cols.size() * sizeof(Color));
-    sig = hashBytes(sig, b.uvs.data(), b.uvs.size() * sizeof(Vector2));
-    for (auto& bt : b.batches) sig = hashBytes(sig, &bt, sizeof bt);
-    for (auto& tr : b.tris) sig = hashBytes(sig, tr.data(), tr.size() * sizeof(int));
+    bool same = out.batches.size() == b.batches.size() && out.mesh->vertices() == b.pos &&
+                out.mesh->colors() == b.cols && out.mesh->uv(0) == b.uvs;
+    for (std::size_t i = 0; same && i < b.batches.size(); ++i)
+        same = out.batches[i].texture == b.batches[i].texture && out.batches[i].vertexCount == b.batches[i].vertexCount &&
+               out.mesh->subMeshCount() > static_cast<int>(i) &&
+               out.mesh->indices(static_cast<int>(i)).size() == b.tris[i].size();
     out.batches = b.batches;
-    if (sig == out.signature && out.mesh->vertexCount() == static_cast<int>(b.pos.size())) return out;
-    out.signature = sig;
+    if (same) return out;
     out.mesh->Clear();
     out.mesh->setVertices(std::move(b.pos));
     out.mesh->setColors(std::move(b.cols));

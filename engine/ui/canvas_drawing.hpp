@@ -41,7 +41,6 @@ public:
         std::shared_ptr<Mesh> mesh;
         std::vector<Batch> batches;
         int frame = -1;
-        std::uint64_t signature = 0;
     };
     // Builds the canvas's mesh (in its own space) from its graphics as they are now.
     const Built& Build(const Canvas& canvas);

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "engine/render/mesh.hpp"
+#include "engine/ui/kit/kit_widgets.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/renderers.hpp"
 #include "ui_fixture.hpp"
@@ -215,4 +216,41 @@ TEST_F(DrawingTest, OverlaysDrawOverTheSceneInSortingOrderWithRenderTextures) {
     high->transform()->parent()->gameObject()->AddComponent<CanvasGroup>()->alpha = 0;
     img = frame();
     EXPECT_TRUE(Looks(At(img, {kW / 2.0f, kH / 2.0f}), {0, 0, 255, 255}));
+}
+
+TEST_F(DrawingTest, CardListShowsItsCardsWithTitlesAndPictures) {
+    kit::CardList* list = nullptr;
+    Start([&](Scene&) {
+        Panel p = MakeWorldPanel();
+        p.camera->transform()->setPosition({0, 0, -3});
+        p.camera->clearFlags = CameraClearFlags::SolidColor;
+        p.camera->backgroundColor = Vector4(0, 0, 0, 1);
+        GameObject* content = Child("Content", p.canvas->transform(), {400, 300});
+        auto* group = content->AddComponent<VerticalLayoutGroup>();
+        group->spacing = 8;
+        group->childForceExpandHeight = false;
+        group->childControlHeight = false;
+        list = content->AddComponent<kit::CardList>();
+    });
+    auto tex = std::make_shared<Texture2D>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, Color(1, 0.5f, 0, 1));
+    tex->Apply();
+    auto picture = Sprite::Create(tex);
+    for (const char* t : {"Aurora", "Borealis", "Corona"}) list->AddCard(t, "360", "A video", picture);
+    frame();
+    Picture img = frame();
+    keep(img, "ui_card_list");
+    for (auto& item : list->items()) {
+        GameObject* card = item->gameObject();
+        EXPECT_TRUE(Looks(At(img, ScreenAt(item->image->gameObject(), 0.5f, 0.5f)), {255, 128, 0, 255}))
+            << item->card()->title;
+        EXPECT_GT(Count(img, ScreenAt(item->titleText->gameObject(), 0, 0), ScreenAt(item->titleText->gameObject(), 1, 1),
+                        {255, 255, 255, 255}, 60),
+                  30)
+            << "the title is drawn";
+        (void)card;
+    }
+    EXPECT_GT(ScreenAt(list->items()[0]->gameObject(), 0.5f, 0.5f).y, ScreenAt(list->items()[2]->gameObject(), 0.5f, 0.5f).y)
+        << "cards in order from the top";
 }
