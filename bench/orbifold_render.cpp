@@ -6,8 +6,9 @@
 // - a frame of the room without the picture: every per-frame step (spin, labels, physics,
 //   audio) and the draw submission (every renderer gathered for the main camera);
 // - whole off-screen frames, GPU finished ("fps").
-// The "tiered" variants show what the room's display shows by default once its tiers apply:
-// pyramids in place of the tetraquarks for every chord but the current one, and 13 labels.
+// - the display's handling of a move, with and without the chord-type filter.
+// The "tiered" variants show the room's default display: pyramids in place of the
+// tetraquarks for every chord but the current one, and 12 labels; the others every figure.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,18 +53,37 @@ World& world() {
     return *w;
 }
 
-// The tiered look: pyramids for every chord but the current one, and only the labels of the
-// current chord and its twelve nearest; or the room as built (tetraquarks, every label).
+// The room's own display (pyramids for every chord but the current one, labels around it),
+// or every figure as built: tetraquarks and every label.
 void ShowPyramids(World& w, bool on) {
-    const int current = OrbifoldNavigator::Instance->CurrentStateId;
-    for (auto& [id, node] : w.renderer->_nodeGOs) node->SetActive(!on || id == current);
-    for (auto& [id, pyramid] : w.renderer->_nodeTetraGOs) pyramid->SetActive(on && id != current);
-    const auto& near = OrbifoldDatabase::Instance->GetNeighbors(current, DistanceMetric::Manhattan);
-    for (auto& [id, label] : w.renderer->_nodeLabels) {
-        bool shown = !on || id == current || std::find(near.begin(), near.begin() + 12, id) != near.begin() + 12;
-        label->gameObject()->SetActive(shown);
+    if (on) {
+        w.renderer->OnNavigatorStateChanged();
+        return;
     }
+    for (auto& [id, node] : w.renderer->_nodeGOs) node->SetActive(true);
+    for (auto& [id, pyramid] : w.renderer->_nodeTetraGOs) pyramid->SetActive(false);
+    for (auto& [id, label] : w.renderer->_nodeLabels) label->gameObject()->SetActive(true);
 }
+
+// The display's work for one move: tiers, figures and labels of all chords (and the
+// chord-type filter's pass when it is on), between two neighbouring chords in turn.
+void BM_MoveDisplay(benchmark::State& state) {
+    World& w = world();
+    OrbifoldNavigator* nav = OrbifoldNavigator::Instance;
+    const int start = nav->CurrentStateId;
+    const int other = OrbifoldDatabase::Instance->GetNeighbors(start, DistanceMetric::Manhattan)[0];
+    if (state.range(0)) w.renderer->SetActiveFilters({ChordType::Maj7, ChordType::Dom7, ChordType::Min7});
+    bool flip = false;
+    for (auto _ : state) {
+        nav->CurrentStateId = (flip = !flip) ? other : start;
+        w.renderer->OnNavigatorStateChanged();
+    }
+    state.counters["shown"] = w.renderer->ActiveChordCount();
+    nav->CurrentStateId = start;
+    w.renderer->ClearFilter();
+    w.renderer->OnNavigatorStateChanged();
+}
+BENCHMARK(BM_MoveDisplay)->Arg(0)->Arg(1)->ArgName("typeFilter")->Unit(benchmark::kMicrosecond);
 
 void BM_BuildAllFigures(benchmark::State& state) {
     World& w = world();
