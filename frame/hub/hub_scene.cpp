@@ -20,6 +20,7 @@
 #include "frame/mode/vr_mode_detector.hpp"
 #include "frame/mode/xr_force_init.hpp"
 #include "frame/panels/room_menu.hpp"
+#include "services/favorites/explore_tab.hpp"
 #include "frame/records/vodavi.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "frame/settings/zelm_settings.hpp"
@@ -392,6 +393,7 @@ void BuildHubScene(engine::Scene&) {
     PlaceHubManager(rig.camera);
     // The hub's menu; the manager reads its selected tab.
     RoomMenu menu = BuildRoomMenu();
+    PlaceExploreTab(menu);
     if (auto* manager = FindObjectOfType<GameManagerMain>(true)) manager->theGUI = menu.tabs;
     placeDisplayMode(rig);
 }

@@ -101,8 +101,15 @@ void FavoriteApplicator_TonTrune::Start() { StartRoutine(Apply()); }
 engine::Routine FavoriteApplicator_TonTrune::Apply() {
     FavoriteData* fav = PendingFavoriteFor(kSceneIndex);
     if (!fav) co_return;
-    if (followerToggle) followerToggle->SetIsOnWithoutNotify(fav->followerActive);
-    if (onStripToggle) onStripToggle->SetIsOnWithoutNotify(fav->playerOnStrip);
+    // The switches may start after us: their start state is the favourite's too.
+    if (followerToggle) {
+        followerToggle->startOn = fav->followerActive;
+        followerToggle->SetOn(fav->followerActive, false);
+    }
+    if (onStripToggle) {
+        onStripToggle->startOn = fav->playerOnStrip;
+        onStripToggle->SetOn(fav->playerOnStrip, false);
+    }
     FavoriteManager::Instance()->ClearFavorite();
     co_await engine::NextFrame();
     if (hamilMarnet) hamilMarnet->Play();

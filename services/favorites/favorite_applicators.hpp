@@ -7,7 +7,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
-#include "engine/ui/selectable.hpp"
+#include "frame/panels/widgets.hpp"
 #include "rooms/planets/lmd_songs.hpp"
 #include "rooms/voices/hamil_marnet_controller.hpp"
 #include "services/favorites/favorites.hpp"
@@ -46,8 +46,8 @@ class FavoriteApplicator_TonTrune : public engine::Component, public IFavoritePr
 public:
     static constexpr int kSceneIndex = 5;
     engine::Ref<HamilMarnetController> hamilMarnet;
-    engine::Ref<engine::ui::Toggle> followerToggle;
-    engine::Ref<engine::ui::Toggle> onStripToggle;
+    engine::Ref<MyToggle> followerToggle;
+    engine::Ref<MyToggle> onStripToggle;
     void Start() override;
     std::vector<SceneParam> GetFavoriteParams() override { return {}; }
 

@@ -36,8 +36,8 @@ FavoriteData* Fav(const std::string& name, int scene, std::vector<SceneParam> pa
 struct Favorites : ::testing::Test {
     TestLoop loop;
     static inline LmdJsonLoader* loader = nullptr;
-    static inline ui::Toggle* follower = nullptr;
-    static inline ui::Toggle* onStrip = nullptr;
+    static inline MyToggle* follower = nullptr;
+    static inline MyToggle* onStrip = nullptr;
 
     void SetUp() override {
         DodovuPilotP4D::showPlanets = false;
@@ -61,10 +61,10 @@ struct Favorites : ::testing::Test {
         auto cubes = [](Scene&) {
             auto* go = GameObject::Create("Cubes");
             auto* app = go->AddComponent<FavoriteApplicator_TonTrune>();
-            follower = GameObject::Create("Follower")->AddComponent<ui::Toggle>();
-            onStrip = GameObject::Create("OnStrip")->AddComponent<ui::Toggle>();
-            follower->SetIsOnWithoutNotify(false);
-            onStrip->SetIsOnWithoutNotify(true);
+            follower = GameObject::Create("Follower")->AddComponent<MyToggle>();
+            onStrip = GameObject::Create("OnStrip")->AddComponent<MyToggle>();
+            follower->SetOn(false, false);
+            onStrip->SetOn(true, false);
             app->followerToggle = follower;
             app->onStripToggle = onStrip;
             app->hamilMarnet = GameObject::Create("Hamil")->AddComponent<HamilMarnetController>();
@@ -199,8 +199,8 @@ TEST_F(Favorites, CubeDanceSetsSwitchesSilentlyThenPlaysNextFrame) {
     loop.step();   // the load happens at the end of this frame
     follower->onValueChanged.AddListener([&](bool) { ++notified; });
     loop.step(3);
-    EXPECT_TRUE(follower->isOn());
-    EXPECT_FALSE(onStrip->isOn());
+    EXPECT_TRUE(follower->IsOn);
+    EXPECT_FALSE(onStrip->IsOn);
     EXPECT_EQ(notified, 0);
     EXPECT_TRUE(log.contains("[HamilMarnetController] VideoPlayer not assigned."));
 }
