@@ -1,0 +1,45 @@
+#include "rooms/orbifold/pointer_ray.hpp"
+
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/xr/xr.hpp"
+
+namespace museum::pointer {
+
+using engine::xr::XRRayInteractor;
+
+XRRayInteractor* FindLaser(engine::Ref<XRRayInteractor>& laser, int& nextSearchFrame) {
+    if (XRRayInteractor* known = laser.get()) return known;
+    const int frame = engine::Time::frameCount();
+    if (frame < nextSearchFrame) return nullptr;
+    nextSearchFrame = frame + kLaserSearchInterval;
+    XRRayInteractor* chosen = nullptr;
+    for (XRRayInteractor* it : XRRayInteractor::ActiveInteractors()) {
+        if (it->handedness == engine::xr::InteractorHandedness::Right) {
+            chosen = it;
+            break;
+        }
+        chosen = it;
+    }
+    laser = chosen;
+    return chosen;
+}
+
+engine::Ray PointerRay(const engine::Component& self, engine::Transform* rayOrigin,
+                       engine::Ref<XRRayInteractor>& laser, int& nextSearchFrame) {
+    if (engine::xr::XRSettings::isDeviceActive()) {
+        engine::Transform* origin = rayOrigin;
+        if (!origin)
+            if (XRRayInteractor* l = FindLaser(laser, nextSearchFrame)) origin = l->rayOrigin();
+        if (!origin) origin = self.transform();
+        return engine::Ray(origin->position(), origin->forward());
+    }
+    if (const engine::Camera* cam = self.GetComponent<engine::Camera>()) {
+        const engine::Mouse* mouse = engine::Mouse::current();
+        return cam->ScreenPointToRay(mouse ? mouse->position() : engine::Vector2(0, 0));
+    }
+    return engine::Ray(self.transform()->position(), self.transform()->forward());
+}
+
+}  // namespace museum::pointer
