@@ -1,6 +1,7 @@
 #include "rooms/orbifold/orbifold_scene.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/tags.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "frame/locomotion/loco_planet.hpp"
@@ -14,6 +15,9 @@
 #include "rooms/orbifold/orbifold_projector.hpp"
 #include "rooms/orbifold/orbifold_renderer.hpp"
 #include "rooms/orbifold/orbifold_templates.hpp"
+#include "rooms/orbifold/chord_interaction_manager.hpp"
+#include "rooms/orbifold/orbifold_raycast_bridge.hpp"
+#include "rooms/orbifold/ostrel_raycast_bridge.hpp"
 #include "services/music/music_carrier.hpp"
 #include "services/music/music_clock.hpp"
 #include "services/music/shepard_tone_player.hpp"
@@ -88,6 +92,19 @@ void BuildOrbifoldScene(engine::Scene&) {
     loco->boundaryX = 60;
     loco->boundaryZ = 60;
     BuildRoomMenu();
+
+    // Pointing at chords and at the ring widget's balls: the mouse in flat mode, the right
+    // laser in VR, both from the rig's camera.
+    const int chordLayer = engine::LayerMask::Register(OrbifoldRenderer::k_ChordLayer);
+    const int ballLayer = engine::LayerMask::Register("OstrelBalls");
+    auto* interaction = GameObject::Create("ChordInteractionManager")->AddComponent<ChordInteractionManager>();
+    interaction->orbifoldRenderer = renderer;
+    if (rig.camera) {
+        auto* chords = rig.camera->gameObject()->AddComponent<OrbifoldRaycastBridge>();
+        chords->chordLayer = 1 << chordLayer;
+        auto* balls = rig.camera->gameObject()->AddComponent<Orbifold::OstrelRaycastBridge>();
+        balls->ostrelLayer = 1 << ballLayer;
+    }
 }
 
 }  // namespace museum

@@ -8,10 +8,9 @@
 #include "engine/core/object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/xr/rig.hpp"
+#include "rooms/orbifold/mini_ostrel.hpp"
 
 namespace Orbifold {
-
-class MiniOstrel;
 
 class OstrelRaycastBridge : public engine::Component {
 public:
