@@ -205,6 +205,23 @@ void BaseVRLocomotion::GoToNextScene() {
     SceneManager::LoadScene(target);
 }
 
+void BaseVRLocomotion::HandleHomeAndSceneKeys(engine::Keyboard* kb, const char* logPrefix) {
+    using engine::Key;
+    const std::string prefix = logPrefix;
+    if (kb->wasPressedThisFrame(Key::R)) {
+        StartReturnToMain();
+        engine::Debug::Log(prefix + "Grip + X pressed: Returning to main menu");
+    }
+    if (kb->wasPressedThisFrame(Key::F9)) {
+        engine::Debug::Log(prefix + "F9: GoToNextScene");
+        GoToNextScene();
+    }
+    if (kb->wasPressedThisFrame(Key::F8)) {
+        engine::Debug::Log(prefix + "F8: GoPreviousScene");
+        GoPreviousScene();
+    }
+}
+
 void BaseVRLocomotion::GoPreviousScene() {
     const int current = SceneManager::GetActiveScene().buildIndex();
     const int target = PreviousSceneOf(current);

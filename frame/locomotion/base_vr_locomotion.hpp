@@ -96,6 +96,9 @@ public:
     void GoPreviousScene();
     // The hub loads returnDelay seconds of game time from now, at the safe spawn point.
     void StartReturnToMain();
+    // Flat-mode keys shared by the walking variants: R returns home, F9 and F8 cycle the
+    // scenes; each logs its line after `logPrefix`.
+    void HandleHomeAndSceneKeys(engine::Keyboard* kb, const char* logPrefix);
     void ApplyControllerVisibility();
 
     // What scene cycling loads from the scene with build index `current`.

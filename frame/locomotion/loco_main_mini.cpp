@@ -252,18 +252,7 @@ void LocoMainMini_v3::flatInput() {
     const Vector3 h = (flatForward() * in.y + flatRight() * in.x) * currentSpeed;
     moveDirection = {h.x, moveDirection.y, h.z};
     CommonJump();
-    if (kb->wasPressedThisFrame(Key::R)) {
-        StartReturnToMain();
-        Debug::Log("Grip + X pressed: Returning to main menu");
-    }
-    if (kb->wasPressedThisFrame(Key::F9)) {
-        Debug::Log("F9: GoToNextScene");
-        GoToNextScene();
-    }
-    if (kb->wasPressedThisFrame(Key::F8)) {
-        Debug::Log("F8: GoPreviousScene");
-        GoPreviousScene();
-    }
+    HandleHomeAndSceneKeys(kb, "");
 }
 
 void LocoMainMini_v3::apply() {

@@ -366,18 +366,7 @@ void LocoPlanetAll_v3::flatInput(bool flying) {
         CharacterController* cc = characterController.get();
         if (cc && cc->isActiveAndEnabled()) CommonJump();
     }
-    if (kb->wasPressedThisFrame(Key::R)) {
-        StartReturnToMain();
-        Debug::Log("[LocoPlanetAll_v3] Grip + X pressed: Returning to main menu");
-    }
-    if (kb->wasPressedThisFrame(Key::F9)) {
-        Debug::Log("[LocoPlanetAll_v3] F9: GoToNextScene");
-        GoToNextScene();
-    }
-    if (kb->wasPressedThisFrame(Key::F8)) {
-        Debug::Log("[LocoPlanetAll_v3] F8: GoPreviousScene");
-        GoPreviousScene();
-    }
+    HandleHomeAndSceneKeys(kb, "[LocoPlanetAll_v3] ");
 }
 
 void LocoPlanetAll_v3::radiusInput() {
