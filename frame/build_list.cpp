@@ -13,6 +13,7 @@
 #include "rooms/orbifold/orbifold_scene.hpp"
 #include "services/music/audio_state_guard.hpp"
 #include "services/music/music_carrier.hpp"
+#include "services/theater/theater_scene.hpp"
 
 namespace museum {
 
@@ -41,7 +42,7 @@ std::vector<engine::SceneEntry> BuildList() {
         {"3ChordGraph", BuildEmptyScene},
         {"4Planet4D", BuildEmptyScene},
         {"5CubeDance", BuildEmptyScene},
-        {"6.Theater", BuildEmptyScene},
+        {"6.Theater", BuildTheaterScene},
         {"7PlanetDraw", BuildEmptyScene},
         {"8Moebius", BuildEmptyScene},
         {"9PlanetShow", BuildEmptyScene},
