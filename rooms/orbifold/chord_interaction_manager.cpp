@@ -7,11 +7,20 @@ namespace museum {
 
 void ChordInteractionManager::Awake() { Instance = this; }
 
+// The renderer reads the pointer's state back from its manager; a scene that gave it none
+// gets this one.
+void ChordInteractionManager::Start() {
+    if (OrbifoldRenderer* r = orbifoldRenderer.get(); r && !r->interaction) r->interaction = this;
+}
+
 void ChordInteractionManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-IChordDisplay* ChordInteractionManager::Display() const { return _display; }
+IChordDisplay* ChordInteractionManager::Display() const {
+    if (_display) return _display;
+    return orbifoldRenderer.get();
+}
 
 bool ChordInteractionManager::IsHovered(int chordId) const {
     if (chordId < 0) return false;

@@ -13,17 +13,7 @@
 
 namespace museum {
 
-// Where the manager's display changes go.
-class IChordDisplay {
-public:
-    virtual ~IChordDisplay() = default;
-    virtual void SetHoverState(int chordId, bool hovered) = 0;
-    virtual void SetPinState(int chordId, bool pinned) = 0;
-    virtual void SetSelectionState(int chordId, bool selected) = 0;
-    virtual void RefreshNodeLabel(int chordId) = 0;
-};
-
-class ChordInteractionManager : public engine::Component {
+class ChordInteractionManager : public engine::Component, public IChordInteraction {
 public:
     static inline ChordInteractionManager* Instance = nullptr;
     static constexpr float kHoverLinger = 1.0f;
@@ -31,10 +21,11 @@ public:
     engine::Ref<OrbifoldRenderer> orbifoldRenderer;
     float longPressThreshold = 0.5f;
 
-    bool IsHovered(int chordId) const;
-    bool IsSelected(int chordId) const { return chordId >= 0 && chordId == _selectedChordId; }
-    bool IsPinned(int chordId) const { return _pinnedChordIds.count(chordId) != 0; }
+    bool IsHovered(int chordId) const override;
+    bool IsSelected(int chordId) const override { return chordId >= 0 && chordId == _selectedChordId; }
+    bool IsPinned(int chordId) const override { return _pinnedChordIds.count(chordId) != 0; }
     const std::set<int>& PinnedChordIds() const { return _pinnedChordIds; }
+    std::vector<int> PinnedChords() const override { return {_pinnedChordIds.begin(), _pinnedChordIds.end()}; }
     int HoveredChordId() const { return _hoveredChordId; }
     int SelectedChordId() const { return _selectedChordId; }
     int PressedChordId() const { return _pressedChordId; }
@@ -54,6 +45,7 @@ public:
     void SetDisplay(IChordDisplay* display) { _display = display; }
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 

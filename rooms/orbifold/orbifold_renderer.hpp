@@ -83,7 +83,7 @@ private:
     std::size_t _count = 0;
 };
 
-class OrbifoldRenderer : public engine::Component {
+class OrbifoldRenderer : public engine::Component, public IChordDisplay {
 public:
     static inline OrbifoldRenderer* Instance = nullptr;
 
@@ -173,14 +173,14 @@ public:
     int AutoLabelCount() const { return _autoLabelN; }
     void RecomputeAutoLabelSet();
     void RefreshAllNodeLabels();
-    void RefreshNodeLabel(int chordId);
+    void RefreshNodeLabel(int chordId) override;
     void RefreshAllPinnedLabels();
     void UpdateCurrentStateLabelColor(int currentId);
 
     // ---- pointer display (the interaction manager calls these after updating itself) ----
-    void SetHoverState(int chordId, bool hovered);
-    void SetPinState(int chordId, bool pinned);
-    void SetSelectionState(int chordId, bool selected);
+    void SetHoverState(int chordId, bool hovered) override;
+    void SetPinState(int chordId, bool pinned) override;
+    void SetSelectionState(int chordId, bool selected) override;
     // Panel sliders kept for their log line only.
     void SetNCNLabel(int v) { (void)v; }
     void SetNCNTetra(int v) { (void)v; }
