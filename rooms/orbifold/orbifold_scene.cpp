@@ -18,6 +18,7 @@
 #include "rooms/orbifold/chord_interaction_manager.hpp"
 #include "rooms/orbifold/orbifold_raycast_bridge.hpp"
 #include "rooms/orbifold/ostrel_raycast_bridge.hpp"
+#include "rooms/orbifold/state_ring.hpp"
 #include "services/music/music_carrier.hpp"
 #include "services/music/music_clock.hpp"
 #include "services/music/shepard_tone_player.hpp"
@@ -91,7 +92,14 @@ void BuildOrbifoldScene(engine::Scene&) {
     loco->respawnPosition = rig.root->transform()->position();
     loco->boundaryX = 60;
     loco->boundaryZ = 60;
-    BuildRoomMenu();
+    // Mouse look goes on from the start viewpoint's downward look instead of levelling it.
+    if (rig.camera) {
+        const float pitch = rig.camera->transform()->localEulerAngles().x;
+        loco->mousePitchAngle = pitch > 180 ? pitch - 360 : pitch;
+    }
+    RoomMenu menu = BuildRoomMenu();
+    // The ring of the current chord, beside the menu ("MiniOstrelState", the panel's state ring).
+    BuildStateRing(menu);
 
     // Pointing at chords and at the ring widget's balls: the mouse in flat mode, the right
     // laser in VR, both from the rig's camera.
@@ -99,6 +107,7 @@ void BuildOrbifoldScene(engine::Scene&) {
     const int ballLayer = engine::LayerMask::Register("OstrelBalls");
     auto* interaction = GameObject::Create("ChordInteractionManager")->AddComponent<ChordInteractionManager>();
     interaction->orbifoldRenderer = renderer;
+    renderer->interaction = interaction;
     if (rig.camera) {
         auto* chords = rig.camera->gameObject()->AddComponent<OrbifoldRaycastBridge>();
         chords->chordLayer = 1 << chordLayer;
