@@ -87,13 +87,13 @@ Orbifold::MiniOstrel* BuildStateRing(engine::Transform* parent, float size) {
     w->ringPrefab = Figure("StateRingMarker", h, RingMesh(), "Unlit/Color", engine::Color(1, 1, 1, 1));
 
     // Sized for a panel of a few hundred units.
-    w->ballScale = 0.13f * size;
+    w->ballScale = 0.11f * size;
     w->fontSize = 0.9f * size;
     w->ringScale = 1.4f;
     w->contentDepth = -0.12f * size;
     w->labelDepthOffset = 1;
-    w->labelRadiusMult = 1.22f;
-    w->fitMargin = 0.72f;
+    w->labelRadiusMult = 1.38f;
+    w->fitMargin = 0.6f;
     return w;
 }
 
