@@ -23,6 +23,7 @@
 #include "engine/ui/immediate_gui.hpp"
 #include "engine/xr/openxr_loader.hpp"
 #include "frame/build_list.hpp"
+#include "services/theater/theater_scene.hpp"
 #include "frame/hub/hub_scene.hpp"
 #include "frame/laser/laser_input_module.hpp"
 #include "frame/logs/logger.hpp"
@@ -51,6 +52,8 @@ std::string UsageText() {
            "  --input-script F  replay the timed key, mouse and touch events of file F\n"
            "  --screenshot F    write what the main camera sees after the last frame to the PNG file F\n"
            "                    (--frames N sets that frame, default 1; headless runs draw off-screen)\n"
+           "  --videos DIR      the theater's videos folder (its \"360\" and \"flat\" folders), kept for later\n"
+           "                    runs; \"\" goes back to the \"videos\" folder in the data folder\n"
            "  --help            show this text\n";
 }
 
@@ -88,6 +91,10 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
             const std::string* v = value("a file");
             if (!v) break;
             o.inputScript = *v;
+        } else if (a == "--videos") {
+            const std::string* v = value("a folder");
+            if (!v) break;
+            o.videosDir = *v;
         } else if (a == "--data") {
             const std::string* v = value("a folder");
             if (!v) break;
@@ -116,6 +123,7 @@ int RunApplication(const AppOptions& opt) {
     Application::setHeadless(headless);
     Application::setSeed(opt.seed ? *opt.seed : std::random_device{}());
     if (!opt.dataDir.empty()) Application::setPersistentDataPath(opt.dataDir);
+    if (opt.videosDir) StoreTheaterVideosFolder(*opt.videosDir);
 
     std::optional<InputScript> script;
     if (!opt.inputScript.empty()) {

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/files.hpp"
+#include "engine/base/paths.hpp"
 #include "engine/base/prefs.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/physics/collider.hpp"
@@ -114,7 +117,7 @@ GameObject* cardTemplate(const std::string& name, Transform* parent) {
     item->image->raycastTarget = false;
     item->titleText = textOn(rect("Title", go->transform(), {0, 1}, {1, 1}, {160, -40}, {-8, -6}), "", 24);
     item->subtitleText = textOn(rect("Subtitle", go->transform(), {0, 1}, {1, 1}, {160, -40}, {-8, -40}), "", 14);
-    item->descriptionText = textOn(rect("Description", go->transform(), {0, 0}, {1, 1}, {160, 6}, {-8, -44}), "", 17);
+    item->descriptionText = textOn(rect("Description", go->transform(), {0, 0}, {1, 1}, {160, 6}, {-8, -44}), "", 15);
     go->SetActive(false);
     return go;
 }
@@ -170,6 +173,20 @@ void stage() {
 }
 
 }  // namespace
+
+void StoreTheaterVideosFolder(const std::string& folder) {
+    if (folder.empty()) {
+        Prefs::DeleteKey(TheaterControllerV3::k_VideoRootsKey);
+        Debug::Log("[Theater] Videos folder: " + PopulateTheater::DefaultExternalRoot());
+    } else {
+        const std::string full = Paths::FullPath(folder);
+        Prefs::SetString(TheaterControllerV3::k_VideoRootsKey, full);
+        Debug::Log("[Theater] Videos folder: " + full);
+        if (!Directory::Exists(full)) Debug::LogWarning("[Theater] The videos folder does not exist (yet): " + full);
+    }
+    std::string error;
+    if (!Prefs::Save(&error)) Debug::LogWarning("[Theater] The videos folder was not stored: " + error);
+}
 
 std::shared_ptr<Texture2D> MakeDefaultVideoThumbnail() {
     constexpr int w = 160, h = 90;

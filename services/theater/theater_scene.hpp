@@ -3,6 +3,7 @@
 // sky that shows 360 videos, the video player and its library, and the room menu with the
 // theater's tabs ("360", "Flat", "Player") beside the intro and help.
 #include <memory>
+#include <string>
 
 #include "engine/core/scene.hpp"
 #include "engine/render/texture.hpp"
@@ -14,6 +15,11 @@ inline constexpr float kTheaterScreenDistance = 9.0f;
 inline constexpr float kTheaterScreenHeight = 2.9f;
 
 void BuildTheaterScene(engine::Scene& scene);
+
+// Sets the theater's videos folder (the stored preference "TheaterVideoRoots", kept for later
+// runs) to the full path of `folder`; an empty one removes it, and the library then reads the
+// "videos" folder in the persistent data folder.
+void StoreTheaterVideosFolder(const std::string& folder);
 
 // The card picture of a video without a thumbnail of its own: a frame of film with a play mark.
 std::shared_ptr<engine::Texture2D> MakeDefaultVideoThumbnail();

@@ -1,0 +1,124 @@
+// The theater scene of the museum's build list, drawn off-screen: the built-in flat clip
+// chosen from its card plays on the screen and loops.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/base/resources.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/test_loop.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/video/video_player.hpp"
+#include "frame/build_list.hpp"
+#include "services/theater/populate_theater.hpp"
+#include "services/theater/theater_controller.hpp"
+#include "services/theater/theater_scene.hpp"
+#include "support/run_zelm.hpp"
+#include "temp_folder.hpp"
+
+using namespace engine;
+using namespace museum;
+
+namespace {
+
+bool Near(Color32 a, Color32 b, int tol) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+}  // namespace
+
+TEST(TheaterScene, TheBuiltInFlatClipChosenFromItsCardPlaysOnTheScreenAndLoops) {
+    TempFolder data;
+    Application::setPersistentDataPath(data / "data");
+    Screen::setSize(640, 360);
+    InputDevices::Install();
+    ui::Install();
+    auto rs = RenderSystem::CreateOffscreen(640, 360);
+    RenderSystem* render = rs.get();
+    ASSERT_FALSE(render->isNull()) << "no off-screen OpenGL";
+    Engine::instance().addSystem(std::move(rs));
+    TestLoop loop;
+    LogCapture log;
+    loop.start(BuildList(), 6);
+    loop.step(4);
+
+    auto* library = FindObjectOfType<PopulateTheater>();
+    auto* player = FindObjectOfType<TheaterControllerV3>();
+    ASSERT_TRUE(library && player);
+    VideoPlayer* video = player->videoPlayer.get();
+    ASSERT_TRUE(video);
+    int loops = 0;
+    video->loopPointReached.add([&](VideoPlayer*) { ++loops; });
+
+    // The flat tab's built-in card.
+    auto* list = library->cardListManagerFlat.get();
+    ASSERT_FALSE(list->items().empty());
+    EXPECT_EQ(list->cards()[0]->title, "NumberedFrames");
+    list->items()[0]->Click();
+    EXPECT_TRUE(log.contains("[PopulateTheater] Playing: resources://flat/NumberedFrames (2D)"));
+    EXPECT_EQ(player->currentMode, TheaterControllerV3::Mode::Mode2D);
+    EXPECT_TRUE(player->screenObject->activeSelf());
+    EXPECT_EQ(RenderSettings::skybox(), player->skyboxDefault);
+    EXPECT_TRUE(video->isLooping);
+
+    // Two seconds long, it comes round and goes on playing.
+    ASSERT_TRUE(loop.runUntil([&] { return loops >= 1; }, 400));
+    EXPECT_TRUE(video->isPlaying());
+    loop.runFor(0.5);
+
+    // The screen shows the texture's picture: a point of its background below the number.
+    loop.step();
+    Bitmap img = render->captureScreen();
+    if (std::getenv("ZELM_KEEP_RENDERS")) img.WritePNG("theater_flat.png");
+    Bitmap tex = player->texSoa1->ReadPixels();
+    ASSERT_FALSE(tex.empty());
+    Transform* screen = player->screenObject->transform();
+    const Vector3 world = screen->position() + Vector3{0, -0.2f * screen->localScale().y, 0};
+    const Vector3 at = Camera::main()->WorldToScreenPoint(world);
+    const Color32 shown = img.at(static_cast<int>(at.x), img.height - 1 - static_cast<int>(at.y));
+    const Color32 picture = tex.at(tex.width / 2, tex.height * 7 / 10);
+    EXPECT_TRUE(Near(shown, picture, 48)) << int(shown.r) << "," << int(shown.g) << "," << int(shown.b) << " vs "
+                                          << int(picture.r) << "," << int(picture.g) << "," << int(picture.b);
+
+    // F1 is the player's: one press closes the menu, the next opens it again.
+    GameObject* menu = player->mainGui.get();
+    const bool open = menu->activeSelf();
+    ScriptedInput::KeyDown(Key::F1);
+    loop.step();
+    ScriptedInput::KeyUp(Key::F1);
+    loop.step();
+    EXPECT_EQ(menu->activeSelf(), !open);
+    ScriptedInput::KeyDown(Key::F1);
+    loop.step();
+    ScriptedInput::KeyUp(Key::F1);
+    loop.step();
+    EXPECT_EQ(menu->activeSelf(), open);
+}
+
+TEST(TheaterScene, TheVideosFolderOptionIsKeptForLaterRuns) {
+    TempFolder tmp;
+    const auto clip = Resources::Find("flat/NumberedFrames", {".mp4"});
+    ASSERT_TRUE(clip);
+    std::filesystem::create_directories(tmp / "films/flat");
+    std::filesystem::copy_file(*clip, tmp / "films/flat/Concert.mp4");
+    const std::string data = " --data " + tmp / "data";
+    auto first = testsupport::RunZelm("--headless --scene 6 --frames 3 --videos " + tmp / "films" + data);
+    EXPECT_EQ(first.code, 0) << first.output;
+    EXPECT_TRUE(first.has("[PopulateTheater] Added external file: Concert.mp4 to Flat tab")) << first.output;
+    auto again = testsupport::RunZelm("--headless --scene 6 --frames 3" + data);
+    EXPECT_TRUE(again.has("[PopulateTheater] Added external file: Concert.mp4 to Flat tab")) << again.output;
+    // Back to the data folder's own "videos".
+    auto reset = testsupport::RunZelm("--headless --scene 6 --frames 3 --videos \"\"" + data);
+    EXPECT_TRUE(reset.has("[PopulateTheater] External folder not found (skipping): " + tmp / "data/videos/flat/"))
+        << reset.output;
+}
