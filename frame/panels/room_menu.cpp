@@ -1,5 +1,7 @@
 #include "frame/panels/room_menu.hpp"
 
+#include <algorithm>
+
 #include "engine/core/engine.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/text_anchor.hpp"
@@ -112,18 +114,19 @@ const char* kCommonHelp =
     "it turned towards you, and minus and plus change its size. Drag the bar to move the menu.\n\n"
     "Settings: the gear on the title bar, or F2 on the keyboard, opens the settings page; F1 or any tab closes it.";
 
+// Tabs are 180 wide while five fit on the strip; more share its width evenly.
 void tabButton(RoomMenu& m, TabItem* item, const std::string& label, int index) {
+    const int count = std::max(m.tabList->childCount(), index + 1);
+    const float w = std::min(180.0f, (kWidth - 10) / count - 10);
     RectTransform* r = RectTransform::Of(item->gameObject());
     r->setAnchors({0, 1}, {0, 1});
     r->setPivot({0, 1});
-    r->setSizeDelta({180, kStrip - 12});
-    r->setAnchoredPosition({10.0f + index * 190.0f, -6});
-    (void)m;
+    r->setSizeDelta({w, kStrip - 12});
+    r->setAnchoredPosition({10.0f + index * (w + 10), -6});
     (void)label;
 }
 
 TabItem* makeTab(RoomMenu& m, const std::string& label, GameObject* content) {
-    const int index = m.tabList->childCount();
     Button* b = button(label, m.tabList, 0, 0, 180, kStrip - 12, label, 24);
     TabItem* item = b->gameObject()->AddComponent<TabItem>();
     item->button = b;
@@ -132,7 +135,8 @@ TabItem* makeTab(RoomMenu& m, const std::string& label, GameObject* content) {
     hl->SetActive(false);
     item->highlight = hl;
     item->content = content;
-    tabButton(m, item, label, index);
+    for (int i = 0; i < m.tabList->childCount(); ++i)
+        if (auto* tab = m.tabList->GetChild(i)->gameObject()->GetComponent<TabItem>()) tabButton(m, tab, label, i);
     if (m.tabs) m.tabs->items.emplace_back(item);
     return item;
 }

@@ -32,6 +32,8 @@ void OrbifoldGUI::SetupAutopilotSettings() {
     if (MyToggle* t = tglSelectionMode.get()) {
         const bool alternate = settings->ActiveSelectionMode() == AutopilotManager::SelectionMode::Alternate;
         t->SetOn(alternate, false);
+        // A switch that starts later (on a page not shown yet) keeps this state too.
+        t->startOn = alternate;
         t->onValueChanged.AddListener([this](bool on) { OnSelectionModeChanged(on); });
         SetText(txtSelectionMode.get(), alternate ? "Alternate" : "Random");
     }

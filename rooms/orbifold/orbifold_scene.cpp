@@ -11,6 +11,7 @@
 #include "rooms/orbifold/layout_manager.hpp"
 #include "rooms/orbifold/orbifold_autopilot.hpp"
 #include "rooms/orbifold/orbifold_database.hpp"
+#include "rooms/orbifold/orbifold_gui_scene.hpp"
 #include "rooms/orbifold/orbifold_navigator.hpp"
 #include "rooms/orbifold/orbifold_projector.hpp"
 #include "rooms/orbifold/orbifold_renderer.hpp"
@@ -37,6 +38,16 @@ engine::Camera* PlaceOrbifoldViewpoint() {
     cam->nearClipPlane = 0.1f;
     cam->farClipPlane = 500;
     return cam;
+}
+
+// The control panel in the room's menu; the autopilot reads its filters and redundancy limit.
+OrbifoldGUI* PlaceOrbifoldPanel(RoomMenu& menu, OrbifoldRenderer* renderer, OrbifoldProjector* projector,
+                                OrbifoldAutopilot* autopilot) {
+    OrbifoldPanelParts parts;
+    parts.renderer = renderer;
+    parts.projector = projector;
+    parts.autopilot = autopilot;
+    return BuildOrbifoldPanel(menu, parts);
 }
 
 void BuildOrbifoldScene(engine::Scene&) {
@@ -99,7 +110,8 @@ void BuildOrbifoldScene(engine::Scene&) {
     }
     RoomMenu menu = BuildRoomMenu();
     // The ring of the current chord, beside the menu ("MiniOstrelState", the panel's state ring).
-    BuildStateRing(menu);
+    Orbifold::MiniOstrel* stateRing = BuildStateRing(menu);
+    PlaceOrbifoldPanel(menu, renderer, projector, autopilot)->miniOstrelState = stateRing;
 
     // Pointing at chords and at the ring widget's balls: the mouse in flat mode, the right
     // laser in VR, both from the rig's camera.

@@ -1,0 +1,114 @@
+#include "rooms/orbifold/orbifold_panel_kit.hpp"
+
+#include "engine/ui/rect_transform.hpp"
+
+namespace museum::panelkit {
+
+using namespace engine;
+using namespace engine::ui;
+
+GameObject* Placed(const std::string& name, Transform* parent, float x, float y, float w, float h) {
+    GameObject* go = CreateUIObject(name, parent);
+    RectTransform* r = RectTransform::Of(go);
+    r->setAnchors({0, 1}, {0, 1});
+    r->setPivot({0, 1});
+    r->setSizeDelta({w, h});
+    r->setAnchoredPosition({x, -y});
+    return go;
+}
+
+GameObject* Stretch(const std::string& name, Transform* parent) {
+    GameObject* go = CreateUIObject(name, parent);
+    RectTransform* r = RectTransform::Of(go);
+    r->setAnchors({0, 0}, {1, 1});
+    r->setOffsetMin({0, 0});
+    r->setOffsetMax({0, 0});
+    return go;
+}
+
+Image* AddImage(GameObject* go, const Color& c) {
+    Image* img = go->AddComponent<Image>();
+    img->color = c;
+    return img;
+}
+
+namespace {
+Text* AddText(GameObject* go, const std::string& s, float size, TextAnchor align) {
+    Text* t = go->AddComponent<Text>();
+    t->text = s;
+    t->fontSize = size;
+    t->alignment = align;
+    t->color = kTextColour;
+    t->raycastTarget = false;
+    return t;
+}
+}  // namespace
+
+Text* Label(const std::string& name, Transform* parent, float x, float y, float w, float h, const std::string& s,
+            float size, TextAnchor align) {
+    return AddText(Placed(name, parent, x, y, w, h), s, size, align);
+}
+
+Button* MakeButton(const std::string& name, Transform* parent, float x, float y, float w, float h,
+                   const std::string& caption, float size) {
+    GameObject* go = Placed(name, parent, x, y, w, h);
+    Button* b = go->AddComponent<Button>();
+    b->targetGraphic = AddImage(go, kButtonColour);
+    AddText(Stretch("Text", go->transform()), caption, size, TextAnchor::MiddleCenter);
+    return b;
+}
+
+Slider* MakeSlider(const std::string& name, Transform* parent, float x, float y, float w, float h) {
+    GameObject* go = Placed(name, parent, x, y, w, h);
+    AddImage(go, {0.16f, 0.18f, 0.22f, 1});
+    Slider* s = go->AddComponent<Slider>();
+    GameObject* fill = CreateUIObject("Fill", go->transform());
+    RectTransform::Of(fill)->setAnchors({0, 0}, {0, 1});
+    RectTransform::Of(fill)->setOffsetMin({0, 0});
+    RectTransform::Of(fill)->setOffsetMax({0, 0});
+    AddImage(fill, {0.2f, 0.45f, 0.8f, 1})->raycastTarget = false;
+    GameObject* handle = CreateUIObject("Handle", go->transform());
+    RectTransform::Of(handle)->setAnchors({0, 0}, {0, 1});
+    RectTransform::Of(handle)->setOffsetMin({-7, -4});
+    RectTransform::Of(handle)->setOffsetMax({7, 4});
+    s->targetGraphic = AddImage(handle, {0.85f, 0.88f, 0.92f, 1});
+    s->fillRect = RectTransform::Of(fill);
+    s->handleRect = RectTransform::Of(handle);
+    return s;
+}
+
+Toggle* MakeCheckBox(const std::string& name, Transform* parent, float x, float y, const std::string& caption, bool on) {
+    GameObject* go = Placed(name, parent, x, y, 34, 34);
+    Toggle* t = go->AddComponent<Toggle>();
+    t->targetGraphic = AddImage(go, {0.16f, 0.18f, 0.22f, 1});
+    GameObject* check = CreateUIObject("Checkmark", go->transform());
+    RectTransform::Of(check)->setAnchors({0, 0}, {1, 1});
+    RectTransform::Of(check)->setOffsetMin({7, 7});
+    RectTransform::Of(check)->setOffsetMax({-7, -7});
+    Image* mark = AddImage(check, {0.3f, 0.7f, 1, 1});
+    mark->raycastTarget = false;
+    t->graphic = mark;
+    t->SetIsOnWithoutNotify(on);
+    Label(name + " Label", parent, x + 42, y - 3, 200, 40, caption, 20);
+    return t;
+}
+
+MyToggle* MakeSwitch(const std::string& name, Transform* parent, float x, float y, const std::string& caption) {
+    GameObject* go = Placed(name, parent, x, y, 80, 36);
+    MyToggle* t = go->AddComponent<MyToggle>();
+    t->targetImage = AddImage(go, t->colorOff);
+    t->targetText = AddText(Stretch("State", go->transform()), "OFF", 18, TextAnchor::MiddleCenter);
+    Label(name + " Label", parent, x + 90, y - 2, 240, 40, caption, 20);
+    return t;
+}
+
+GameObject* MakeGroup(const std::string& name, Transform* parent, float x, float y, float w, float h,
+                      const std::string& title) {
+    GameObject* go = Placed(name, parent, x, y, w, h);
+    AddImage(go, kGroupColour)->raycastTarget = false;
+    go->AddComponent<CanvasGroup>();
+    if (!title.empty()) Label("Title", go->transform(), 10, 2, w - 20, 30, title, 20);
+    return go;
+}
+
+}  // namespace museum::panelkit

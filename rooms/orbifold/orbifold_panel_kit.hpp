@@ -1,0 +1,44 @@
+#pragma once
+// Builders of the Orbifold panel's controls, in the look of the room menus: rectangles placed
+// from their parent's top-left corner (x right, y down, in canvas units), labels, buttons,
+// sliders, check boxes, on/off switches and dimmable groups.
+#include <string>
+
+#include "engine/base/math.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/render/text_anchor.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/selectable.hpp"
+#include "engine/ui/text.hpp"
+#include "frame/panels/widgets.hpp"
+
+namespace museum::panelkit {
+
+inline const engine::Color kPanelColour{0.06f, 0.07f, 0.10f, 0.92f};
+inline const engine::Color kGroupColour{0.10f, 0.12f, 0.16f, 0.9f};
+inline const engine::Color kButtonColour{0.22f, 0.26f, 0.34f, 1};
+inline const engine::Color kTextColour{0.93f, 0.94f, 0.96f, 1};
+
+// A rectangle of size w × h whose top-left corner sits at (x, -y) from the parent's top left.
+engine::GameObject* Placed(const std::string& name, engine::Transform* parent, float x, float y, float w, float h);
+// A rectangle filling its parent.
+engine::GameObject* Stretch(const std::string& name, engine::Transform* parent);
+engine::ui::Image* AddImage(engine::GameObject* go, const engine::Color& c);
+engine::ui::Text* Label(const std::string& name, engine::Transform* parent, float x, float y, float w, float h,
+                        const std::string& s, float size = 22,
+                        engine::TextAnchor align = engine::TextAnchor::MiddleLeft);
+// A button with a centred caption (its child "Text").
+engine::ui::Button* MakeButton(const std::string& name, engine::Transform* parent, float x, float y, float w, float h,
+                               const std::string& caption, float size = 20);
+engine::ui::Slider* MakeSlider(const std::string& name, engine::Transform* parent, float x, float y, float w, float h);
+// A check box (the check mark shown while on) with its caption to the right.
+engine::ui::Toggle* MakeCheckBox(const std::string& name, engine::Transform* parent, float x, float y,
+                                 const std::string& caption, bool on);
+// An ON/OFF switch with its caption to the right.
+MyToggle* MakeSwitch(const std::string& name, engine::Transform* parent, float x, float y, const std::string& caption);
+// A titled box with a canvas group, for a block of controls that is dimmed as one.
+engine::GameObject* MakeGroup(const std::string& name, engine::Transform* parent, float x, float y, float w, float h,
+                              const std::string& title);
+
+}  // namespace museum::panelkit
