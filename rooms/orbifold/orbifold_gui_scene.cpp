@@ -16,6 +16,12 @@ namespace {
 
 constexpr float kRow = 46;
 
+// Buttons tinted with the panel's light move and selection colours get a dark caption.
+void DarkCaption(const Ref<Button>& b) {
+    if (!b) return;
+    if (auto* t = b->GetComponentInChildren<TextBase>(true)) t->color = Color(0.08f, 0.09f, 0.12f, 1);
+}
+
 // Caption, slider, value and (when asked) a reset button on one row of a column.
 struct SliderRow {
     Transform* parent;
@@ -61,11 +67,14 @@ void BuildChordsTab(OrbifoldGUI& gui, Transform* page) {
         *buttons[v][1] = MakeButton(n + "Plus", moves, 345, y + 2, 44, 36, "+", 26);
         *labels[v][1] = Label("lbl" + n + "Plus", moves, 395, y, 200, 40, "", 20);
     }
+    for (const auto& row : buttons)
+        for (Ref<Button>* b : row) DarkCaption(*b);
     gui.btnC0 = MakeButton("GoToC0", page, 620, 110, 200, 40, "Go to 0 3 6 9", 18);
 
     // Twelve keys 20 units apart from C, drawn twice as large; the voice markers sit on them.
     Transform* piano = MakeGroup("Piano", page, 10, 360, 980, 210, "Piano")->transform();
     GameObject* keysGo = Placed("Keys", piano, 20, 40, 250, 60);
+    AddImage(keysGo, Color(0.45f, 0.45f, 0.48f, 1))->raycastTarget = false;
     keysGo->transform()->setLocalScale(Vector3(2, 2, 1));
     Transform* keys = keysGo->transform();
     for (int pass = 0; pass < 2; ++pass)
@@ -77,6 +86,7 @@ void BuildChordsTab(OrbifoldGUI& gui, Transform* page) {
         }
     GameObject* markers = CreateUIObject("VoiceMarkers", keys);
     RectTransform::Of(markers)->setAnchors({0, 0.5f}, {0, 0.5f});
+    RectTransform::Of(markers)->setSizeDelta({0, 0});
     RectTransform::Of(markers)->setAnchoredPosition({10, 0});
     const std::array<Color, 4> voiceColours{Color(0.95f, 0.3f, 0.3f, 1), Color(0.3f, 0.85f, 0.4f, 1),
                                             Color(0.3f, 0.55f, 1, 1), Color(0.95f, 0.8f, 0.2f, 1)};
@@ -94,9 +104,9 @@ void BuildChordsTab(OrbifoldGUI& gui, Transform* page) {
 }
 
 void BuildDisplayTab(OrbifoldGUI& gui, Transform* page) {
-    gui.tglShowNodes = MakeCheckBox("ShowNodes", page, 20, 12, "Chords", true);
-    gui.tglShowEdges = MakeCheckBox("ShowEdges", page, 180, 12, "Moves", true);
-    gui.tglHoverLabels = MakeCheckBox("HoverLabels", page, 340, 12, "Hover label", true);
+    gui.tglShowNodes = MakeCheckBox("ShowNodes", page, 10, 12, "Chords", true);
+    gui.tglShowEdges = MakeCheckBox("ShowEdges", page, 150, 12, "Moves", true);
+    gui.tglHoverLabels = MakeCheckBox("HoverLabels", page, 290, 12, "Hover", true);
     const SliderRow left{page, 10, 480};
     float y = 10 + kRow;
     left("NCNLabel", "Labels", y, gui.sldNCNLabel, gui.txtNCNLabel, &gui.btnResetNCNLabel);
@@ -113,6 +123,8 @@ void BuildDisplayTab(OrbifoldGUI& gui, Transform* page) {
     gui.btnMetricManhattan = MakeButton("MetricManhattan", page, 140, y + 3, 110, 34, "Manhattan", 16);
     gui.btnMetricOptimal = MakeButton("MetricOptimal", page, 255, y + 3, 110, 34, "Optimal", 16);
     gui.txtMetric = Label("Metric", page, 375, y, 120, 40, "", 16);
+    DarkCaption(gui.btnMetricManhattan);
+    DarkCaption(gui.btnMetricOptimal);
     y += kRow;
     left("SphereRadius", "Sphere size", y, gui.sldSphereRadius, gui.txtSphereRadius, nullptr);
     y += kRow;
@@ -186,6 +198,7 @@ void BuildAutopilotTab(OrbifoldGUI& gui, GameObject* host, Transform* page) {
 
     Label("Rate Caption", page, 10, y, 100, 40, "Rate", 20);
     auto* rate = host->AddComponent<RateButtonGroup>();
+    rate->colorInactive = Color(0.4f, 0.4f, 0.4f, 1);
     rate->btnOncePerLoop = MakeButton("RateOncePerLoop", page, 110, y + 3, 110, 34, "1/loop", 18);
     rate->btnOncePerBar = MakeButton("RateOncePerBar", page, 230, y + 3, 110, 34, "1/bar", 18);
     rate->btnTwicePerBar = MakeButton("RateTwicePerBar", page, 350, y + 3, 110, 34, "2/bar", 18);
@@ -206,6 +219,8 @@ void BuildAutopilotTab(OrbifoldGUI& gui, GameObject* host, Transform* page) {
     gui.btnArpOff = MakeButton("ArpOff", page, 110, y + 3, 90, 34, "Off", 18);
     gui.btnArpOnce = MakeButton("ArpOnce", page, 210, y + 3, 90, 34, "Once", 18);
     gui.txtArpMode = Label("ArpMode", page, 320, y, 100, 40, "", 20);
+    DarkCaption(gui.btnArpOff);
+    DarkCaption(gui.btnArpOnce);
     y += kRow;
     SliderRow{page, 10, 560}("ArpeggioSpeed", "Arp speed", y, gui.sldArpeggioSpeed, gui.txtArpeggioSpeed,
                              &gui.btnResetArpeggioSpeed);

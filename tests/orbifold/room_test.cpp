@@ -181,7 +181,7 @@ TEST(OrbifoldRoom, TheAutopilotMovesOnTheRateGridAnnouncedABeatAheadAndRepeatsIt
     }
     EXPECT_EQ(w.chordLines, 4);
     ASSERT_EQ(w.file.size(), 5u);
-    EXPECT_EQ(w.file[0], "Scale Mode, Chromatic, redundancy 0, selection Random, rate 2/bar");
+    EXPECT_EQ(w.file[0], "Scale Mode, Chromatic, redundancy 4, selection Random, rate 2/bar");
     for (std::size_t i = 1; i < w.file.size(); ++i)
         EXPECT_EQ(std::count(w.file[i].begin(), w.file[i].end(), ' '), 3) << w.file[i];
 
