@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/paths.hpp"
+#include "engine/base/prefs.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -18,6 +19,8 @@
 #include "engine/render/texture.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/kit/kit_widgets.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/video/video_player.hpp"
 #include "engine/xr/scripted_xr.hpp"
@@ -346,4 +349,106 @@ TEST(TheaterMenu, WithATheaterPlayerTheTogglerLeavesAAndF1Alone) {
     xr::ScriptedXR::SetButton(hands.right, "primaryButton", false);
     loop.step(3);
     EXPECT_TRUE(menu.canvasObject->activeSelf()) << "A";
+}
+
+TEST_F(Theater, RescanWalksTheStoredRootsAndLoadCurrentVideoPassesEntriesUnchecked) {
+    const std::string roots = tmp / "roots";
+    WriteText(roots + "/360/a/b/deep.MKV", "v");
+    WriteText(roots + "/360/notes.txt", "t");
+    WriteText(roots + "/flat/old.wmv", "v");
+    WriteText(tmp / "elsewhere/secret.mp4", "v");
+    fs::create_symlink(tmp / "elsewhere/secret.mp4", roots + "/flat/link.mp4");
+    fs::create_directory_symlink(tmp / "elsewhere", roots + "/flat/linked");
+    Prefs::SetString(TheaterControllerV3::k_VideoRootsKey, roots);
+    start();
+    LogCapture log;
+    player->RescanVideoRoots();
+    EXPECT_EQ(player->local360Videos, (std::vector<std::string>{"file://" + roots + "/360/a/b/deep.MKV"}));
+    EXPECT_EQ(player->local2DVideos, (std::vector<std::string>{"file://" + roots + "/flat/old.wmv"}));
+    EXPECT_TRUE(log.contains("[TheaterControllerV3] videoroots rescanned \xE2\x80\x94 360: 1, flat: 1"));
+
+    // The flat mode's list reaches the video player as it is, without PlayVideo's checks.
+    player->LoadCurrentVideo();
+    EXPECT_EQ(player->videoPlayer->url(), "file://" + roots + "/flat/old.wmv");
+    EXPECT_FALSE(log.contains("unsupported extension"));
+    player->local360Videos.clear();
+    player->ToggleMode();
+    EXPECT_TRUE(log.contains("[TheaterControllerV3] No local videos found for current mode."));
+    EXPECT_TRUE(log.contains("Mode now: Mode360"));
+    Prefs::DeleteKey(TheaterControllerV3::k_VideoRootsKey);
+}
+
+TEST_F(Theater, TriggerTogglesOncePerPullAndTheDebugLinesFollowTheState) {
+    start();
+    xr::ScriptedXR::Install(1);
+    xr::GeneralSettings::Manager()->InitializeLoaderSync();
+    xr::GeneralSettings::Manager()->StartSubsystems();
+    auto hands = xr::ScriptedXR::AddControllers();
+    loop.step();
+    LogCapture log;
+    auto trigger = [&](float v) {
+        xr::ScriptedXR::SetAxis(hands.right, "trigger", v);
+        loop.step(3);
+    };
+    trigger(0.8f);
+    trigger(0.3f);   // not released yet
+    trigger(0.9f);
+    EXPECT_EQ(log.count("Trigger pressed"), 1);
+    EXPECT_EQ(log.count("Paused"), 1);
+    trigger(0.05f);
+    trigger(0.9f);
+    EXPECT_EQ(log.count("Trigger pressed"), 2);
+    xr::ScriptedXR::SetButton(hands.right, "secondaryButton", true);
+    loop.step(3);
+    EXPECT_EQ(log.count("B button pressed"), 1);
+    EXPECT_EQ(player->currentMode, TheaterControllerV3::Mode::Mode360);
+
+    Vodavi::showDebug = true;
+    loop.step();
+    EXPECT_EQ(Vodavi::debAddTxt[25], "Mode: Mode360 | Source: Local");
+    EXPECT_EQ(Vodavi::debAddTxt[26], "Video: 1/1");
+    EXPECT_EQ(Vodavi::debAddTxt[27], "NumberedFrames360");
+    EXPECT_EQ(Vodavi::debAddTxt[28], "Seek: 10s (x4)");
+    EXPECT_EQ(Vodavi::debAddTxt[29], "GUI: Hidden");
+    EXPECT_EQ(Vodavi::debAddTxt[30], "Zoom: N/A (360 mode)");
+    EXPECT_EQ(Vodavi::debAddTxt[24].rfind("Video: Playing ", 0), 0u) << Vodavi::debAddTxt[24];
+    Vodavi::showDebug = false;
+}
+
+TEST_F(Theater, MirroredClipsKeepTheirMirrorThroughZoomAndTheMoviesTabPlaysItsClips) {
+    start();
+    auto plain = VideoClip::LoadResource("flat/NumberedFrames");
+    ASSERT_TRUE(plain);
+    auto mirrored = std::make_shared<VideoClip>("Il DomeneDio", plain->originalPath(), plain->info());
+    player->PlayVideoClip(mirrored, false);
+    EXPECT_TRUE(player->_screenFlippedX);
+    player->IncreaseFlatScreenSize();
+    EXPECT_LT(screen->transform()->localScale().x, 0);
+    player->PlayVideoClip(plain, false);
+    EXPECT_FALSE(player->_screenFlippedX);
+    EXPECT_GT(screen->transform()->localScale().x, 0);
+
+    // Buttons bound at start, thumbnails shown on their raw images, clips played in their mode.
+    auto* tab = GameObject::Create("Movies")->AddComponent<MoviesTabController>();
+    tab->theater = player;
+    tab->infoLabel = GameObject::Create("Info")->AddComponent<ui::Text>();
+    auto* b = GameObject::Create("Button")->AddComponent<ui::Button>();
+    auto* raw = GameObject::Create("Thumb", b->transform())->AddComponent<ui::RawImage>();
+    auto movie = std::make_shared<MovieEntry>();
+    movie->video = VideoClip::LoadResource("360/NumberedFrames360");
+    movie->thumbnail = std::make_shared<Texture2D>(4, 4);
+    movie->infoText = std::make_shared<TextAsset>(TextAsset{"info", "Three seconds all around."});
+    movie->is360 = true;
+    tab->movies[2] = movie;
+    tab->buttons[2] = b;
+    tab->buttons[3] = GameObject::Create("Unused")->AddComponent<ui::Button>();
+    loop.step();
+    EXPECT_EQ(raw->texture, movie->thumbnail);
+    b->onClick.Invoke();
+    EXPECT_EQ(tab->infoLabel->text, "Three seconds all around.");
+    EXPECT_EQ(player->currentMode, TheaterControllerV3::Mode::Mode360);
+    EXPECT_EQ(player->videoPlayer->clip(), movie->video);
+    tab->OnMovieClicked(3);   // an empty slot does nothing
+    tab->OnMovieClicked(9);
+    EXPECT_EQ(player->videoPlayer->clip(), movie->video);
 }
