@@ -16,18 +16,18 @@ namespace museum {
 namespace {
 
 template <class F>
-void OnClick(const engine::Ref<engine::ui::Button>& b, F f) {
-    if (engine::ui::Button* btn = b.get()) btn->onClick.AddListener(std::move(f));
+void OnClick(OrbifoldGUI* gui, const engine::Ref<engine::ui::Button>& b, F f) {
+    if (engine::ui::Button* btn = b.get()) btn->onClick.AddListener(gui->Guarded(std::move(f)));
 }
 
 template <class F>
-void OnSlide(const engine::Ref<engine::ui::Slider>& s, F f) {
-    if (engine::ui::Slider* sld = s.get()) sld->onValueChanged.AddListener(std::move(f));
+void OnSlide(OrbifoldGUI* gui, const engine::Ref<engine::ui::Slider>& s, F f) {
+    if (engine::ui::Slider* sld = s.get()) sld->onValueChanged.AddListener(gui->Guarded(std::move(f)));
 }
 
 template <class F>
-void OnSwitch(const engine::Ref<engine::ui::Toggle>& t, F f) {
-    if (engine::ui::Toggle* tgl = t.get()) tgl->onValueChanged.AddListener(std::move(f));
+void OnSwitch(OrbifoldGUI* gui, const engine::Ref<engine::ui::Toggle>& t, F f) {
+    if (engine::ui::Toggle* tgl = t.get()) tgl->onValueChanged.AddListener(gui->Guarded(std::move(f)));
 }
 
 void InitSlider(const engine::Ref<engine::ui::Slider>& s, float lo, float hi, float v) {
@@ -142,76 +142,76 @@ void OrbifoldGUI::Start() {
 }
 
 void OrbifoldGUI::AttachButtonListeners() {
-    OnClick(btnDisplayFull, [this] { SetDisplayMode(DisplayMode::Full); });
-    OnClick(btnDisplaySimple, [this] { SetDisplayMode(DisplayMode::Simple); });
-    OnClick(btnDisplayChordName, [this] { SetDisplayMode(DisplayMode::ChordName); });
-    OnClick(btnDisplayNone, [this] { SetDisplayMode(DisplayMode::None); });
-    OnClick(btnC0, [this] { GoToC0(); });
+    OnClick(this, btnDisplayFull, [this] { SetDisplayMode(DisplayMode::Full); });
+    OnClick(this, btnDisplaySimple, [this] { SetDisplayMode(DisplayMode::Simple); });
+    OnClick(this, btnDisplayChordName, [this] { SetDisplayMode(DisplayMode::ChordName); });
+    OnClick(this, btnDisplayNone, [this] { SetDisplayMode(DisplayMode::None); });
+    OnClick(this, btnC0, [this] { GoToC0(); });
     const std::array<const Btn*, 8> moves{&btnN1Minus, &btnN1Plus, &btnN2Minus, &btnN2Plus,
                                           &btnN3Minus, &btnN3Plus, &btnN4Minus, &btnN4Plus};
     for (int k = 0; k < 8; ++k) {
         const int voice = k / 2;
         const int delta = k % 2 == 0 ? -1 : 1;
-        OnClick(*moves[k], [voice, delta] {
+        OnClick(this, *moves[k], [voice, delta] {
             if (OrbifoldNavigator* nav = OrbifoldNavigator::Instance) nav->TryMove(voice, delta);
         });
     }
-    OnClick(btnResetNCNLabel, [this] { SetSliderValue(sldNCNLabel, 4); });
-    OnClick(btnResetNCNTetra, [this] { SetSliderValue(sldNCNTetra, static_cast<float>(defaultNCNTetra)); });
-    OnClick(btnResetNCNPyra, [this] { SetSliderValue(sldNCNPyra, static_cast<float>(defaultNCNPyra)); });
-    OnClick(btnVisualTypePyramids, [this] { SetVisualType(VisualType::OnlyPyramids); });
-    OnClick(btnVisualTypeTetraquarks, [this] { SetVisualType(VisualType::OnlyTetraquarks); });
-    OnClick(btnMetricManhattan, [this] { SetMetric(DistanceMetric::Manhattan); });
-    OnClick(btnMetricOptimal, [this] { SetMetric(DistanceMetric::OptimalMatching); });
-    OnClick(btnResetAngleXW, [this] { SetSliderValue(sldAngleXW, 0); });
-    OnClick(btnResetAngleYW, [this] { SetSliderValue(sldAngleYW, 0); });
-    OnClick(btnResetAngleZW, [this] { SetSliderValue(sldAngleZW, 0); });
-    OnClick(btnResetProjectionFactor, [this] { OnResetProjectionFactor(); });
-    OnClick(btnResetWorldScale, [this] { SetSliderValue(sldWorldScale, 2); });
-    OnClick(btnResetFollowerSize, [this] { SetSliderValue(sldFollowerSize, 0.5f); });
-    OnClick(btnArpOff, [this] { SetArpeggioOff(); });
-    OnClick(btnArpOnce, [this] { SetArpeggioOnce(); });
-    OnClick(btnResetArpeggioSpeed, [this] { SetSliderValue(sldArpeggioSpeed, 1); });
-    OnClick(btnRotXWP, [this] { OnRotXWPlus(); });
-    OnClick(btnRotXWM, [this] { OnRotXWMinus(); });
-    OnClick(btnRotYWP, [this] { OnRotYWPlus(); });
-    OnClick(btnRotYWM, [this] { OnRotYWMinus(); });
-    OnClick(btnRotPause, [this] { OnRotPause(); });
-    OnClick(btnRotZWP, [this] { OnRotZWPlus(); });
-    OnClick(btnRotZWM, [this] { OnRotZWMinus(); });
-    OnClick(btnLayoutToggle, [this] { OnLayoutToggleClicked(); });
-    OnClick(btnLayoutCube, [this] { OnLayoutCubeClicked(); });
-    OnClick(btnLayoutRing, [this] { OnLayoutRingClicked(); });
-    OnClick(btnClearAllPins, [this] { OnClearAllPinsClicked(); });
+    OnClick(this, btnResetNCNLabel, [this] { SetSliderValue(sldNCNLabel, 4); });
+    OnClick(this, btnResetNCNTetra, [this] { SetSliderValue(sldNCNTetra, static_cast<float>(defaultNCNTetra)); });
+    OnClick(this, btnResetNCNPyra, [this] { SetSliderValue(sldNCNPyra, static_cast<float>(defaultNCNPyra)); });
+    OnClick(this, btnVisualTypePyramids, [this] { SetVisualType(VisualType::OnlyPyramids); });
+    OnClick(this, btnVisualTypeTetraquarks, [this] { SetVisualType(VisualType::OnlyTetraquarks); });
+    OnClick(this, btnMetricManhattan, [this] { SetMetric(DistanceMetric::Manhattan); });
+    OnClick(this, btnMetricOptimal, [this] { SetMetric(DistanceMetric::OptimalMatching); });
+    OnClick(this, btnResetAngleXW, [this] { SetSliderValue(sldAngleXW, 0); });
+    OnClick(this, btnResetAngleYW, [this] { SetSliderValue(sldAngleYW, 0); });
+    OnClick(this, btnResetAngleZW, [this] { SetSliderValue(sldAngleZW, 0); });
+    OnClick(this, btnResetProjectionFactor, [this] { OnResetProjectionFactor(); });
+    OnClick(this, btnResetWorldScale, [this] { SetSliderValue(sldWorldScale, 2); });
+    OnClick(this, btnResetFollowerSize, [this] { SetSliderValue(sldFollowerSize, 0.5f); });
+    OnClick(this, btnArpOff, [this] { SetArpeggioOff(); });
+    OnClick(this, btnArpOnce, [this] { SetArpeggioOnce(); });
+    OnClick(this, btnResetArpeggioSpeed, [this] { SetSliderValue(sldArpeggioSpeed, 1); });
+    OnClick(this, btnRotXWP, [this] { OnRotXWPlus(); });
+    OnClick(this, btnRotXWM, [this] { OnRotXWMinus(); });
+    OnClick(this, btnRotYWP, [this] { OnRotYWPlus(); });
+    OnClick(this, btnRotYWM, [this] { OnRotYWMinus(); });
+    OnClick(this, btnRotPause, [this] { OnRotPause(); });
+    OnClick(this, btnRotZWP, [this] { OnRotZWPlus(); });
+    OnClick(this, btnRotZWM, [this] { OnRotZWMinus(); });
+    OnClick(this, btnLayoutToggle, [this] { OnLayoutToggleClicked(); });
+    OnClick(this, btnLayoutCube, [this] { OnLayoutCubeClicked(); });
+    OnClick(this, btnLayoutRing, [this] { OnLayoutRingClicked(); });
+    OnClick(this, btnClearAllPins, [this] { OnClearAllPinsClicked(); });
     using Mode = OrbifoldAutopilot::AutopilotMode;
-    OnClick(btnAutopilotRandomNeighbor, [this] { SetAutopilotMode(Mode::RandomNeighbor); });
-    OnClick(btnAutopilotRandomFiltered, [this] { SetAutopilotMode(Mode::OneVoiceRandom); });
-    OnClick(btnAutopilotNearestUnvisited, [this] { SetAutopilotMode(Mode::OneVoiceAlternate); });
-    OnClick(btnAutopilotCycleVisible, [this] { SetAutopilotMode(Mode::CycleVisibleStates); });
-    OnClick(btnCustomScale, [this] { OnCustomScaleClicked(); });
+    OnClick(this, btnAutopilotRandomNeighbor, [this] { SetAutopilotMode(Mode::RandomNeighbor); });
+    OnClick(this, btnAutopilotRandomFiltered, [this] { SetAutopilotMode(Mode::OneVoiceRandom); });
+    OnClick(this, btnAutopilotNearestUnvisited, [this] { SetAutopilotMode(Mode::OneVoiceAlternate); });
+    OnClick(this, btnAutopilotCycleVisible, [this] { SetAutopilotMode(Mode::CycleVisibleStates); });
+    OnClick(this, btnCustomScale, [this] { OnCustomScaleClicked(); });
 }
 
 void OrbifoldGUI::AttachSliderListeners() {
-    OnSlide(sldTextSize, [this](float v) { OnTextSizeChanged(v); });
-    OnSlide(sldNCNLabel, [this](float v) { OnNCNLabelChanged(v); });
-    OnSlide(sldNCNTetra, [this](float v) { OnNCNTetraChanged(v); });
-    OnSlide(sldNCNPyra, [this](float v) { OnNCNPyraChanged(v); });
-    OnSlide(sldAngleXW, [this](float v) { OnAngleSliderChanged(0, v); });
-    OnSlide(sldAngleYW, [this](float v) { OnAngleSliderChanged(1, v); });
-    OnSlide(sldAngleZW, [this](float v) { OnAngleSliderChanged(2, v); });
-    OnSlide(sldProjectionFactor, [this](float v) { OnProjectionFactorChanged(v); });
-    OnSlide(sldWorldScale, [this](float v) { OnWorldScaleChanged(v); });
-    OnSlide(sldSphereRadius, [this](float v) { OnSphereRadiusChanged(v); });
+    OnSlide(this, sldTextSize, [this](float v) { OnTextSizeChanged(v); });
+    OnSlide(this, sldNCNLabel, [this](float v) { OnNCNLabelChanged(v); });
+    OnSlide(this, sldNCNTetra, [this](float v) { OnNCNTetraChanged(v); });
+    OnSlide(this, sldNCNPyra, [this](float v) { OnNCNPyraChanged(v); });
+    OnSlide(this, sldAngleXW, [this](float v) { OnAngleSliderChanged(0, v); });
+    OnSlide(this, sldAngleYW, [this](float v) { OnAngleSliderChanged(1, v); });
+    OnSlide(this, sldAngleZW, [this](float v) { OnAngleSliderChanged(2, v); });
+    OnSlide(this, sldProjectionFactor, [this](float v) { OnProjectionFactorChanged(v); });
+    OnSlide(this, sldWorldScale, [this](float v) { OnWorldScaleChanged(v); });
+    OnSlide(this, sldSphereRadius, [this](float v) { OnSphereRadiusChanged(v); });
     if (engine::ui::Slider* s = sldSphereRadius.get()) {
         auto* trigger = s->GetComponent<engine::ui::EventTrigger>();
         if (!trigger) trigger = s->gameObject()->AddComponent<engine::ui::EventTrigger>();
         trigger->Add(engine::ui::EventTriggerType::PointerUp)
-            .callback.AddListener([this](engine::ui::BaseEventData&) { OnSphereRadiusReleased(); });
+            .callback.AddListener(Guarded([this](engine::ui::BaseEventData&) { OnSphereRadiusReleased(); }));
     }
-    OnSlide(sldTetraRadius, [this](float v) { OnTetraRadiusChanged(v); });
-    OnSlide(sldRotationSpeed, [this](float v) { OnRotationSpeedChanged(v); });
-    OnSlide(sldFollowerSize, [this](float v) { OnFollowerSizeChanged(v); });
-    OnSlide(sldArpeggioSpeed, [this](float v) { OnArpeggioSpeedChanged(v); });
+    OnSlide(this, sldTetraRadius, [this](float v) { OnTetraRadiusChanged(v); });
+    OnSlide(this, sldRotationSpeed, [this](float v) { OnRotationSpeedChanged(v); });
+    OnSlide(this, sldFollowerSize, [this](float v) { OnFollowerSizeChanged(v); });
+    OnSlide(this, sldArpeggioSpeed, [this](float v) { OnArpeggioSpeedChanged(v); });
 }
 
 void OrbifoldGUI::InitSliders() {
@@ -234,10 +234,10 @@ void OrbifoldGUI::InitSliders() {
 }
 
 void OrbifoldGUI::AttachSwitchListeners() {
-    OnSwitch(tglShowNodes, [this](bool on) { OnShowNodesChanged(on); });
-    OnSwitch(tglShowEdges, [this](bool on) { OnShowEdgesChanged(on); });
-    OnSwitch(tglHoverLabels, [this](bool on) { OnHoverLabelsChanged(on); });
-    OnSwitch(tglBypassNCN, [this](bool on) { OnBypassNCNChanged(on); });
+    OnSwitch(this, tglShowNodes, [this](bool on) { OnShowNodesChanged(on); });
+    OnSwitch(this, tglShowEdges, [this](bool on) { OnShowEdgesChanged(on); });
+    OnSwitch(this, tglHoverLabels, [this](bool on) { OnHoverLabelsChanged(on); });
+    OnSwitch(this, tglBypassNCN, [this](bool on) { OnBypassNCNChanged(on); });
 }
 
 engine::Routine OrbifoldGUI::AfterLoad() {

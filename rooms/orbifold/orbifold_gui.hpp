@@ -322,6 +322,14 @@ public:
     // "Chromatic", "Diatonic", ... as in the enumeration.
     static const char* ScaleTypeName(ScaleType t);
     OrbifoldRenderer* Renderer() const { return orbifoldRenderer.get(); }
+    // Wraps a listener for one of the panel's controls: it runs only while the panel exists
+    // (a control may outlive it).
+    template <class F>
+    auto Guarded(F f) {
+        return [self = engine::Ref<OrbifoldGUI>(this), f](auto&&... args) {
+            if (self) f(std::forward<decltype(args)>(args)...);
+        };
+    }
 
     OrbifoldGUI() = default;
     OrbifoldGUI(const OrbifoldGUI&) = delete;

@@ -281,3 +281,31 @@ TEST(OrbifoldPanel, AutopilotControlsAndTheSelectionSwitchSetFromTheSettingsWith
     g.tglAutopilot->Toggle();
     EXPECT_FALSE(pilot.IsActive());
 }
+
+TEST(OrbifoldPanel, ADestroyedPanelLeavesNoListenerBehind) {
+    PanelRoom p;
+    OrbifoldGUI* g = p.gui;
+    OrbifoldNavigator& nav = *p.room->nav;
+    LayoutManager& layouts = *LayoutManager::Instance;
+    AutopilotManager& settings = *AutopilotManager::Instance();
+    const std::size_t states = nav.OnStateChanged.size(), changes = layouts.OnLayoutChanged.size(),
+                      rates = settings.OnRateChanged.size();
+    engine::Ref<engine::ui::Button> move = g->btnN1Plus;
+    engine::Ref<engine::ui::Slider> spin = g->sldRotationSpeed;
+    engine::Ref<MyToggle> selection = g->tglSelectionMode;
+    engine::Destroy(g);
+    p.loop().step();
+    EXPECT_EQ(nav.OnStateChanged.size(), states - 1);
+    EXPECT_EQ(layouts.OnLayoutChanged.size(), changes - 4);
+    EXPECT_EQ(settings.OnRateChanged.size(), rates - 1);
+    // The controls outlive it and do nothing of its own any more.
+    spin->setValue(90);
+    EXPECT_EQ(p.room->renderer->rotationSpeed, 0);
+    selection->Toggle();
+    EXPECT_EQ(settings.ActiveSelectionMode(), AutopilotManager::SelectionMode::Random);
+    move->onClick.Invoke();
+    EXPECT_FALSE(nav.IsMoving);
+    settings.SetRate(AutopilotManager::AutopilotRate::TwicePerBar);
+    layouts.SwitchTo(LayoutManager::LayoutType::RingRadial);
+    p.loop().runFor(2.5);
+}
