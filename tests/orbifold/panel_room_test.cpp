@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 #include "engine/audio/audio_system.hpp"
@@ -36,7 +37,7 @@ namespace {
 class PanelRoomTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto dir = std::filesystem::temp_directory_path() / "zelm-orbifold-panel-room";
+        auto dir = std::filesystem::temp_directory_path() / ("zelm-orbifold-panel-room-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         Application::setPersistentDataPath(dir.string());
         Screen::setSize(1280, 720);

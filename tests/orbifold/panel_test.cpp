@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "engine/base/files.hpp"
 #include "engine/base/paths.hpp"
@@ -25,7 +26,7 @@ struct PanelRoom {
     std::unique_ptr<Room> room;
 
     explicit PanelRoom(RoomOptions o = {}, std::function<void()> before = {}) {
-        auto dir = std::filesystem::temp_directory_path() / "zelm-orbifold-panel";
+        auto dir = std::filesystem::temp_directory_path() / ("zelm-orbifold-panel-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         engine::Application::setPersistentDataPath(dir.string());
         auto extra = o.extra;
