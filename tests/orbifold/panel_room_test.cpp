@@ -28,6 +28,7 @@
 #include "services/autopilot/autopilot_buttons.hpp"
 #include "services/autopilot/progression_logger.hpp"
 #include "services/music/shepard_tone_player.hpp"
+#include "support/run_zelm.hpp"
 
 using namespace museum;
 using namespace engine;
@@ -193,4 +194,18 @@ TEST_F(PanelRoomTest, TheTabsShowTheirControlsOnTheScreen) {
             }
         EXPECT_GT(bright, 300) << tab;
     }
+}
+
+// The museum binary in flat mode: the menu in the screen's corner takes the mouse.
+TEST(PanelRoomApp, AHeadlessRunClicksTheChordsTabAndAMoveButton) {
+    const auto dir = std::filesystem::temp_directory_path() / "zelm-orbifold-panel-app";
+    std::filesystem::remove_all(dir);
+    const auto script = std::filesystem::temp_directory_path() / "zelm-orbifold-panel-click.txt";
+    std::ofstream(script) << "frame 10 mouse move 231 320\nframe 11 mouse down left\nframe 12 mouse up left\n"
+                             "frame 20 mouse move 210 194\nframe 21 mouse down left\nframe 22 mouse up left\n";
+    auto r = testsupport::RunZelm("--headless --scene 1 --frames 30 --data " + dir.string() + " --input-script " +
+                                  script.string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(r.has("EXECUTING CLICK ON: Chords")) << r.output;
+    EXPECT_TRUE(r.has("EXECUTING CLICK ON: N2Plus")) << r.output;
 }
