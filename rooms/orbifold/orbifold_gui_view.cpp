@@ -258,8 +258,12 @@ void OrbifoldGUI::OnLayoutChangedAnglesSync() {
 // ---- neighbour-count sliders -----------------------------------------------------------------
 
 void OrbifoldGUI::OnNCNTetraChanged(float v) {
-    if (engine::ui::Slider* label = sldNCNLabel.get(); label && v < label->value()) label->setValue(v);
-    if (engine::ui::Slider* pyra = sldNCNPyra.get(); pyra && v > pyra->value()) pyra->setValue(v);
+    // Once the panel runs. At start the tetrahedron slider gets its value before the pyramid
+    // slider has its range, and pushing that one (still 0..1) would pull this count to 1.
+    if (_started) {
+        if (engine::ui::Slider* label = sldNCNLabel.get(); label && v < label->value()) label->setValue(v);
+        if (engine::ui::Slider* pyra = sldNCNPyra.get(); pyra && v > pyra->value()) pyra->setValue(v);
+    }
     if (OrbifoldRenderer* r = Renderer()) r->SetNCNTetra(static_cast<int>(v));
     SetText(txtNCNTetra.get(), engine::Format("{0:F0}", v));
 }

@@ -84,15 +84,10 @@ struct GuiRoom {
         gui->sldProjectionFactor = MakeSlider("sldProjectionFactor");
         gui->txtProjectionFactor = MakeText("txtProjectionFactor");
         gui->btnResetProjectionFactor = MakeButton("btnResetProjectionFactor");
-        // The count sliders come with their ranges, as a scene gives them: the panel's start
-        // sets the tetrahedron count before the pyramid count, which must not clamp it.
         gui->sldNCNLabel = MakeSlider("sldNCNLabel");
-        gui->sldNCNLabel->setMaxValue(6);
         gui->sldNCNTetra = MakeSlider("sldNCNTetra");
         gui->txtNCNTetra = MakeText("txtNCNTetra");
         gui->sldNCNPyra = MakeSlider("sldNCNPyra");
-        gui->sldNCNPyra->setMaxValue(1364);
-        gui->sldNCNPyra->SetValueWithoutNotify(120);
         gui->txtNCNPyra = MakeText("txtNCNPyra");
         for (auto [b, n] : {std::pair{&gui->btnRotXWP, "btnRotXWP"}, std::pair{&gui->btnRotXWM, "btnRotXWM"},
                             std::pair{&gui->btnRotYWP, "btnRotYWP"}, std::pair{&gui->btnRotYWM, "btnRotYWM"},
