@@ -120,7 +120,7 @@ struct Walk {
 // The room as the museum builds it, with its autopilot switched on at 120 bpm and two moves
 // a bar, until `moves` moves were made.
 Walk WalkTheRoom(std::uint64_t seed, int moves) {
-    auto dir = std::filesystem::temp_directory_path() / "zelm-orbifold-walk";
+    auto dir = std::filesystem::temp_directory_path() / ("zelm-orbifold-walk-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     engine::Application::setPersistentDataPath(dir.string());
     engine::AudioSystem::Install(engine::AudioOutput::NullStepped);
@@ -186,7 +186,7 @@ TEST(OrbifoldRoom, TheAutopilotMovesOnTheRateGridAnnouncedABeatAheadAndRepeatsIt
         EXPECT_EQ(std::count(w.file[i].begin(), w.file[i].end(), ' '), 3) << w.file[i];
 
     // The same seed walks the same way.
-    const auto out = std::filesystem::temp_directory_path() / "zelm-orbifold-walk-again.txt";
+    const auto out = std::filesystem::temp_directory_path() / ("zelm-orbifold-walk-again-" + std::to_string(getpid()) + ".txt");
     std::filesystem::remove(out);
     const std::string cmd = "ZELM_WALK_OUT=" + out.string() + " /proc/" + std::to_string(getpid()) +
                             "/exe --gtest_filter=OrbifoldRoom.TheAutopilotMovesOnTheRateGridAnnouncedABeatAheadAndRepeatsItsSeed"
