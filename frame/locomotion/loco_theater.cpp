@@ -5,6 +5,7 @@
 #include "engine/input/input.hpp"
 #include "frame/input/zelm_input.hpp"
 #include "frame/mode/vr_mode_detector.hpp"
+#include "frame/records/vodavi.hpp"
 
 namespace ZELM::Locomotion {
 
@@ -42,7 +43,13 @@ void LocoTheaterV4::Update() {
         moveInput = ArrowInput(kb);
     } else {
         moveInput = ZELMInput::Get(Axis2D::PrimaryThumbstick);
-        const Vector2 turn = ZELMInput::Get(Axis2D::SecondaryThumbstick);
+        Vector2 turn = ZELMInput::Get(Axis2D::SecondaryThumbstick);
+        // On the desktop the turning stick is the mouse: while the menu is open the mouse is
+        // pointing at it, so the view only turns with the right button held.
+        if (!museum::VRModeDetector::IsVRInitialized() && (inMenu || ::Vodavi::guiON)) {
+            Mouse* mouse = Mouse::current();
+            if (!mouse || !mouse->isPressed(MouseButton::Right)) turn = {0, 0};
+        }
         if (turn.x * turn.x + turn.y * turn.y > 0.01f)
             transform()->Rotate(Vec3::up, turn.x * rotationSpeed * Time::deltaTime(), Space::World);
     }

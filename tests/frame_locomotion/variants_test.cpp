@@ -127,6 +127,32 @@ TEST(Variants, TheaterWalksAtOneSpeedWhenFlatModeIsForced) {
                      "LocoTheaterV4");
 }
 
+// On the desktop the theater's turning stick is the mouse; an open menu keeps the view still
+// unless the right button is held.
+TEST(Variants, TheTheaterTurnsWithTheMouseOnTheDesktopOnlyWhenTheMenuAllowsIt) {
+    TestLoop loop;
+    InputDevices::Install();
+    loop.start({Ground([](GameObject* rig) { rig->AddComponent<ZELM::Locomotion::LocoTheaterV4>(); })});
+    loop.step(5);
+    auto yawAfterMouse = [&](bool menuOpen, bool rightHeld) {
+        Vodavi::guiON = menuOpen;
+        Transform* rig = GameObject::Find("XR Origin (XR Rig)")->transform();
+        rig->setRotation(Quaternion(1, 0, 0, 0));
+        if (rightHeld) ScriptedInput::MouseDown(MouseButton::Right);
+        for (int i = 0; i < 10; ++i) {
+            ScriptedInput::MouseDelta({40, 0});
+            loop.step(1);
+        }
+        if (rightHeld) ScriptedInput::MouseUp(MouseButton::Right);
+        loop.step(1);
+        return EulerAngles(rig->rotation()).y;
+    };
+    EXPECT_NEAR(yawAfterMouse(true, false), 0, 1e-3f);
+    EXPECT_GT(std::abs(yawAfterMouse(true, true)), 1.0f);
+    EXPECT_GT(std::abs(yawAfterMouse(false, false)), 1.0f);
+    Vodavi::guiON = false;
+}
+
 // Both index triggers and both sticks pushed forward for a second.
 float VrSpeed(const std::function<void(GameObject*)>& add) {
     TestLoop loop;
