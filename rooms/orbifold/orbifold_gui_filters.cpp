@@ -115,12 +115,12 @@ void OrbifoldGUI::OnScaleTypeSelected(Orbifold::ScaleTypeButton* btn) {
     _customMode = false;
     SetCustomButtonTint(false);
     _currentScaleType = btn->scaleType;
-    for (Orbifold::ScaleTypeButton* b : engine::FindObjectsOfType<Orbifold::ScaleTypeButton>()) b->SetOn(b == btn);
+    for (Orbifold::ScaleTypeButton* b : engine::FindObjectsOfType<Orbifold::ScaleTypeButton>(true)) b->SetOn(b == btn);
     OnScaleParamChanged();
 }
 
 void OrbifoldGUI::RefreshScaleTypeButtons() {
-    for (Orbifold::ScaleTypeButton* b : engine::FindObjectsOfType<Orbifold::ScaleTypeButton>())
+    for (Orbifold::ScaleTypeButton* b : engine::FindObjectsOfType<Orbifold::ScaleTypeButton>(true))
         b->SetOn(b->scaleType == _currentScaleType);
 }
 
@@ -146,7 +146,7 @@ void OrbifoldGUI::OnCustomScaleClicked() {
     else _customSet->assign(12, true);
     if (OrbifoldRenderer* r = Renderer()) r->SetScaleFilter(ToArray(_customSet));
     if (Orbifold::MiniOstrel* o = miniOstrel.get()) o->SetScaleSet(_customSet);
-    for (Orbifold::ScaleTypeButton* b : engine::FindObjectsOfType<Orbifold::ScaleTypeButton>()) b->SetOn(false);
+    for (Orbifold::ScaleTypeButton* b : engine::FindObjectsOfType<Orbifold::ScaleTypeButton>(true)) b->SetOn(false);
     SetCustomButtonTint(true);
     OnFilterChanged.invoke();
     WriteScaleLogLine();
@@ -211,7 +211,7 @@ void OrbifoldGUI::OnFilterItemToggled(Orbifold::ChordFilterItem* item, std::opti
 }
 
 void OrbifoldGUI::ClearChordFilter() {
-    for (Orbifold::ChordFilterItem* i : engine::FindObjectsOfType<Orbifold::ChordFilterItem>()) i->SetOn(false);
+    for (Orbifold::ChordFilterItem* i : engine::FindObjectsOfType<Orbifold::ChordFilterItem>(true)) i->SetOn(false);
     _selectedFilters.clear();
     _filterActive = false;
     if (OrbifoldRenderer* r = Renderer()) r->ClearFilter();

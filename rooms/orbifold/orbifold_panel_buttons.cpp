@@ -42,6 +42,8 @@ void ChordFilterItem::Awake() {
 }
 
 void ChordFilterItem::Start() {
+    // An item that wakes after the panel started (its page shown later) takes the panel's state.
+    if (museum::OrbifoldGUI* gui = FindPanel(); gui && gui->_started) SetOn(gui->_selectedFilters.count(chordType) > 0);
     if (_button) _button->onClick.AddListener([self = engine::Ref<ChordFilterItem>(this)] {
         if (self) self->OnClick();
     });
@@ -91,8 +93,11 @@ void ScaleTypeButton::Awake() {
 }
 
 void ScaleTypeButton::Start() {
+    museum::OrbifoldGUI* gui = FindPanel();
     engine::Debug::Log(std::string("[ScaleTypeButton] Start: ") + museum::OrbifoldGUI::ScaleTypeName(scaleType) +
-                       " | gui found: " + (FindPanel() ? "True" : "False"));
+                       " | gui found: " + (gui ? "True" : "False"));
+    // A button that wakes after the panel started (its page shown later) shows the panel's type.
+    if (gui && gui->_started) SetOn(!gui->_customMode && gui->_currentScaleType == scaleType);
     if (_button) _button->onClick.AddListener([self = engine::Ref<ScaleTypeButton>(this)] {
         if (self) self->OnClick();
     });

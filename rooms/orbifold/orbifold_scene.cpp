@@ -19,6 +19,7 @@
 #include "rooms/orbifold/chord_interaction_manager.hpp"
 #include "rooms/orbifold/orbifold_raycast_bridge.hpp"
 #include "rooms/orbifold/ostrel_raycast_bridge.hpp"
+#include "rooms/orbifold/orbifold_scene_filters.hpp"
 #include "rooms/orbifold/state_ring.hpp"
 #include "services/music/music_carrier.hpp"
 #include "services/music/music_clock.hpp"
@@ -111,7 +112,9 @@ void BuildOrbifoldScene(engine::Scene&) {
     RoomMenu menu = BuildRoomMenu();
     // The ring of the current chord, beside the menu ("MiniOstrelState", the panel's state ring).
     Orbifold::MiniOstrel* stateRing = BuildStateRing(menu);
-    PlaceOrbifoldPanel(menu, renderer, projector, autopilot)->miniOstrelState = stateRing;
+    OrbifoldGUI* gui = PlaceOrbifoldPanel(menu, renderer, projector, autopilot);
+    gui->miniOstrelState = stateRing;
+    Orbifold::MiniOstrel* scaleRing = PlaceOrbifoldFilterControls(*gui, menu);
 
     // Pointing at chords and at the ring widget's balls: the mouse in flat mode, the right
     // laser in VR, both from the rig's camera.
@@ -125,6 +128,7 @@ void BuildOrbifoldScene(engine::Scene&) {
         chords->chordLayer = 1 << chordLayer;
         auto* balls = rig.camera->gameObject()->AddComponent<Orbifold::OstrelRaycastBridge>();
         balls->ostrelLayer = 1 << ballLayer;
+        balls->miniOstrel = scaleRing;
     }
 }
 

@@ -46,7 +46,9 @@ void OstrelRaycastBridge::Update() {
     const engine::Ray ray = museum::pointer::PointerRay(*this, rayOrigin.get(), _laser, _nextLaserSearchFrame);
     int pc = -1;
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(ray, hit, maxDistance, ostrelLayer) && hit.collider)
+    // Only this widget's balls: the room's other ring widgets share the layer.
+    if (engine::Physics::Raycast(ray, hit, maxDistance, ostrelLayer) && hit.collider &&
+        hit.collider->transform()->IsChildOf(widget->transform()))
         pc = PitchClassFromBallName(hit.collider->gameObject()->name());
 
     if (pc != _lastHitPc) {
