@@ -1,5 +1,7 @@
 #include "rooms/orbifold/chord_interaction_manager.hpp"
 
+#include "engine/base/format.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "rooms/orbifold/orbifold_renderer.hpp"
 
@@ -73,6 +75,7 @@ void ChordInteractionManager::OnPointerRelease(int chordId) {
     if (wasLong || pressed < 0 || chordId != pressed) return;
 
     IChordDisplay* d = Display();
+    engine::Debug::Log(engine::Format("[ChordInteractionManager] Click on chord {0}", chordId));
     if (!IsPinned(chordId)) {
         _pinnedChordIds.insert(chordId);
         if (d) d->SetPinState(chordId, true);

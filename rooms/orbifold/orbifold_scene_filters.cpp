@@ -69,6 +69,16 @@ public:
     }
 };
 
+// The panel sits on the menu, which the visitor closes: its per-frame step (the L key, the
+// layout toggle's dimming, the cube's automatic rotation) goes on from here while it is hidden.
+class PanelStepWhileHidden : public Component {
+public:
+    Ref<OrbifoldGUI> gui;
+    void Update() override {
+        if (OrbifoldGUI* g = gui.get(); g && g->_started && !g->isActiveAndEnabled()) g->Update();
+    }
+};
+
 Transform* Slot(RoomMenu& menu, const std::string& path) {
     Transform* t = menu.contents ? menu.contents->transform()->Find(path) : nullptr;
     if (!t) Debug::LogWarning("[OrbifoldScene] panel place not found: " + path);
@@ -199,6 +209,7 @@ Orbifold::MiniOstrel* PlaceOrbifoldFilterControls(OrbifoldGUI& gui, RoomMenu& me
     PlaceChordFilterList(gui, menu);
     PlacePianoButtons(menu);
     PlaceViewButtons(gui, menu);
+    GameObject::Create("OrbifoldPanelStep")->AddComponent<PanelStepWhileHidden>()->gui = &gui;
     return ring;
 }
 
