@@ -1,0 +1,133 @@
+// A frame of the finished Orbifold room ("1Orbifold" with its panel and menu) while it is
+// busy: the view turning (the ring layout turning about its vertical axis, or the cube
+// rotating by itself in the x-w and y-w planes), the autopilot moving twice a bar, and the
+// chord-type filter on (dominant and minor sevenths, chord mode), drawn off-screen at
+// 1280x720:
+// - simulation and draw submission: the loop's step with the camera off, then the gathering
+//   of every renderer for the main camera, as the drawing pass does it;
+// - whole off-screen frames, GPU finished ("fps").
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/base/paths.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/test_loop.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/renderers.hpp"
+#include "frame/build_list.hpp"
+#include "rooms/orbifold/chord_layout.hpp"
+#include "rooms/orbifold/layout_manager.hpp"
+#include "rooms/orbifold/orbifold_autopilot.hpp"
+#include "rooms/orbifold/orbifold_gui.hpp"
+#include "rooms/orbifold/orbifold_panel_buttons.hpp"
+#include "services/autopilot/autopilot_manager.hpp"
+
+using namespace engine;
+using namespace museum;
+
+namespace {
+
+struct World {
+    TestLoop loop;
+    RenderSystem* render = nullptr;
+    OrbifoldGUI* gui = nullptr;
+    Camera* camera = nullptr;
+    int ringShown = -1;  // layout the room is in: -1 not set up yet, 0 cube, 1 ring
+};
+
+World& world() {
+    static World* w = [] {
+        auto* made = new World();
+        // Settings and logs of the run (the autopilot's rate is saved) go to a folder of its own.
+        Paths::setPersistentDataPath((std::filesystem::temp_directory_path() / "zelm-bench-orbifold-room").string());
+        auto rs = RenderSystem::CreateOffscreen(1280, 720);
+        made->render = rs.get();
+        Engine::instance().addSystem(std::move(rs));
+        museum::Install();
+        made->loop.start(1);
+        made->loop.step(3);
+        made->camera = Camera::main();
+        made->gui = FindObjectOfType<OrbifoldGUI>(true);
+        // Chord mode with two chord types, and the autopilot on.
+        OrbifoldGUI& g = *made->gui;
+        g.SetMode_ChordVsScale(true);
+        for (auto* item : FindObjectsOfType<Orbifold::ChordFilterItem>(true))
+            if (item->chordType == ChordType::Dom7 || item->chordType == ChordType::Min7) g.OnFilterItemToggled(item, true);
+        AutopilotManager::Instance()->SetRate(AutopilotManager::AutopilotRate::TwicePerBar);
+        g.SetAutopilotActive(true);
+        return made;
+    }();
+    return *w;
+}
+
+// The ring turning at its start speed about y, or the cube turning by itself.
+void Turning(World& w, bool ring) {
+    const int want = ring ? 1 : 0;
+    if (w.ringShown == want) return;
+    LayoutManager* lm = LayoutManager::Instance;
+    lm->SwitchTo(ring ? LayoutManager::LayoutType::RingRadial : LayoutManager::LayoutType::Cube);
+    while (lm->IsTransitioning()) w.loop.step();
+    w.loop.step();
+    auto* r = dynamic_cast<RingRadialLayout*>(lm->ringLayout.get());
+    if (ring) {
+        w.gui->OnRotPause();  // the cube's rotation off first: the pause stops the ring instead
+        r->AccelWorldRotationY(+1);
+    } else {
+        r->StopAllWorldRotations();
+        w.gui->OnRotXWPlus();
+        w.gui->OnRotYWPlus();
+    }
+    w.ringShown = want;
+}
+
+void BM_BusyRoomFrameSimulationAndSubmission(benchmark::State& state) {
+    World& w = world();
+    Turning(w, state.range(0) != 0);
+    Camera* cam = w.camera;
+    render::ViewInfo view;
+    long items = 0;
+    const int seq0 = OrbifoldAutopilot::AutopilotLogSeq;
+    for (auto _ : state) {
+        cam->setEnabled(false);
+        w.loop.step();
+        cam->setEnabled(true);
+        view.position = cam->transform()->position();
+        view.view = cam->worldToCameraMatrix();
+        view.proj = cam->projectionMatrix();
+        render::DrawSink sink;
+        sink.view = &view;
+        for (Renderer* r : Renderer::All()) {
+            if (r->isDestroying() || !r->isActiveAndEnabled()) continue;
+            if (!(cam->cullingMask & (1 << (r->gameObject()->layer() & 31)))) continue;
+            r->Gather(sink);
+        }
+        items = static_cast<long>(sink.items.size());
+        benchmark::DoNotOptimize(sink.items.data());
+    }
+    state.counters["draw_items"] = static_cast<double>(items);
+    state.counters["log_lines"] = OrbifoldAutopilot::AutopilotLogSeq - seq0;  // autopilot moves and filter lines
+    state.counters["shown"] = OrbifoldRenderer::Instance->ActiveChordCount();
+}
+BENCHMARK(BM_BusyRoomFrameSimulationAndSubmission)->Arg(1)->Arg(0)->ArgName("ring")->Unit(benchmark::kMillisecond);
+
+void BM_BusyRoomOffscreen1280x720(benchmark::State& state) {
+    World& w = world();
+    Turning(w, state.range(0) != 0);
+    long frames = 0;
+    for (auto _ : state) {
+        w.loop.step();
+        w.render->finishGpu();
+        ++frames;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = w.render->stats().drawCalls;
+    state.counters["triangles"] = w.render->stats().triangles;
+}
+BENCHMARK(BM_BusyRoomOffscreen1280x720)->Arg(1)->Arg(0)->ArgName("ring")->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
