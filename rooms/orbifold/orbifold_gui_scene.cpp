@@ -144,6 +144,9 @@ void BuildDisplayTab(OrbifoldGUI& gui, Transform* page) {
     right("AngleYW", "Turn y-w", y, gui.sldAngleYW, gui.txtAngleYW, &gui.btnResetAngleYW);
     y += kRow;
     right("AngleZW", "Turn z-w", y, gui.sldAngleZW, gui.txtAngleZW, &gui.btnResetAngleZW);
+    // The angles start at rest, where the sliders already stand, so no change fills these.
+    for (auto* t : {&gui.txtAngleXW, &gui.txtAngleYW, &gui.txtAngleZW})
+        if (*t) (*t)->text = "0°";
     y += kRow;
     right("ProjectionFactor", "Depth", y, gui.sldProjectionFactor, gui.txtProjectionFactor, &gui.btnResetProjectionFactor);
     y += kRow;

@@ -194,6 +194,13 @@ TEST_F(PanelRoomTest, TheTabsShowTheirControlsOnTheScreen) {
             }
         EXPECT_GT(bright, 300) << tab;
     }
+    // Every value beside a slider reads something from the start, also those whose slider
+    // starts where it already stood.
+    for (auto* t : {&gui->txtAngleXW, &gui->txtAngleYW, &gui->txtAngleZW, &gui->txtProjectionFactor,
+                    &gui->txtWorldScale, &gui->txtSphereRadius, &gui->txtTetraRadius, &gui->txtRotationSpeed,
+                    &gui->txtFollowerSize, &gui->txtNCNLabel, &gui->txtNCNTetra, &gui->txtNCNPyra,
+                    &gui->txtTextSizeVal, &gui->txtArpeggioSpeed})
+        if (*t) EXPECT_FALSE((*t)->text.empty()) << (*t)->gameObject()->name();
 }
 
 // The museum binary in flat mode: the menu in the screen's corner takes the mouse.
