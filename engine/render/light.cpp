@@ -8,8 +8,9 @@ namespace engine {
 
 namespace {
 std::vector<Light*>& lights() {
-    static std::vector<Light*> l;
-    return l;
+    // Never destroyed: objects still alive when the process exits unregister during static teardown.
+    static auto* l = new std::vector<Light*>();
+    return *l;
 }
 struct Settings {
     AmbientMode mode = AmbientMode::Skybox;

@@ -121,8 +121,9 @@ std::shared_ptr<Material> render::DefaultSpriteMaterial() {
 
 namespace {
 std::vector<Renderer*>& registry() {
-    static std::vector<Renderer*> r;
-    return r;
+    // Never destroyed: objects still alive when the process exits unregister during static teardown.
+    static auto* r = new std::vector<Renderer*>();
+    return *r;
 }
 int g_lastDrawnFrame = -1;
 }  // namespace

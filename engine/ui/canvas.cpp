@@ -74,8 +74,9 @@ int Add(const std::string& name) {
 
 namespace {
 std::vector<Canvas*>& canvasList() {
-    static std::vector<Canvas*> list;
-    return list;
+    // Never destroyed: objects still alive when the process exits unregister during static teardown.
+    static auto* list = new std::vector<Canvas*>();
+    return *list;
 }
 
 Canvas* parentCanvas(const Canvas* c) {

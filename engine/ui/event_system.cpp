@@ -49,12 +49,14 @@ void reportFailure(const Component* c, const char* what) {
 
 namespace {
 std::vector<BaseRaycaster*>& raycasterList() {
-    static std::vector<BaseRaycaster*> list;
-    return list;
+    // Never destroyed: objects still alive when the process exits unregister during static teardown.
+    static auto* list = new std::vector<BaseRaycaster*>();
+    return *list;
 }
 std::vector<EventSystem*>& systemList() {
-    static std::vector<EventSystem*> list;
-    return list;
+    // Never destroyed: objects still alive when the process exits unregister during static teardown.
+    static auto* list = new std::vector<EventSystem*>();
+    return *list;
 }
 }  // namespace
 

@@ -10,8 +10,9 @@ namespace engine::ui {
 
 namespace {
 std::vector<LayoutController*>& controllers() {
-    static std::vector<LayoutController*> list;
-    return list;
+    // Never destroyed: objects still alive when the process exits unregister during static teardown.
+    static auto* list = new std::vector<LayoutController*>();
+    return *list;
 }
 
 struct Sizes {

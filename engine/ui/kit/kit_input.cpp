@@ -30,8 +30,9 @@ VREventSystem* VREventSystem::Ensure(GameObject* go) {
 
 namespace {
 std::vector<VRInputModuleBase*>& modules() {
-    static std::vector<VRInputModuleBase*> list;
-    return list;
+    // Never destroyed: objects still alive when the process exits unregister during static teardown.
+    static auto* list = new std::vector<VRInputModuleBase*>();
+    return *list;
 }
 }  // namespace
 
