@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/ui/rect_transform.hpp"
-#include "rooms/orbifold/orbifold_panel_kit.hpp"
+#include "frame/panels/panel_kit.hpp"
 #include "services/autopilot/autopilot_buttons.hpp"
 
 namespace museum {

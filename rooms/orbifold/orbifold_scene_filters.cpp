@@ -7,7 +7,7 @@
 #include "engine/render/text_mesh.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "rooms/orbifold/orbifold_panel_buttons.hpp"
-#include "rooms/orbifold/orbifold_panel_kit.hpp"
+#include "frame/panels/panel_kit.hpp"
 #include "rooms/orbifold/state_ring.hpp"
 
 namespace museum {

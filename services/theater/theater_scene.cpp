@@ -22,6 +22,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/video/video_player.hpp"
 #include "frame/build_list.hpp"
+#include "frame/panels/panel_kit.hpp"
 #include "frame/panels/room_menu.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "services/theater/populate_theater.hpp"
@@ -35,64 +36,24 @@ using namespace engine::ui;
 
 namespace {
 
-const Color kText{0.93f, 0.94f, 0.96f, 1};
-const Color kButton{0.22f, 0.26f, 0.34f, 1};
-
-GameObject* rect(const std::string& name, Transform* parent, Vector2 aMin, Vector2 aMax, Vector2 oMin = {0, 0},
-                 Vector2 oMax = {0, 0}) {
-    GameObject* go = CreateUIObject(name, parent);
-    RectTransform* r = RectTransform::Of(go);
-    r->setAnchors(aMin, aMax);
-    r->setOffsetMin(oMin);
-    r->setOffsetMax(oMax);
-    return go;
-}
-
-// A rectangle of a fixed size whose top-left corner sits at (x, -y) from the parent's top left.
-GameObject* placed(const std::string& name, Transform* parent, float x, float y, float w, float h) {
-    GameObject* go = CreateUIObject(name, parent);
-    RectTransform* r = RectTransform::Of(go);
-    r->setAnchors({0, 1}, {0, 1});
-    r->setPivot({0, 1});
-    r->setSizeDelta({w, h});
-    r->setAnchoredPosition({x, -y});
-    return go;
-}
-
-Text* textOn(GameObject* go, const std::string& s, float size, TextAnchor align = TextAnchor::MiddleLeft) {
-    Text* t = go->AddComponent<Text>();
-    t->text = s;
-    t->fontSize = size;
-    t->alignment = align;
-    t->color = kText;
-    t->raycastTarget = false;
-    return t;
-}
-
-Text* label(const std::string& name, Transform* parent, float x, float y, float w, float h, const std::string& s,
-            float size = 22, TextAnchor align = TextAnchor::MiddleLeft) {
-    return textOn(placed(name, parent, x, y, w, h), s, size, align);
-}
+using panelkit::AddText;
+using panelkit::Label;
+using panelkit::Placed;
+using panelkit::Rect;
 
 Button* button(const std::string& name, Transform* parent, float x, float y, float w, float h, const std::string& s) {
-    GameObject* go = placed(name, parent, x, y, w, h);
-    Image* back = go->AddComponent<Image>();
-    back->color = kButton;
-    Button* b = go->AddComponent<Button>();
-    b->targetGraphic = back;
-    textOn(rect("Text", go->transform(), {0, 0}, {1, 1}), s, 22, TextAnchor::MiddleCenter);
-    return b;
+    return panelkit::MakeButton(name, parent, x, y, w, h, s, 22);
 }
 
 // A clipped, vertically scrolling list; returns its content, which grows with its rows.
 Transform* scrollList(const std::string& name, Transform* parent, Vector2 oMin, Vector2 oMax) {
-    GameObject* view = rect(name, parent, {0, 0}, {1, 1}, oMin, oMax);
+    GameObject* view = Rect(name, parent, {0, 0}, {1, 1}, oMin, oMax);
     view->AddComponent<Image>()->color = {0, 0, 0, 0.35f};
     view->AddComponent<RectMask2D>();
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     scroll->movementType = ScrollRect::MovementType::Clamped;
-    GameObject* content = rect("Content", view->transform(), {0, 1}, {1, 1});
+    GameObject* content = Rect("Content", view->transform(), {0, 1}, {1, 1});
     RectTransform::Of(content)->setPivot({0.5f, 1});
     auto* column = content->AddComponent<VerticalLayoutGroup>();
     column->childForceExpandHeight = false;
@@ -111,13 +72,13 @@ GameObject* cardTemplate(const std::string& name, Transform* parent) {
     Image* back = go->AddComponent<Image>();
     back->color = {0.16f, 0.17f, 0.21f, 0.97f};
     auto* item = go->AddComponent<kit::CardItem>();
-    GameObject* pic = rect("Image", go->transform(), {0, 0}, {0, 1}, {6, 6}, {150, -6});
+    GameObject* pic = Rect("Image", go->transform(), {0, 0}, {0, 1}, {6, 6}, {150, -6});
     item->image = pic->AddComponent<Image>();
     item->image->preserveAspect = true;
     item->image->raycastTarget = false;
-    item->titleText = textOn(rect("Title", go->transform(), {0, 1}, {1, 1}, {160, -40}, {-8, -6}), "", 24);
-    item->subtitleText = textOn(rect("Subtitle", go->transform(), {0, 1}, {1, 1}, {160, -40}, {-8, -40}), "", 14);
-    item->descriptionText = textOn(rect("Description", go->transform(), {0, 0}, {1, 1}, {160, 6}, {-8, -44}), "", 15);
+    item->titleText = AddText(Rect("Title", go->transform(), {0, 1}, {1, 1}, {160, -40}, {-8, -6}), "", 24);
+    item->subtitleText = AddText(Rect("Subtitle", go->transform(), {0, 1}, {1, 1}, {160, -40}, {-8, -40}), "", 14);
+    item->descriptionText = AddText(Rect("Description", go->transform(), {0, 0}, {1, 1}, {160, 6}, {-8, -44}), "", 15);
     go->SetActive(false);
     return go;
 }
@@ -126,15 +87,15 @@ GameObject* cardTemplate(const std::string& name, Transform* parent) {
 kit::CardList* videoTab(RoomMenu& menu, const std::string& tabLabel, const std::string& page, const std::string& heading,
                         Text** details) {
     GameObject* root = AddMenuTab(menu, tabLabel, page);
-    label("Heading", root->transform(), 24, 12, 600, 36, heading, 26);
+    Label("Heading", root->transform(), 24, 12, 600, 36, heading, 26);
     Transform* content = scrollList("Cards", root->transform(), {20, 20}, {-380, -56});
     GameObject* tpl = cardTemplate("VideoCard", root->transform());
     auto* list = root->AddComponent<kit::CardList>();
     list->content = content;
     list->cardTemplate = tpl;
-    GameObject* box = rect("Details", root->transform(), {1, 0}, {1, 1}, {-360, 20}, {-20, -56});
+    GameObject* box = Rect("Details", root->transform(), {1, 0}, {1, 1}, {-360, 20}, {-20, -56});
     box->AddComponent<Image>()->color = {0, 0, 0, 0.25f};
-    Text* t = textOn(rect("Text", box->transform(), {0, 0}, {1, 1}, {12, 12}, {-12, -12}), "", 20, TextAnchor::UpperLeft);
+    Text* t = AddText(Rect("Text", box->transform(), {0, 0}, {1, 1}, {12, 12}, {-12, -12}), "", 20, TextAnchor::UpperLeft);
     *details = t;
     return list;
 }
@@ -286,7 +247,7 @@ void BuildTheaterScene(Scene& scene) {
     // The player's own tab: its buttons, the messages, the file browser and the web panel.
     GameObject* page = AddMenuTab(menu, "Player", "PlayerTab");
     Transform* p = page->transform();
-    label("Heading", p, 24, 12, 600, 36, "Player", 26);
+    Label("Heading", p, 24, 12, 600, 36, "Player", 26);
     button("PlayPause", p, 24, 60, 200, 50, "Play / Pause")->onClick.AddListener([player] { player->TogglePlayPause(); });
     button("Mode", p, 240, 60, 200, 50, "360 / Flat")->onClick.AddListener([player] { player->ToggleMode(); });
     button("ZoomIn", p, 456, 60, 120, 50, "Zoom +")->onClick.AddListener([player] { player->IncreaseFlatScreenSize(); });
@@ -294,21 +255,21 @@ void BuildTheaterScene(Scene& scene) {
     button("Rescan", p, 24, 126, 200, 50, "Rescan folders")->onClick.AddListener([player] { player->RescanVideoRoots(); });
     Button* browse = button("Browse", p, 240, 126, 200, 50, "Browse files");
     Button* web = button("Web", p, 456, 126, 256, 50, "Web");
-    label("RootsCaption", p, 24, 196, 170, 34, "Video roots:", 20);
-    player->tmpVideoRootsLabel = label("Roots", p, 194, 196, 760, 34, "", 20);
-    Text* error = label("Error", p, 24, 240, 940, 90, "", 22, TextAnchor::UpperLeft);
+    Label("RootsCaption", p, 24, 196, 170, 34, "Video roots:", 20);
+    player->tmpVideoRootsLabel = Label("Roots", p, 194, 196, 760, 34, "", 20);
+    Text* error = Label("Error", p, 24, 240, 940, 90, "", 22, TextAnchor::UpperLeft);
     error->color = {1.0f, 0.55f, 0.45f, 1};
     player->tmpErrorLabel = error;
-    label("Keys", p, 24, 340, 940, 200,
+    Label("Keys", p, 24, 340, 940, 200,
           "Space: play or pause. Arrows: wind back and forward (Shift: faster). H or M: 360 or flat. "
           "U: library or web address. A or F1: this menu. Plus and minus: the screen's size.",
           20, TextAnchor::UpperLeft);
 
     // The file browser, over the player's page while open.
-    GameObject* browserPanel = rect("FileBrowser", p, {0, 0}, {1, 1});
+    GameObject* browserPanel = Rect("FileBrowser", p, {0, 0}, {1, 1});
     browserPanel->AddComponent<Image>()->color = {0.05f, 0.06f, 0.09f, 0.98f};
     Transform* bp = browserPanel->transform();
-    Text* pathText = label("Path", bp, 24, 10, 560, 40, "", 18);
+    Text* pathText = Label("Path", bp, 24, 10, 560, 40, "", 18);
     Button* up = button("Up", bp, 590, 10, 90, 40, "Up");
     Button* reload = button("Reload", bp, 690, 10, 110, 40, "Reload");
     Button* close = button("Close", bp, 810, 10, 150, 40, "Close");
@@ -330,13 +291,13 @@ void BuildTheaterScene(Scene& scene) {
     browse->onClick.AddListener([browserPanel] { browserPanel->SetActive(true); });
 
     // The web panel, switched off in this build.
-    GameObject* webPanel = rect("WebBrowser", p, {0, 0}, {1, 1});
+    GameObject* webPanel = Rect("WebBrowser", p, {0, 0}, {1, 1});
     webPanel->AddComponent<Image>()->color = {0.05f, 0.06f, 0.09f, 0.98f};
     Transform* wp = webPanel->transform();
-    GameObject* field = placed("UrlBar", wp, 24, 14, 560, 44);
+    GameObject* field = Placed("UrlBar", wp, 24, 14, 560, 44);
     field->AddComponent<Image>()->color = {0.12f, 0.13f, 0.16f, 1};
     auto* input = field->AddComponent<InputField>();
-    input->textComponent = textOn(rect("Text", field->transform(), {0, 0}, {1, 1}, {10, 0}, {-10, 0}), "", 20);
+    input->textComponent = AddText(Rect("Text", field->transform(), {0, 0}, {1, 1}, {10, 0}, {-10, 0}), "", 20);
     // On an object of its own, so that it starts with the scene and keeps the panel closed.
     auto* webPart = GameObject::Create("TheaterWebBrowser")->AddComponent<TheaterWebBrowser>();
     webPart->panelRoot = webPanel;
@@ -345,7 +306,7 @@ void BuildTheaterScene(Scene& scene) {
     webPart->btnForward = button("Forward", wp, 690, 14, 80, 44, ">");
     webPart->btnReload = button("Reload", wp, 780, 14, 80, 44, "R");
     button("Close", wp, 870, 14, 90, 44, "Close")->onClick.AddListener([webPart] { webPart->OnClosePressed(); });
-    webPart->txtPcHint = label("Hint", wp, 24, 80, 940, 40, "", 22);
+    webPart->txtPcHint = Label("Hint", wp, 24, 80, 940, 40, "", 22);
     input->onSubmit.AddListener([webPart](std::string) { webPart->OnUrlSubmit(); });
     webPanel->SetActive(false);
     web->onClick.AddListener([webPart] { webPart->ToggleBrowserPanel(); });

@@ -1,4 +1,4 @@
-#include "rooms/orbifold/orbifold_panel_kit.hpp"
+#include "frame/panels/panel_kit.hpp"
 
 #include "engine/ui/rect_transform.hpp"
 
@@ -17,14 +17,17 @@ GameObject* Placed(const std::string& name, Transform* parent, float x, float y,
     return go;
 }
 
-GameObject* Stretch(const std::string& name, Transform* parent) {
+GameObject* Rect(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 offsetMin,
+                 Vector2 offsetMax) {
     GameObject* go = CreateUIObject(name, parent);
     RectTransform* r = RectTransform::Of(go);
-    r->setAnchors({0, 0}, {1, 1});
-    r->setOffsetMin({0, 0});
-    r->setOffsetMax({0, 0});
+    r->setAnchors(anchorMin, anchorMax);
+    r->setOffsetMin(offsetMin);
+    r->setOffsetMax(offsetMax);
     return go;
 }
+
+GameObject* Stretch(const std::string& name, Transform* parent) { return Rect(name, parent, {0, 0}, {1, 1}); }
 
 Image* AddImage(GameObject* go, const Color& c) {
     Image* img = go->AddComponent<Image>();
@@ -32,7 +35,6 @@ Image* AddImage(GameObject* go, const Color& c) {
     return img;
 }
 
-namespace {
 Text* AddText(GameObject* go, const std::string& s, float size, TextAnchor align) {
     Text* t = go->AddComponent<Text>();
     t->text = s;
@@ -42,7 +44,6 @@ Text* AddText(GameObject* go, const std::string& s, float size, TextAnchor align
     t->raycastTarget = false;
     return t;
 }
-}  // namespace
 
 Text* Label(const std::string& name, Transform* parent, float x, float y, float w, float h, const std::string& s,
             float size, TextAnchor align) {

@@ -1,6 +1,6 @@
 #pragma once
-// Builders of the Orbifold panel's controls, in the look of the room menus: rectangles placed
-// from their parent's top-left corner (x right, y down, in canvas units), labels, buttons,
+// Builders of panel controls in the look of the room menus: rectangles placed from their
+// parent's top-left corner (x right, y down, in canvas units) or by anchors, labels, buttons,
 // sliders, check boxes, on/off switches and dimmable groups.
 #include <string>
 
@@ -24,7 +24,14 @@ inline const engine::Color kTextColour{0.93f, 0.94f, 0.96f, 1};
 engine::GameObject* Placed(const std::string& name, engine::Transform* parent, float x, float y, float w, float h);
 // A rectangle filling its parent.
 engine::GameObject* Stretch(const std::string& name, engine::Transform* parent);
+// A rectangle by its anchors and the offsets of its corners from them.
+engine::GameObject* Rect(const std::string& name, engine::Transform* parent, engine::Vector2 anchorMin,
+                         engine::Vector2 anchorMax, engine::Vector2 offsetMin = {0, 0},
+                         engine::Vector2 offsetMax = {0, 0});
 engine::ui::Image* AddImage(engine::GameObject* go, const engine::Color& c);
+// A text in the menus' colour that lets pointer rays through.
+engine::ui::Text* AddText(engine::GameObject* go, const std::string& s, float size,
+                          engine::TextAnchor align = engine::TextAnchor::MiddleLeft);
 engine::ui::Text* Label(const std::string& name, engine::Transform* parent, float x, float y, float w, float h,
                         const std::string& s, float size = 22,
                         engine::TextAnchor align = engine::TextAnchor::MiddleLeft);
