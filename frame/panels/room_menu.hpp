@@ -10,6 +10,8 @@
 //         "TabPanel"
 //           "Background"
 //           "Contents"              one page per tab: "IntroTab", "HelpMainCommon", ...
+//             "IntroTab"            "TitleText", "IntroText", then the manual: the section
+//                                   buttons, narration, font size and the scrolled "Manual"
 //           "SettingsPage"          the settings page (takes the place of the contents)
 //           "LogReader"             the log reader
 //     "Tooltip"                     the tooltip balloon
@@ -26,6 +28,10 @@
 #include "frame/panels/settings_panel.hpp"
 #include "frame/panels/tab_strip.hpp"
 #include "frame/panels/title_bar.hpp"
+#include "services/manual/intro_tab_controller.hpp"
+#include "services/manual/manual_audio_controller.hpp"
+#include "services/manual/manual_font_size_controller.hpp"
+#include "services/manual/manual_scroll_controller.hpp"
 
 namespace museum {
 
@@ -42,6 +48,11 @@ struct RoomMenu {
     LogReaderPanel* logReader = nullptr;
     GuiTextReader* textReader = nullptr;
     TabItem* introTab = nullptr;
+    // The scene's manual on the intro tab.
+    ZelM::Manual::IntroTabController* manual = nullptr;
+    ZelM::Manual::ManualAudioController* narration = nullptr;
+    ZelM::Manual::ManualFontSizeController* manualFontSize = nullptr;
+    ZelM::Manual::ManualScrollController* manualScroll = nullptr;
 };
 
 // Canvas units per metre: the canvas is 1000 × 700 units, one millimetre each.

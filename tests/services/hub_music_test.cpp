@@ -71,12 +71,14 @@ TEST(HubMusic, TheHubsLoopPlaysOnInTheRoomsAndIsSilentWhereItMustBe) {
     loop.step();
     EXPECT_EQ(Peak(audio.Render(4800)), 0.0f);
     // The warnings are the display mode's fall-back to flat mode on a desktop and the hub lift's
-    // note that the rig has no rigid body, and the menus of rooms whose help texts are not
-    // written yet.
+    // note that the rig has no rigid body, and the menus of rooms whose help texts and
+    // manuals are not written yet.
     auto warnings = cap.messages(LogType::Warning);
     std::erase_if(warnings, [](const std::string& w) {
         return w.rfind("VRModeDetector: No XR hardware", 0) == 0 || w.rfind("LiftUp: No Rigidbody", 0) == 0 ||
-               w.rfind("[GuiTextReader] Help file", 0) == 0;
+               w.rfind("[GuiTextReader] Help file", 0) == 0 || w.rfind("[ManualReader] File not found", 0) == 0 ||
+               w.rfind("[IntroTab] ManualReader could not load", 0) == 0 ||
+               w.rfind("[ManualAudio] no narration clip", 0) == 0;
     });
     EXPECT_TRUE(warnings.empty());
 }
