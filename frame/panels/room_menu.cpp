@@ -246,16 +246,20 @@ void buildIntro(RoomMenu& m, Transform* contents) {
     auto* audio = intro->AddComponent<Manual::ManualAudioController>();
     const float listenY = pageH - 10 - rowH;
     label("ListenLabel", p, 30, listenY, 110, rowH, "Listen", 22);
-    Button* play = tipButton("PlayPause", p, 130, listenY, 60, rowH, "", 20, "Read the manual aloud, or pause");
+    // No tooltip: "Listen" says what it does, and a balloon this near the menu's left edge
+    // would reach past the screen's.
+    Button* play = button("PlayPause", p, 150, listenY, 60, rowH, "", 20);
     GameObject* iconGo = rect("Icon", play->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-16, -16}, {16, 16});
     Image* iconImage = image(iconGo, kTextColour);
     iconImage->raycastTarget = false;
     iconImage->sprite = playIcon();
+    // The icon takes the button's state colours, so that it greys out in a room without a clip.
+    play->targetGraphic = iconImage;
     audio->playPauseButton = play;
     audio->playPauseIcon = iconImage;
     audio->playSprite = playIcon();
     audio->pauseSprite = pauseIcon();
-    Slider* progress = slider("NarrationProgress", p, 205, listenY + 16, 175, 12, 0, 1);
+    Slider* progress = slider("NarrationProgress", p, 225, listenY + 16, 155, 12, 0, 1);
     progress->setInteractable(false);
     progress->colors.disabledColor = {1, 1, 1, 1};
     audio->progressBar = progress;
