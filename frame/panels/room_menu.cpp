@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "frame/panels/panel_kit.hpp"
 #include "frame/rig/player_rig.hpp"
 
 namespace museum {
@@ -27,84 +28,38 @@ namespace {
 
 constexpr float kWidth = 1000, kHeight = 700, kBar = 60, kStrip = 60;
 const Color kBarColour{0.10f, 0.12f, 0.16f, 0.95f};
-const Color kPanelColour{0.06f, 0.07f, 0.10f, 0.92f};
-const Color kButtonColour{0.22f, 0.26f, 0.34f, 1};
-const Color kTextColour{0.93f, 0.94f, 0.96f, 1};
 
-// A rectangle between two anchor points of its parent, with offsets from them.
-GameObject* rect(const std::string& name, Transform* parent, Vector2 aMin, Vector2 aMax, Vector2 oMin = {0, 0},
-                 Vector2 oMax = {0, 0}) {
-    GameObject* go = CreateUIObject(name, parent);
-    RectTransform* r = RectTransform::Of(go);
-    r->setAnchors(aMin, aMax);
-    r->setOffsetMin(oMin);
-    r->setOffsetMax(oMax);
-    return go;
-}
-
-GameObject* stretch(const std::string& name, Transform* parent) { return rect(name, parent, {0, 0}, {1, 1}); }
-
-// A rectangle of a fixed size whose top-left corner sits at (x, -y) from the parent's top left.
-GameObject* placed(const std::string& name, Transform* parent, float x, float y, float w, float h) {
-    GameObject* go = CreateUIObject(name, parent);
-    RectTransform* r = RectTransform::Of(go);
-    r->setAnchors({0, 1}, {0, 1});
-    r->setPivot({0, 1});
-    r->setSizeDelta({w, h});
-    r->setAnchoredPosition({x, -y});
-    return go;
-}
-
-Image* image(GameObject* go, const Color& c) {
-    Image* img = go->AddComponent<Image>();
-    img->color = c;
-    return img;
-}
-
-Text* text(GameObject* go, const std::string& s, float size, TextAnchor align = TextAnchor::MiddleLeft) {
-    Text* t = go->AddComponent<Text>();
-    t->text = s;
-    t->fontSize = size;
-    t->alignment = align;
-    t->color = kTextColour;
-    t->raycastTarget = false;
-    return t;
-}
+using panelkit::AddImage;
+using panelkit::AddText;
+using panelkit::kButtonColour;
+using panelkit::kPanelColour;
+using panelkit::kTextColour;
+using panelkit::Placed;
+using panelkit::Rect;
+using panelkit::Stretch;
 
 Text* label(const std::string& name, Transform* parent, float x, float y, float w, float h, const std::string& s,
             float size = 24, TextAnchor align = TextAnchor::MiddleLeft) {
-    return text(placed(name, parent, x, y, w, h), s, size, align);
+    return panelkit::Label(name, parent, x, y, w, h, s, size, align);
 }
 
 Button* button(const std::string& name, Transform* parent, float x, float y, float w, float h, const std::string& s,
                float size = 22) {
-    GameObject* go = placed(name, parent, x, y, w, h);
-    Button* b = go->AddComponent<Button>();
-    b->targetGraphic = image(go, kButtonColour);
-    text(stretch("Text", go->transform()), s, size, TextAnchor::MiddleCenter);
-    return b;
+    return panelkit::MakeButton(name, parent, x, y, w, h, s, size);
 }
 
 Slider* slider(const std::string& name, Transform* parent, float x, float y, float w, float h, float lo, float hi) {
-    GameObject* go = placed(name, parent, x, y, w, h);
-    image(go, {0.16f, 0.18f, 0.22f, 1});
-    Slider* s = go->AddComponent<Slider>();
-    GameObject* fill = rect("Fill", go->transform(), {0, 0}, {0, 1});
-    image(fill, {0.2f, 0.45f, 0.8f, 1})->raycastTarget = false;
-    GameObject* handle = rect("Handle", go->transform(), {0, 0}, {0, 1}, {-8, -4}, {8, 4});
-    s->targetGraphic = image(handle, {0.85f, 0.88f, 0.92f, 1});
-    s->fillRect = RectTransform::Of(fill);
-    s->handleRect = RectTransform::Of(handle);
+    Slider* s = panelkit::MakeSlider(name, parent, x, y, w, h);
     s->setMinValue(lo);
     s->setMaxValue(hi);
     return s;
 }
 
 MyToggle* toggle(const std::string& name, Transform* parent, float x, float y, const std::string& caption) {
-    GameObject* go = placed(name, parent, x, y, 90, 40);
+    GameObject* go = Placed(name, parent, x, y, 90, 40);
     MyToggle* t = go->AddComponent<MyToggle>();
-    t->targetImage = image(go, t->colorOff);
-    t->targetText = text(stretch("State", go->transform()), "OFF", 20, TextAnchor::MiddleCenter);
+    t->targetImage = AddImage(go, t->colorOff);
+    t->targetText = AddText(Stretch("State", go->transform()), "OFF", 20, TextAnchor::MiddleCenter);
     label(name + " Label", parent, x + 100, y, 200, 40, caption, 22);
     return t;
 }
@@ -133,8 +88,8 @@ TabItem* makeTab(RoomMenu& m, const std::string& label, GameObject* content) {
     Button* b = button(label, m.tabList, 0, 0, 180, kStrip - 12, label, 24);
     TabItem* item = b->gameObject()->AddComponent<TabItem>();
     item->button = b;
-    GameObject* hl = rect("Highlight", b->transform(), {0, 0}, {1, 0}, {0, 0}, {0, 5});
-    image(hl, {0.3f, 0.7f, 1, 1})->raycastTarget = false;
+    GameObject* hl = Rect("Highlight", b->transform(), {0, 0}, {1, 0}, {0, 0}, {0, 5});
+    AddImage(hl, {0.3f, 0.7f, 1, 1})->raycastTarget = false;
     hl->SetActive(false);
     item->highlight = hl;
     item->content = content;
@@ -145,9 +100,9 @@ TabItem* makeTab(RoomMenu& m, const std::string& label, GameObject* content) {
 }
 
 void buildTitleBar(RoomMenu& m, Transform* container) {
-    GameObject* barGo = rect("Gui Title Bar", container, {0, 1}, {1, 1}, {0, -kBar}, {0, 0});
-    image(barGo, kBarColour);
-    Transform* row = stretch("Container", barGo->transform())->transform();
+    GameObject* barGo = Rect("Gui Title Bar", container, {0, 1}, {1, 1}, {0, -kBar}, {0, 0});
+    AddImage(barGo, kBarColour);
+    Transform* row = Stretch("Container", barGo->transform())->transform();
     TitleBar* bar = barGo->AddComponent<TitleBar>();
     label("Title", row, 20, 0, 300, kBar, "ZELM", 28);
     float x = kWidth - 10;
@@ -219,7 +174,7 @@ Button* centredButton(const std::string& name, Transform* parent, float x, float
 // row, below them the section in a scroll view with its hold-to-scroll buttons.
 void buildIntro(RoomMenu& m, Transform* contents) {
     namespace Manual = ZelM::Manual;
-    GameObject* intro = stretch("IntroTab", contents);
+    GameObject* intro = Stretch("IntroTab", contents);
     Transform* p = intro->transform();
     constexpr float pageH = kHeight - kBar - kStrip;
     constexpr float leftW = 350, right = 400, rowY = 64, rowH = 44, top = rowY + rowH + 10;
@@ -235,10 +190,10 @@ void buildIntro(RoomMenu& m, Transform* contents) {
     tab->understandButton = centredButton("UNDERSTAND", p, right + 140, rowY, 170, rowH, "UNDERSTAND", 20);
     tab->deepenButton = centredButton("DEEPEN", p, right + 320, rowY, 130, rowH, "DEEPEN", 20);
     // The highlight is made on the first button, so that its rectangle is a button's from the start.
-    GameObject* overlay = stretch("SectionHighlight", tab->enjoyButton->transform());
-    Image* ov = image(overlay, {0.3f, 0.7f, 1, 0.25f});
+    GameObject* overlay = Stretch("SectionHighlight", tab->enjoyButton->transform());
+    Image* ov = AddImage(overlay, {0.3f, 0.7f, 1, 0.25f});
     ov->raycastTarget = false;
-    image(rect("Line", overlay->transform(), {0, 0}, {1, 0}, {0, 0}, {0, 5}), {0.3f, 0.7f, 1, 1})->raycastTarget = false;
+    AddImage(Rect("Line", overlay->transform(), {0, 0}, {1, 0}, {0, 0}, {0, 5}), {0.3f, 0.7f, 1, 1})->raycastTarget = false;
     overlay->SetActive(false);
     tab->highlightOverlay = ov;
 
@@ -249,8 +204,8 @@ void buildIntro(RoomMenu& m, Transform* contents) {
     // No tooltip: "Listen" says what it does, and a balloon this near the menu's left edge
     // would reach past the screen's.
     Button* play = button("PlayPause", p, 150, listenY, 60, rowH, "", 20);
-    GameObject* iconGo = rect("Icon", play->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-16, -16}, {16, 16});
-    Image* iconImage = image(iconGo, kTextColour);
+    GameObject* iconGo = Rect("Icon", play->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-16, -16}, {16, 16});
+    Image* iconImage = AddImage(iconGo, kTextColour);
     iconImage->raycastTarget = false;
     iconImage->sprite = playIcon();
     // The icon takes the button's state colours, so that it greys out in a room without a clip.
@@ -265,14 +220,14 @@ void buildIntro(RoomMenu& m, Transform* contents) {
     audio->progressBar = progress;
 
     // The section's text, in a scroll view that the wheel, a drag or the side buttons move.
-    GameObject* view = rect("Manual", p, {0, 0}, {1, 1}, {right, 10}, {-90, -top});
-    image(view, {0, 0, 0, 0.3f});
+    GameObject* view = Rect("Manual", p, {0, 0}, {1, 1}, {right, 10}, {-90, -top});
+    AddImage(view, {0, 0, 0, 0.3f});
     view->AddComponent<RectMask2D>();
     ScrollRect* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     scroll->movementType = ScrollRect::MovementType::Clamped;
     scroll->scrollSensitivity = 40;
-    GameObject* content = rect("Content", view->transform(), {0, 1}, {1, 1});
+    GameObject* content = Rect("Content", view->transform(), {0, 1}, {1, 1});
     RectTransform::Of(content)->setPivot({0.5f, 1});
     auto* column = content->AddComponent<VerticalLayoutGroup>();
     column->childForceExpandHeight = false;
@@ -312,20 +267,20 @@ void buildIntroAndHelp(RoomMenu& m) {
     Transform* contents = m.contents->transform();
     buildIntro(m, contents);
 
-    GameObject* help = stretch("HelpMainCommon", contents);
-    Transform* t = stretch("PanelWithPagination", help->transform())->transform();
-    t = stretch("Panel", t)->transform();
-    t = stretch("Contents", t)->transform();
-    t = stretch("ItemHelpText", t)->transform();
-    GameObject* sceneHelp = rect("SceneHelpText", t, {0, 0}, {1, 1}, {30, 20}, {-30, -20});
-    text(sceneHelp, kCommonHelp, 22, TextAnchor::UpperLeft);
+    GameObject* help = Stretch("HelpMainCommon", contents);
+    Transform* t = Stretch("PanelWithPagination", help->transform())->transform();
+    t = Stretch("Panel", t)->transform();
+    t = Stretch("Contents", t)->transform();
+    t = Stretch("ItemHelpText", t)->transform();
+    GameObject* sceneHelp = Rect("SceneHelpText", t, {0, 0}, {1, 1}, {30, 20}, {-30, -20});
+    AddText(sceneHelp, kCommonHelp, 22, TextAnchor::UpperLeft);
     help->SetActive(false);
     makeTab(m, "Help", help);
 }
 
 void buildSettingsPage(RoomMenu& m, Transform* tabPanel) {
-    GameObject* page = stretch("SettingsPage", tabPanel);
-    image(page, kPanelColour);
+    GameObject* page = Stretch("SettingsPage", tabPanel);
+    AddImage(page, kPanelColour);
     Transform* p = page->transform();
     SettingsPanel* s = m.settings;
     s->_panelRoot = page;
@@ -368,8 +323,8 @@ void buildSettingsPage(RoomMenu& m, Transform* tabPanel) {
 }
 
 void buildLogReader(RoomMenu& m, Transform* tabPanel) {
-    GameObject* root = stretch("LogReader", tabPanel);
-    image(root, {0.04f, 0.05f, 0.07f, 0.97f});
+    GameObject* root = Stretch("LogReader", tabPanel);
+    AddImage(root, {0.04f, 0.05f, 0.07f, 0.97f});
     Transform* p = root->transform();
     LogReaderPanel* reader = root->AddComponent<LogReaderPanel>();
     reader->_panelRoot = root;
@@ -380,13 +335,13 @@ void buildLogReader(RoomMenu& m, Transform* tabPanel) {
     reader->_btnClose = button("Close", p, kWidth - 80, 10, 50, 40, "X");
     reader->_lblCounters = label("Counters", p, 30, 60, kWidth - 60, 30, "", 20);
 
-    GameObject* view = rect("Scroll View", p, {0, 0}, {1, 1}, {20, 20}, {-20, -100});
-    image(view, {0, 0, 0, 0.35f});
+    GameObject* view = Rect("Scroll View", p, {0, 0}, {1, 1}, {20, 20}, {-20, -100});
+    AddImage(view, {0, 0, 0, 0.35f});
     view->AddComponent<RectMask2D>();
     ScrollRect* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     scroll->movementType = ScrollRect::MovementType::Clamped;
-    GameObject* content = rect("Content", view->transform(), {0, 1}, {1, 1});
+    GameObject* content = Rect("Content", view->transform(), {0, 1}, {1, 1});
     RectTransform::Of(content)->setPivot({0.5f, 1});
     auto* list = content->AddComponent<VerticalLayoutGroup>();
     list->childForceExpandHeight = false;
@@ -397,8 +352,8 @@ void buildLogReader(RoomMenu& m, Transform* tabPanel) {
     reader->_scrollRect = scroll;
     reader->_entriesContainer = content->transform();
 
-    GameObject* row = placed("Row", view->transform(), 0, 0, kWidth - 60, 28);
-    text(row, "", 18, TextAnchor::UpperLeft);
+    GameObject* row = Placed("Row", view->transform(), 0, 0, kWidth - 60, 28);
+    AddText(row, "", 18, TextAnchor::UpperLeft);
     reader->_entryPrefab = row->AddComponent<LogReaderEntry>();
     row->SetActive(false);
     m.logReader = reader;
@@ -414,8 +369,8 @@ void buildTooltip(RoomMenu&, Transform* canvas) {
     GameObject* balloon = CreateUIObject("Balloon", host->transform());
     RectTransform::Of(balloon)->setSizeDelta({360, 50});
     RectTransform::Of(balloon)->setPivot({0.5f, 0});
-    image(balloon, {0.98f, 0.95f, 0.80f, 0.97f})->raycastTarget = false;
-    Text* t = text(stretch("Text", balloon->transform()), "", 20, TextAnchor::MiddleCenter);
+    AddImage(balloon, {0.98f, 0.95f, 0.80f, 0.97f})->raycastTarget = false;
+    Text* t = AddText(Stretch("Text", balloon->transform()), "", 20, TextAnchor::MiddleCenter);
     t->color = {0.1f, 0.1f, 0.1f, 1};
     display->tooltipBalloon = balloon;
     display->tooltipText = t;
@@ -441,19 +396,19 @@ RoomMenu BuildRoomMenu() {
     GameObject* containerGo = CreateUIObject("AttachContainer", cv->transform());
     RectTransform::Of(containerGo)->setSizeDelta({kWidth, kHeight});
     Transform* container = containerGo->transform();
-    GameObject* gui = rect("MainGuiMenu", container, {0, 0}, {1, 1}, {0, 0}, {0, -kBar});
+    GameObject* gui = Rect("MainGuiMenu", container, {0, 0}, {1, 1}, {0, 0}, {0, -kBar});
     m.mainGui = gui;
     m.settings = gui->AddComponent<SettingsPanel>();
     buildTitleBar(m, container);
     // The bar first in the container, the menu drawn after it.
     container->Find("Gui Title Bar")->SetSiblingIndex(0);
 
-    GameObject* strip = rect("TabList", gui->transform(), {0, 1}, {1, 1}, {0, -kStrip}, {0, 0});
-    image(strip, kBarColour);
+    GameObject* strip = Rect("TabList", gui->transform(), {0, 1}, {1, 1}, {0, -kStrip}, {0, 0});
+    AddImage(strip, kBarColour);
     m.tabList = strip->transform();
-    GameObject* tabPanel = rect("TabPanel", gui->transform(), {0, 0}, {1, 1}, {0, 0}, {0, -kStrip});
-    image(stretch("Background", tabPanel->transform()), kPanelColour);
-    m.contents = stretch("Contents", tabPanel->transform());
+    GameObject* tabPanel = Rect("TabPanel", gui->transform(), {0, 0}, {1, 1}, {0, 0}, {0, -kStrip});
+    AddImage(Stretch("Background", tabPanel->transform()), kPanelColour);
+    m.contents = Stretch("Contents", tabPanel->transform());
 
     m.tabs = gui->AddComponent<ListSelectionHelper>();
     m.tabs->list = m.tabList;
@@ -483,7 +438,7 @@ RoomMenu BuildRoomMenu() {
 }
 
 GameObject* AddMenuTab(RoomMenu& menu, const std::string& label, const std::string& contentName) {
-    GameObject* page = stretch(contentName, menu.contents->transform());
+    GameObject* page = Stretch(contentName, menu.contents->transform());
     page->SetActive(false);
     makeTab(menu, label, page);
     return page;
