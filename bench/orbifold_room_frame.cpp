@@ -13,6 +13,7 @@
 #include "engine/base/paths.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/test_loop.hpp"
+#include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/render_system.hpp"
@@ -99,11 +100,7 @@ void BM_BusyRoomFrameSimulationAndSubmission(benchmark::State& state) {
         view.proj = cam->projectionMatrix();
         render::DrawSink sink;
         sink.view = &view;
-        for (Renderer* r : Renderer::All()) {
-            if (r->isDestroying() || !r->isActiveAndEnabled()) continue;
-            if (!(cam->cullingMask & (1 << (r->gameObject()->layer() & 31)))) continue;
-            r->Gather(sink);
-        }
+        RenderSystem::GatherRenderers(cam->cullingMask, sink, Time::frameCount());
         items = static_cast<long>(sink.items.size());
         benchmark::DoNotOptimize(sink.items.data());
     }

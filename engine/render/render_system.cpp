@@ -149,16 +149,19 @@ void RenderSystem::renderCamera(Camera& cam) {
     render::CameraPass pass = passFor(cam, size);
     render::DrawSink sink;
     sink.view = &pass.view;
-    const int frame = Time::frameCount();
+    GatherRenderers(pass.cullingMask, sink, Time::frameCount());
+    for (DrawContributor* c : std::vector<DrawContributor*>(contributors())) c->GatherForCamera(cam, sink);
+    gl_->renderCamera(pass, sink);
+}
+
+void RenderSystem::GatherRenderers(int cullingMask, render::DrawSink& sink, int frame) {
     for (Renderer* r : Renderer::All()) {
         if (r->isDestroying() || !r->isActiveAndEnabled()) continue;
         if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
-        if (!(pass.cullingMask & (1 << (r->gameObject()->layer() & 31)))) continue;
+        if (!(cullingMask & (1 << (r->gameObject()->layer() & 31)))) continue;
         r->Gather(sink);
         r->markVisible(frame);
     }
-    for (DrawContributor* c : std::vector<DrawContributor*>(contributors())) c->GatherForCamera(cam, sink);
-    gl_->renderCamera(pass, sink);
 }
 
 void RenderSystem::drawOverlay(Vector2Int size) {
