@@ -1,4 +1,4 @@
-#include "frame/hub/exit_on_x_button.hpp"
+#include "rooms/hub/exit_on_x_button.hpp"
 
 #include <memory>
 #include <vector>
