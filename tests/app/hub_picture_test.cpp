@@ -3,7 +3,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/text_mesh.hpp"
-#include "frame/hub/hub_scene.hpp"
+#include "rooms/hub/hub_scene.hpp"
 #include "hub_fixture.hpp"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/xr/scripted_xr.hpp"
-#include "frame/hub/exit_on_x_button.hpp"
+#include "frame/rig/exit_on_x_button.hpp"
 #include "frame/records/vodavi.hpp"
 #include "hub_fixture.hpp"
 

@@ -8,7 +8,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/test_loop.hpp"
-#include "frame/build_list.hpp"
+#include "app/build_list.hpp"
 
 namespace hubtest {
 
