@@ -1,4 +1,4 @@
-#include "frame/app.hpp"
+#include "app/app.hpp"
 
 #include <charconv>
 #include <chrono>
@@ -22,12 +22,12 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/immediate_gui.hpp"
 #include "engine/xr/openxr_loader.hpp"
-#include "frame/build_list.hpp"
-#include "services/theater/theater_scene.hpp"
-#include "frame/hub/hub_scene.hpp"
+#include "app/build_list.hpp"
 #include "frame/laser/laser_input_module.hpp"
 #include "frame/logs/logger.hpp"
 #include "frame/settings/zelm_settings.hpp"
+#include "rooms/hub/hub_scene.hpp"
+#include "rooms/theater/theater_scene.hpp"
 
 namespace museum {
 

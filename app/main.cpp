@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/app.hpp"
+#include "app/app.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

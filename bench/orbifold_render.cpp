@@ -21,7 +21,7 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/render/text_mesh.hpp"
-#include "frame/build_list.hpp"
+#include "app/build_list.hpp"
 #include "rooms/orbifold/orbifold_database.hpp"
 #include "rooms/orbifold/orbifold_navigator.hpp"
 #include "rooms/orbifold/orbifold_renderer.hpp"

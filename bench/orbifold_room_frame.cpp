@@ -18,7 +18,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/renderers.hpp"
-#include "frame/build_list.hpp"
+#include "app/build_list.hpp"
 #include "rooms/orbifold/chord_layout.hpp"
 #include "rooms/orbifold/layout_manager.hpp"
 #include "rooms/orbifold/orbifold_autopilot.hpp"

@@ -12,8 +12,8 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/test_loop.hpp"
 #include "engine/ui/kit/kit_widgets.hpp"
-#include "services/theater/populate_theater.hpp"
-#include "services/theater/theater_controller.hpp"
+#include "rooms/theater/populate_theater.hpp"
+#include "rooms/theater/theater_controller.hpp"
 
 using namespace engine;
 using namespace museum;

@@ -13,17 +13,39 @@ function(zelm_glob_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# One GoogleTest binary per folder under tests/; each test runs in its own process.
+# The library a folder of tests or benchmarks builds on, by its name: engine_* the engine,
+# frame_* the frame, services the services, app the whole app, otherwise the room of that
+# name (zelm_room_<name>).
+function(zelm_layer_library name out)
+  if(name MATCHES "^engine")
+    set(lib engine)
+  elseif(name MATCHES "^frame")
+    set(lib zelm_frame)
+  elseif(name MATCHES "^services")
+    set(lib zelm_services)
+  elseif(name STREQUAL "app")
+    set(lib zelm_app)
+  elseif(TARGET zelm_room_${name})
+    set(lib zelm_room_${name})
+  else()
+    message(FATAL_ERROR "tests/${name}: no layer or room library of that name")
+  endif()
+  set(${out} ${lib} PARENT_SCOPE)
+endfunction()
+
+# One GoogleTest binary per folder under tests/; each test runs in its own process. It links
+# its layer's library (and so those below it), nothing above.
 function(zelm_add_test_dir dir)
   get_filename_component(name ${dir} NAME)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()
+  zelm_layer_library(${name} layer)
   add_executable(test_${name} ${srcs})
   target_compile_options(test_${name} PRIVATE ${ZELM_WARNINGS})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(test_${name} PRIVATE museum engine GTest::gtest_main GTest::gmock)
+  target_link_libraries(test_${name} PRIVATE ${layer} GTest::gtest_main GTest::gmock)
   target_compile_definitions(test_${name} PRIVATE ZELM_BINARY="$<TARGET_FILE:zelm>"
     ZELM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZELM_BUILD_DIR="${PROJECT_BINARY_DIR}")
   add_dependencies(test_${name} zelm)

@@ -14,7 +14,7 @@
 #include "frame/mode/vr_mode_detector.hpp"
 #include "frame/mode/xr_force_init.hpp"
 #include "frame/records/vodavi.hpp"
-#include "rooms/voices/vodavi_voices.hpp"
+#include "frame/records/vodavi_voices.hpp"
 
 namespace museum {
 

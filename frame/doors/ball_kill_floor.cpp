@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
-#include "rooms/others/pi/pi_ball_tag.hpp"
+#include "frame/records/pi_ball_tag.hpp"
 
 namespace museum {
 

@@ -9,8 +9,8 @@
 #include "engine/core/time.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "frame/records/vodavi.hpp"
-#include "rooms/planets/planet_records.hpp"
-#include "rooms/voices/vodavi_voices.hpp"
+#include "frame/records/planet_records.hpp"
+#include "frame/records/vodavi_voices.hpp"
 
 namespace museum {
 

@@ -1,4 +1,4 @@
-#include "rooms/orbifold/pointer_ray.hpp"
+#include "frame/laser/pointer_ray.hpp"
 
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"

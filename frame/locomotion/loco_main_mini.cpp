@@ -9,7 +9,7 @@
 #include "engine/xr/xr.hpp"
 #include "frame/input/zelm_input.hpp"
 #include "frame/records/vodavi.hpp"
-#include "rooms/planets/lmd_songs.hpp"
+#include "frame/records/song_records.hpp"
 
 namespace museum {
 
@@ -110,7 +110,7 @@ void LocoMainMini_v2::vrInput() {
 
 void LocoMainMini_v2::flatInput() {
     Keyboard* kb = Keyboard::current();
-    const bool ride = LmdTonnetzVisualizer::OnPath;
+    const bool ride = SongPlayerFlags::tonnetzOnPath;
     if ((useMouseLook && !inMenu) || ride) {
         const Vector2 d = MouseDegrees();
         transform()->Rotate(Vec3::up, d.x, Space::Self);

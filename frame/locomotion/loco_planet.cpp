@@ -10,11 +10,11 @@
 #include "engine/render/renderers.hpp"
 #include "engine/xr/xr.hpp"
 #include "frame/input/zelm_input.hpp"
-#include "frame/hub/exit_on_x_button.hpp"
+#include "frame/rig/exit_on_x_button.hpp"
 #include "frame/mode/vr_mode_detector.hpp"
 #include "frame/records/vodavi.hpp"
-#include "rooms/planets/song_manager.hpp"
-#include "services/music/music_state.hpp"
+#include "frame/records/music_state.hpp"
+#include "frame/records/song_records.hpp"
 
 namespace museum {
 
@@ -78,7 +78,7 @@ void LocoPlanetAllMini_v2::Start() {
         useMouseLook = true;
     }
     applyRadius();
-    _songManager = FindObjectOfType<SongManager>();
+    _songPlayer = FindObjectOfType<ISongPlayback>();
 }
 
 void LocoPlanetAllMini_v2::Update() {
@@ -166,8 +166,8 @@ void LocoPlanetAllMini_v2::apply() {
 }
 
 void LocoPlanetAllMini_v2::songFade() {
-    SongManager* songs = _songManager.get();
-    const bool playing = songs && songs->songAudioSource && songs->songAudioSource->isPlaying();
+    ISongPlayback* songs = _songPlayer.get();
+    const bool playing = songs && songs->IsSongPlaying();
     if (playing && !_wasSongPlaying) {
         _storedRadius = currentPlanetScale;
         _diminishing = true;

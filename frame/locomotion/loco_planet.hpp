@@ -14,7 +14,7 @@
 
 namespace museum {
 
-class SongManager;
+class ISongPlayback;
 class MusicState;
 
 // Sets min distance r × 0.25 and max distance r (r raised to 0.01 first) on every source.
@@ -39,7 +39,7 @@ public:
     float diminishSpeed = 3;     // radius units per second
     engine::Ref<engine::GameObject> laserPointer;
     float currentPlanetScale = 1;
-    engine::Ref<SongManager> _songManager;
+    engine::Ref<ISongPlayback> _songPlayer;   // the scene's song player, found at start
     float _storedRadius = -1;
     bool _wasSongPlaying = false;
     bool _diminishing = false;

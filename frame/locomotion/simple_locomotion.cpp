@@ -5,7 +5,7 @@
 #include "engine/xr/xr.hpp"
 #include "frame/input/zelm_input.hpp"
 #include "frame/locomotion/base_vr_locomotion.hpp"
-#include "rooms/planets/lmd_songs.hpp"
+#include "frame/records/song_records.hpp"
 
 namespace museum {
 
@@ -17,7 +17,7 @@ void SimpleLocomotionV3::Start() {
 }
 
 void SimpleLocomotionV3::Update() {
-    if (LmdTonnetzVisualizer::OnPath) return;
+    if (SongPlayerFlags::tonnetzOnPath) return;
     const bool vr = xr::XRSettings::enabled() && xr::XRSettings::isDeviceActive();
     Vector2 in{0, 0};
     if (vr) {

@@ -27,6 +27,12 @@ using namespace engine::ui;
 namespace {
 
 constexpr float kWidth = 1000, kHeight = 700, kBar = 60, kStrip = 60;
+static_assert(intropage::kWidth == kWidth && intropage::kHeight == kHeight - kBar - kStrip);
+
+IntroPageFiller& introPageFiller() {
+    static IntroPageFiller filler = nullptr;
+    return filler;
+}
 const Color kBarColour{0.10f, 0.12f, 0.16f, 0.95f};
 
 using panelkit::AddImage;
@@ -123,143 +129,19 @@ void buildTitleBar(RoomMenu& m, Transform* container) {
     m.titleBar = bar;
 }
 
-// The narration button's two icons, drawn once: a triangle (play) and two bars (pause).
-std::shared_ptr<Sprite> icon(bool pause) {
-    constexpr int n = 64;
-    auto tex = std::make_shared<Texture2D>(n, n);
-    tex->setName(pause ? "PauseIcon" : "PlayIcon");
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
-            bool on;
-            if (pause) on = v > 0.2f && v < 0.8f && ((u > 0.24f && u < 0.42f) || (u > 0.58f && u < 0.76f));
-            else on = u > 0.28f && u < 0.78f && std::abs(v - 0.5f) < 0.31f * (0.78f - u) / 0.5f;
-            tex->SetPixel(x, y, on ? Color{1, 1, 1, 1} : Color{1, 1, 1, 0});
-        }
-    tex->Apply();
-    return Sprite::Create(tex, n);
-}
-
-const std::shared_ptr<Sprite>& playIcon() {
-    static const std::shared_ptr<Sprite> s = icon(false);
-    return s;
-}
-
-const std::shared_ptr<Sprite>& pauseIcon() {
-    static const std::shared_ptr<Sprite> s = icon(true);
-    return s;
-}
-
-Button* tipButton(const std::string& name, Transform* parent, float x, float y, float w, float h,
-                  const std::string& caption, float size, const char* tip) {
-    Button* b = button(name, parent, x, y, w, h, caption, size);
-    b->gameObject()->AddComponent<TooltipTrigger>()->message = tip;
-    return b;
-}
-
-// A button as `button` makes it, with its pivot at its centre, so that a child placed at
-// local position zero sits in its middle.
-Button* centredButton(const std::string& name, Transform* parent, float x, float y, float w, float h,
-                      const std::string& caption, float size) {
-    Button* b = button(name, parent, x, y, w, h, caption, size);
-    RectTransform* r = RectTransform::Of(b->gameObject());
-    r->setPivot({0.5f, 0.5f});
-    r->setAnchoredPosition({x + w / 2, -(y + h / 2)});
-    return b;
-}
-
-// The intro tab: the room's title across the top (filled by GuiTextReader), its
-// introduction in the left column above the narration's play button and progress bar, and
-// the scene's manual in the right column: the three section buttons and the font size in a
-// row, below them the section in a scroll view with its hold-to-scroll buttons.
+// The intro tab: the room's title across the top (filled by GuiTextReader) and its
+// introduction in the left column; the page filler (the scene's manual) adds the rest.
 void buildIntro(RoomMenu& m, Transform* contents) {
-    namespace Manual = ZelM::Manual;
+    namespace page = intropage;
     GameObject* intro = Stretch("IntroTab", contents);
     Transform* p = intro->transform();
-    constexpr float pageH = kHeight - kBar - kStrip;
-    constexpr float leftW = 350, right = 400, rowY = 64, rowH = 44, top = rowY + rowH + 10;
     label("TitleText", p, 30, 8, kWidth - 60, 50, "", 34, TextAnchor::MiddleLeft);
-    Text* introText = label("IntroText", p, 30, rowY, leftW, pageH - rowY - 80, "", 20, TextAnchor::UpperLeft);
+    Text* introText = label("IntroText", p, 30, page::kRowY, page::kLeftWidth, page::kHeight - page::kRowY - 80, "",
+                            20, TextAnchor::UpperLeft);
     introText->resizeTextForBestFit = true;
     introText->resizeTextMinSize = 14;
     introText->resizeTextMaxSize = 20;
-
-    auto* tab = intro->AddComponent<Manual::IntroTabController>();
-    tab->manualReader = intro->AddComponent<Manual::ManualReader>();
-    tab->enjoyButton = centredButton("ENJOY", p, right, rowY, 130, rowH, "ENJOY", 20);
-    tab->understandButton = centredButton("UNDERSTAND", p, right + 140, rowY, 170, rowH, "UNDERSTAND", 20);
-    tab->deepenButton = centredButton("DEEPEN", p, right + 320, rowY, 130, rowH, "DEEPEN", 20);
-    // The highlight is made on the first button, so that its rectangle is a button's from the start.
-    GameObject* overlay = Stretch("SectionHighlight", tab->enjoyButton->transform());
-    Image* ov = AddImage(overlay, {0.3f, 0.7f, 1, 0.25f});
-    ov->raycastTarget = false;
-    AddImage(Rect("Line", overlay->transform(), {0, 0}, {1, 0}, {0, 0}, {0, 5}), {0.3f, 0.7f, 1, 1})->raycastTarget = false;
-    overlay->SetActive(false);
-    tab->highlightOverlay = ov;
-
-    // Narration: play/pause with its icon, and how far it has read.
-    auto* audio = intro->AddComponent<Manual::ManualAudioController>();
-    const float listenY = pageH - 10 - rowH;
-    label("ListenLabel", p, 30, listenY, 110, rowH, "Listen", 22);
-    // No tooltip: "Listen" says what it does, and a balloon this near the menu's left edge
-    // would reach past the screen's.
-    Button* play = button("PlayPause", p, 150, listenY, 60, rowH, "", 20);
-    GameObject* iconGo = Rect("Icon", play->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-16, -16}, {16, 16});
-    Image* iconImage = AddImage(iconGo, kTextColour);
-    iconImage->raycastTarget = false;
-    iconImage->sprite = playIcon();
-    // The icon takes the button's state colours, so that it greys out in a room without a clip.
-    play->targetGraphic = iconImage;
-    audio->playPauseButton = play;
-    audio->playPauseIcon = iconImage;
-    audio->playSprite = playIcon();
-    audio->pauseSprite = pauseIcon();
-    Slider* progress = slider("NarrationProgress", p, 225, listenY + 16, 155, 12, 0, 1);
-    progress->setInteractable(false);
-    progress->colors.disabledColor = {1, 1, 1, 1};
-    audio->progressBar = progress;
-
-    // The section's text, in a scroll view that the wheel, a drag or the side buttons move.
-    GameObject* view = Rect("Manual", p, {0, 0}, {1, 1}, {right, 10}, {-90, -top});
-    AddImage(view, {0, 0, 0, 0.3f});
-    view->AddComponent<RectMask2D>();
-    ScrollRect* scroll = view->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = ScrollRect::MovementType::Clamped;
-    scroll->scrollSensitivity = 40;
-    GameObject* content = Rect("Content", view->transform(), {0, 1}, {1, 1});
-    RectTransform::Of(content)->setPivot({0.5f, 1});
-    auto* column = content->AddComponent<VerticalLayoutGroup>();
-    column->childForceExpandHeight = false;
-    column->padding = {16, 16, 12, 16};
-    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    scroll->content = RectTransform::Of(content);
-    GameObject* field = CreateUIObject("ManualText", content->transform());
-    RichText* rich = field->AddComponent<RichText>();
-    rich->fontSize = 22;
-    rich->color = kTextColour;
-    rich->alignment = TextAnchor::UpperLeft;
-    rich->raycastTarget = false;
-    tab->contentField = rich;
-
-    auto* fontSize = view->AddComponent<Manual::ManualFontSizeController>();
-    fontSize->targetText = rich;
-    fontSize->decreaseButton = tipButton("TextSmaller", p, kWidth - 138, rowY, 50, rowH, "A-", 18, "Smaller text");
-    fontSize->increaseButton = tipButton("TextLarger", p, kWidth - 80, rowY, 50, rowH, "A+", 22, "Larger text");
-
-    auto* scroller = intro->AddComponent<Manual::ManualScrollController>();
-    scroller->targetScrollRect = scroll;
-    const float side = (pageH - top - 10 - 10) / 2;
-    scroller->scrollUpButton = tipButton("ScrollUp", p, kWidth - 80, top, 50, side, "\u25B2", 22, "Hold to scroll up");
-    scroller->scrollDownButton =
-        tipButton("ScrollDown", p, kWidth - 80, top + side + 10, 50, side, "\u25BC", 22, "Hold to scroll down");
-
-    tab->fontSizeController = fontSize;
-    tab->audioController = audio;
-    m.manual = tab;
-    m.narration = audio;
-    m.manualFontSize = fontSize;
-    m.manualScroll = scroller;
+    if (introPageFiller()) introPageFiller()(intro);
     m.introTab = makeTab(m, "Intro", intro);
 }
 
@@ -377,6 +259,8 @@ void buildTooltip(RoomMenu&, Transform* canvas) {
 }
 
 }  // namespace
+
+void SetIntroPageFiller(IntroPageFiller filler) { introPageFiller() = filler; }
 
 RoomMenu BuildRoomMenu() {
     RoomMenu m;

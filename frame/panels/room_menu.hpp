@@ -28,10 +28,6 @@
 #include "frame/panels/settings_panel.hpp"
 #include "frame/panels/tab_strip.hpp"
 #include "frame/panels/title_bar.hpp"
-#include "services/manual/intro_tab_controller.hpp"
-#include "services/manual/manual_audio_controller.hpp"
-#include "services/manual/manual_font_size_controller.hpp"
-#include "services/manual/manual_scroll_controller.hpp"
 
 namespace museum {
 
@@ -48,12 +44,21 @@ struct RoomMenu {
     LogReaderPanel* logReader = nullptr;
     GuiTextReader* textReader = nullptr;
     TabItem* introTab = nullptr;
-    // The scene's manual on the intro tab.
-    ZelM::Manual::IntroTabController* manual = nullptr;
-    ZelM::Manual::ManualAudioController* narration = nullptr;
-    ZelM::Manual::ManualFontSizeController* manualFontSize = nullptr;
-    ZelM::Manual::ManualScrollController* manualScroll = nullptr;
 };
+
+// The intro page's grid, in canvas units from its top-left corner: the room's title runs
+// across the top, the introduction stands in the left column from kRowY down, and the right
+// column from kRightX on is left to the page filler.
+namespace intropage {
+inline constexpr float kWidth = 1000, kHeight = 580;
+inline constexpr float kLeftWidth = 350, kRightX = 400, kRowY = 64, kRowH = 44;
+}  // namespace intropage
+
+// What fills the rest of the intro page ("IntroTab") of every menu built after it is set: the
+// services set the scene's manual here (InstallManualTab). Without one the page holds the
+// title and the introduction only.
+using IntroPageFiller = void (*)(engine::GameObject* introPage);
+void SetIntroPageFiller(IntroPageFiller filler);
 
 // Canvas units per metre: the canvas is 1000 × 700 units, one millimetre each.
 inline constexpr float kMenuUnitsPerMetre = 1000.0f;

@@ -9,13 +9,19 @@
 #include "engine/core/object.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/layout.hpp"
-#include "frame/hub/game_manager_main.hpp"
 #include "frame/panels/widgets.hpp"
 
 namespace museum {
 
 class SimpleGUIToggler;
 class SettingsPanel;
+
+// What the hub manager reads of a menu's tab strip: the tab item selected now, or null.
+class TabSelection {
+public:
+    virtual ~TabSelection() = default;
+    virtual engine::GameObject* SelectedTabObject() const = 0;
+};
 
 class ListSelectionHelper : public engine::Component, public TabSelection {
 public:

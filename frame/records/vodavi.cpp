@@ -1,6 +1,7 @@
 #include "frame/records/vodavi.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
 
 void Vodavi::Awake() {
     root = transform();
@@ -12,6 +13,8 @@ void Vodavi::Start() {
     whoIsDown = "Who Is Down ?";
     joyValues = {"Pri Idx : %", "Sec Idx  : % ", "Pri Hnd : % ", "Sec Hnd : % ", "Pri Joy : X% Y%", "Sec Joy : X% Y%"};
 }
+
+bool Vodavi::InHub() { return kHubBuildIndex == engine::SceneManager::GetActiveScene().buildIndex(); }
 
 void VodaviPersistent::SetHubSafeSpawn() {
     LocoMainX = HubSafeSpawn.x;

@@ -13,6 +13,10 @@
 
 class Vodavi : public engine::Component {
 public:
+    // The hub is the scene at build index 0.
+    static constexpr int kHubBuildIndex = 0;
+    static bool InHub();
+
     static inline std::array<std::string, 32> debAddTxt{};
     static inline std::string whoIsDown;
     static inline std::array<std::string, 6> joyValues{};

@@ -1,4 +1,4 @@
-#include "rooms/hub/exit_on_x_button.hpp"
+#include "frame/rig/exit_on_x_button.hpp"
 
 #include <memory>
 #include <vector>
@@ -24,7 +24,6 @@ using ZELMInputSystem::ZELMInput;
 
 namespace {
 bool instanceAlive() { return ExitOnXButton::_instance && !ExitOnXButton::_instance->isDestroying(); }
-bool inHub() { return SceneManager::GetActiveScene().buildIndex() == 0; }
 }  // namespace
 
 std::string ExitOnXButton::FeedbackText(float elapsed, bool hub) {
@@ -122,7 +121,7 @@ void ExitOnXButton::flatHandling() {
 }
 
 void ExitOnXButton::showFeedback(float elapsed) {
-    const std::string text = FeedbackText(elapsed, inHub());
+    const std::string text = FeedbackText(elapsed, Vodavi::InHub());
     if (TextMesh* t = exitText.get()) {
         t->setText(text);
         if (!t->gameObject()->activeSelf()) t->gameObject()->SetActive(true);
@@ -136,7 +135,7 @@ void ExitOnXButton::hideFeedback() {
 }
 
 void ExitOnXButton::firstAction() {
-    if (inHub()) {
+    if (Vodavi::InHub()) {
         std::vector<xr::InputSubsystem*> inputs;
         xr::Subsystems::GetInputSubsystems(inputs);
         for (xr::InputSubsystem* s : inputs)

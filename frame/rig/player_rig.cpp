@@ -6,7 +6,7 @@
 
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderers.hpp"
-#include "frame/hub/exit_on_x_button.hpp"
+#include "frame/rig/exit_on_x_button.hpp"
 #include "frame/records/vodavi.hpp"
 
 namespace museum {

@@ -12,7 +12,6 @@
 #include "engine/xr/rig.hpp"
 #include "engine/xr/xr.hpp"
 #include "frame/records/vodavi.hpp"
-#include "services/music/back_loop_manager.hpp"
 
 namespace museum {
 
@@ -44,13 +43,6 @@ void recentreXrTracking() {
     std::vector<xr::InputSubsystem*> inputs;
     xr::Subsystems::GetInputSubsystems(inputs);
     for (auto* s : inputs) s->TryRecenter();
-}
-
-void playBackLoop(bool on) {
-    auto* player = museum::BackLoopManager::Instance();
-    if (!player) return;
-    if (on) player->PlayLoop();
-    else player->StopLoop();
 }
 
 }  // namespace
@@ -137,7 +129,7 @@ void ZELMSettings::ApplyVolume() {
 
 void ZELMSettings::ApplyBackLoop() {
     Vodavi::backLoopVol = _data.backLoopEnabled ? _data.backLoopVolume : 0.0f;
-    playBackLoop(_data.backLoopEnabled);
+    BackLoopSwitched.invoke(_data.backLoopEnabled);
 }
 
 void ZELMSettings::Recenter() {

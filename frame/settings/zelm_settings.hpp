@@ -9,6 +9,7 @@
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/base/math.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
@@ -40,6 +41,9 @@ struct SettingsData {
 class ZELMSettings : public engine::Component {
 public:
     static inline ZELMSettings* Instance = nullptr;
+    // Raised whenever the background loop's switch is applied (on: play it, off: stop it);
+    // the loop player listens.
+    static inline engine::Event<bool> BackLoopSwitched;
 
     std::shared_ptr<engine::AudioMixer> _mixer;     // its "MasterVolume" takes the master volume
     engine::Ref<engine::GameObject> _xrOriginGO;  // fallback rig root set in the scene

@@ -1,4 +1,4 @@
-#include "rooms/orbifold/mini_ostrel.hpp"
+#include "frame/widgets/mini_ostrel.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,6 @@
 #include "engine/render/renderers.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "rooms/orbifold/orbifold_database.hpp"
-#include "rooms/orbifold/orbifold_navigator.hpp"
 
 namespace Orbifold {
 
@@ -62,20 +60,18 @@ void MiniOstrel::Start() {
 }
 
 void MiniOstrel::OnDestroy() {
-    if (museum::OrbifoldNavigator* nav = museum::OrbifoldNavigator::Instance)
-        nav->OnStateChanged.removeTarget(this);
+    if (IChordStateSource* source = IChordStateSource::Current) source->ChordStateChanged().removeTarget(this);
 }
 
 engine::Routine MiniOstrel::FollowNavigator() {
-    while (!museum::OrbifoldNavigator::Instance) co_await engine::NextFrame();
-    museum::OrbifoldNavigator::Instance->OnStateChanged.add(this, &MiniOstrel::OnNavigatorStateChanged);
+    while (!IChordStateSource::Current) co_await engine::NextFrame();
+    IChordStateSource::Current->ChordStateChanged().add(this, &MiniOstrel::OnNavigatorStateChanged);
 }
 
 void MiniOstrel::OnNavigatorStateChanged() {
-    const museum::OrbifoldNavigator* nav = museum::OrbifoldNavigator::Instance;
-    const museum::OrbifoldDatabase* db = museum::OrbifoldDatabase::Instance;
-    if (!nav || !db || !db->IsLoaded()) return;
-    if (const museum::OrbifoldState* s = db->GetState(nav->CurrentStateId)) SetCurrentNotes(s->notes);
+    const IChordStateSource* source = IChordStateSource::Current;
+    if (!source) return;
+    if (auto notes = source->CurrentChordNotes()) SetCurrentNotes(*notes);
 }
 
 void MiniOstrel::Build() {

@@ -29,6 +29,17 @@ namespace Orbifold {
 // and see the change at the next redraw.
 using ScaleSet = std::shared_ptr<std::vector<bool>>;
 
+// The chord a room's navigator stands on, as the ring follows it: the navigator registers
+// itself as `Current` while it lives and raises `ChordStateChanged` after each arrival.
+class IChordStateSource {
+public:
+    virtual ~IChordStateSource() = default;
+    virtual engine::Event<>& ChordStateChanged() = 0;
+    // The current chord's notes; none while the room's data is not there.
+    virtual std::optional<std::vector<int>> CurrentChordNotes() const = 0;
+    static inline IChordStateSource* Current = nullptr;
+};
+
 class MiniOstrel : public engine::Component {
 public:
     static constexpr const char* kBallLayer = "OstrelBalls";

@@ -1,4 +1,4 @@
-#include "frame/hub/room_to_come.hpp"
+#include "rooms/empty/room_to_come.hpp"
 
 #include <memory>
 
@@ -8,7 +8,7 @@
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/render/text_mesh.hpp"
-#include "frame/hub/hub_scene.hpp"
+#include "frame/doors/room_sign.hpp"
 
 namespace museum {
 

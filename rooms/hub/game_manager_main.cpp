@@ -1,4 +1,4 @@
-#include "frame/hub/game_manager_main.hpp"
+#include "rooms/hub/game_manager_main.hpp"
 
 #include "engine/base/format.hpp"
 #include "engine/core/application.hpp"
@@ -12,7 +12,7 @@
 #include "frame/mode/vr_mode_detector.hpp"
 #include "frame/records/vodavi.hpp"
 #include "frame/rig/debug_ovr_inputs.hpp"
-#include "rooms/planets/song_manager.hpp"
+#include "frame/records/song_records.hpp"
 
 namespace museum {
 
@@ -39,7 +39,7 @@ void GameManagerMain::Update() {
 
 void GameManagerMain::PlayClicked() {
     Debug::Log("GMMain Play Clicked");
-    SongManager::startFromRemote = true;
+    SongPlayerFlags::startFromRemote = true;
 }
 
 void GameManagerMain::QuitClicked() { Application::Quit(); }

@@ -8,15 +8,9 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/object.hpp"
 #include "engine/render/camera.hpp"
+#include "frame/panels/tab_strip.hpp"
 
 namespace museum {
-
-// What the hub manager reads of a menu's tab strip: the tab item selected now, or null.
-class TabSelection {
-public:
-    virtual ~TabSelection() = default;
-    virtual engine::GameObject* SelectedTabObject() const = 0;
-};
 
 class GameManagerMain : public engine::Component {
 public:

@@ -1,4 +1,4 @@
-#include "frame/hub/hub_scene.hpp"
+#include "rooms/hub/hub_scene.hpp"
 
 #include <cctype>
 #include <cmath>
@@ -11,9 +11,10 @@
 #include "engine/render/renderers.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "frame/doors/doors.hpp"
+#include "frame/doors/room_sign.hpp"
 #include "frame/doors/lift.hpp"
 #include "frame/doors/path_accelerator.hpp"
-#include "frame/hub/game_manager_main.hpp"
+#include "rooms/hub/game_manager_main.hpp"
 #include "frame/input/zelm_input.hpp"
 #include "frame/locomotion/loco_main_mini.hpp"
 #include "frame/logs/logger.hpp"
@@ -29,29 +30,6 @@
 namespace museum {
 
 using namespace engine;
-
-std::string RoomSignName(const std::string& sceneName) {
-    std::size_t start = 0;
-    while (start < sceneName.size() && (std::isdigit(static_cast<unsigned char>(sceneName[start])) ||
-                                        sceneName[start] == '.'))
-        ++start;
-    const std::string s = sceneName.substr(start);
-    auto up = [](char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; };
-    auto low = [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; };
-    auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (i > 0) {
-            const char p = s[i - 1], c = s[i];
-            const bool next = i + 1 < s.size() && low(s[i + 1]);
-            // A word begins at a capital after a small letter, at a capital that opens a
-            // word after capitals ("PELVOPi"), and at a digit after a letter ("Planet4D").
-            if ((up(c) && low(p)) || (up(c) && up(p) && next) || (digit(c) && !digit(p))) out += ' ';
-        }
-        out += s[i];
-    }
-    return out.empty() ? sceneName : out;
-}
 
 std::string HubDoorName(int buildIndex) {
     return "Door " + std::to_string(buildIndex) + " (" + SceneManager::SceneNameAtBuildIndex(buildIndex) + ")";

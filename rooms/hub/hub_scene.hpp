@@ -25,10 +25,6 @@ inline constexpr float kHubWallHeight = 6.5f;
 inline constexpr float kHubDoorWidth = 2.2f;
 inline constexpr float kHubDoorHeight = 3.0f;
 
-// The name a door's sign shows for a scene: "1Orbifold" -> "Orbifold", "3ChordGraph" ->
-// "Chord Graph", "6.Theater" -> "Theater", "PELVOPi" -> "PELVO Pi".
-std::string RoomSignName(const std::string& sceneName);
-
 // Name of the door object of a build index: "Door 1 (1Orbifold)".
 std::string HubDoorName(int buildIndex);
 

@@ -26,7 +26,7 @@
 #include "engine/ui/text.hpp"
 #include "frame/panels/widgets.hpp"
 #include "rooms/orbifold/layout_manager.hpp"
-#include "rooms/orbifold/mini_ostrel.hpp"
+#include "frame/widgets/mini_ostrel.hpp"
 #include "rooms/orbifold/orbifold_autopilot.hpp"
 #include "rooms/orbifold/orbifold_navigator.hpp"
 #include "rooms/orbifold/orbifold_projector.hpp"

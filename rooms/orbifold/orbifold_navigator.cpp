@@ -32,7 +32,17 @@ std::string OrbifoldNavigator::NoteKey(std::span<const int> n) {
     return key;
 }
 
-void OrbifoldNavigator::Awake() { Instance = this; }
+void OrbifoldNavigator::Awake() {
+    Instance = this;
+    Orbifold::IChordStateSource::Current = this;
+}
+
+std::optional<std::vector<int>> OrbifoldNavigator::CurrentChordNotes() const {
+    const OrbifoldDatabase* db = OrbifoldDatabase::Instance;
+    if (!db || !db->IsLoaded()) return std::nullopt;
+    if (const OrbifoldState* s = db->GetState(CurrentStateId)) return std::vector<int>(s->notes.begin(), s->notes.end());
+    return std::nullopt;
+}
 
 void OrbifoldNavigator::Start() {
     _cachedAutopilot = engine::FindObjectOfType<IJourneyAnnouncer>();
@@ -44,6 +54,7 @@ void OrbifoldNavigator::OnDestroy() {
     if (LayoutManager* m = _layoutSubscribed.get()) m->OnLayoutChanged.remove(this, &OrbifoldNavigator::PlaceFollower);
     if (IJourneyAnnouncer* a = _cachedAutopilot.get()) a->JourneyAnnouncement().remove(this, &OrbifoldNavigator::BeginJourneyTo);
     if (Instance == this) Instance = nullptr;
+    if (Orbifold::IChordStateSource::Current == this) Orbifold::IChordStateSource::Current = nullptr;
 }
 
 engine::Routine OrbifoldNavigator::Initialise() {

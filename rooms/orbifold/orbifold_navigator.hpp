@@ -4,6 +4,7 @@
 // layout position to the new one; on arrival the chord sound engine plays the new chord
 // in voice order (only a voice that moved restarts) and the listeners hear of it.
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
+#include "frame/widgets/mini_ostrel.hpp"
 #include "rooms/orbifold/orbifold_state.hpp"
 #include "services/autopilot/journey_announcer.hpp"
 
@@ -29,7 +31,7 @@ struct OrbifoldMoveResult {
     int delta = 0;
 };
 
-class OrbifoldNavigator : public engine::Component {
+class OrbifoldNavigator : public engine::Component, public Orbifold::IChordStateSource {
 public:
     static inline OrbifoldNavigator* Instance = nullptr;
 
@@ -43,6 +45,9 @@ public:
     bool IsMoving = false;
     // After each arrival, and once after start-up.
     engine::Event<> OnStateChanged;
+    // The pitch-class rings follow the current chord through these.
+    engine::Event<>& ChordStateChanged() override { return OnStateChanged; }
+    std::optional<std::vector<int>> CurrentChordNotes() const override;
 
     static constexpr std::array<int, 4> k_StartNotes{0, 4, 7, 11};
     static constexpr int k_MaxMoves = 8;

@@ -5,7 +5,7 @@
 #include "frame/input/zelm_input.hpp"
 #include "rooms/orbifold/chord_interaction_manager.hpp"
 #include "rooms/orbifold/orbifold_renderer.hpp"
-#include "rooms/orbifold/pointer_ray.hpp"
+#include "frame/laser/pointer_ray.hpp"
 
 namespace museum {
 

@@ -2,7 +2,7 @@
 // The filter, scale, piano, rotation and layout controls of the Orbifold room's panel, built
 // into the places the panel's tabs leave for them.
 #include "frame/panels/room_menu.hpp"
-#include "rooms/orbifold/mini_ostrel.hpp"
+#include "frame/widgets/mini_ostrel.hpp"
 #include "rooms/orbifold/orbifold_gui.hpp"
 
 namespace museum {

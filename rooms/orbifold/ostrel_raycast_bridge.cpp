@@ -7,8 +7,8 @@
 #include "engine/physics/physics.hpp"
 #include "engine/xr/xr.hpp"
 #include "frame/input/zelm_input.hpp"
-#include "rooms/orbifold/mini_ostrel.hpp"
-#include "rooms/orbifold/pointer_ray.hpp"
+#include "frame/widgets/mini_ostrel.hpp"
+#include "frame/laser/pointer_ray.hpp"
 
 namespace Orbifold {
 

@@ -8,7 +8,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/xr/rig.hpp"
-#include "rooms/orbifold/mini_ostrel.hpp"
+#include "frame/widgets/mini_ostrel.hpp"
 
 namespace Orbifold {
 

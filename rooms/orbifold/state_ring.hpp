@@ -2,7 +2,7 @@
 // The ring widget of the room's menu that shows the current chord: twelve pitch-class balls
 // with four ring markers on the chord's notes, following the navigator by itself.
 #include "engine/core/transform.hpp"
-#include "rooms/orbifold/mini_ostrel.hpp"
+#include "frame/widgets/mini_ostrel.hpp"
 
 namespace museum {
 

@@ -1,27 +1,12 @@
-#include "services/favorites/favorite_applicators.hpp"
+#include "rooms/planets/favorite_applicators.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/core/routine.hpp"
-#include "rooms/planets/planet_records.hpp"
+#include "frame/records/planet_records.hpp"
 
 namespace museum {
 
-FavoriteData* PendingFavoriteFor(int sceneIndex) {
-    auto* manager = FavoriteManager::Instance();
-    if (!manager || !manager->CurrentFavorite) return nullptr;
-    if (manager->CurrentFavorite->sceneIndex != sceneIndex) return nullptr;
-    return manager->CurrentFavorite;
-}
-
 namespace {
-
-void ApplyBool(const FavoriteData& fav, const char* key, bool& target) {
-    if (auto v = ParseFavoriteBool(fav.GetParam(key, "True"))) target = *v;
-}
-
-void ApplyNumber(const FavoriteData& fav, const char* key, const char* fallback, float& target) {
-    if (auto v = ParseFavoriteNumber(fav.GetParam(key, fallback))) target = *v;
-}
 
 // Waits for the song data set, then finds the favourite's song; none (warned) when missing.
 engine::Routine WaitForSong(std::string name, std::string owner, LmdSongData** out) {
@@ -43,10 +28,10 @@ void FavoriteApplicator_Planet4D::Start() { StartRoutine(Apply()); }
 engine::Routine FavoriteApplicator_Planet4D::Apply() {
     FavoriteData* fav = PendingFavoriteFor(kSceneIndex);
     if (!fav) co_return;
-    ApplyBool(*fav, "showPlanets", DodovuPilotP4D::showPlanets);
-    ApplyBool(*fav, "showMinors", DodovuPilotP4D::showMinors);
-    ApplyBool(*fav, "showMajors", DodovuPilotP4D::showMajors);
-    ApplyBool(*fav, "showPBalls", DodovuPilotP4D::showPBalls);
+    ApplyFavoriteBool(*fav, "showPlanets", DodovuPilotP4D::showPlanets);
+    ApplyFavoriteBool(*fav, "showMinors", DodovuPilotP4D::showMinors);
+    ApplyFavoriteBool(*fav, "showMajors", DodovuPilotP4D::showMajors);
+    ApplyFavoriteBool(*fav, "showPBalls", DodovuPilotP4D::showPBalls);
     if (auto vosk = ParseFavoriteBool(fav->GetParam("showVoskMode", "False")))
         DodovuPilotP4D::currentMode = *vosk ? 4 : 1;
     DodovuPilotP4D::forceRedraw = true;
@@ -74,10 +59,10 @@ void FavoriteApplicator_Tonnetz::Start() { StartRoutine(Apply()); }
 engine::Routine FavoriteApplicator_Tonnetz::Apply() {
     FavoriteData* fav = PendingFavoriteFor(kSceneIndex);
     if (!fav) co_return;
-    ApplyNumber(*fav, "dMin0", "10", VodaviTonnetz::dMin0);
-    ApplyNumber(*fav, "dMin1", "60", VodaviTonnetz::dMin1);
-    ApplyNumber(*fav, "dMax0", "200", VodaviTonnetz::dMax0);
-    ApplyNumber(*fav, "dMax1", "300", VodaviTonnetz::dMax1);
+    ApplyFavoriteNumber(*fav, "dMin0", "10", VodaviTonnetz::dMin0);
+    ApplyFavoriteNumber(*fav, "dMin1", "60", VodaviTonnetz::dMin1);
+    ApplyFavoriteNumber(*fav, "dMax0", "200", VodaviTonnetz::dMax0);
+    ApplyFavoriteNumber(*fav, "dMax1", "300", VodaviTonnetz::dMax1);
     FavoriteManager::Instance()->ClearFavorite();
 
     std::string song = fav->midiSongName;
@@ -92,27 +77,6 @@ std::vector<SceneParam> FavoriteApplicator_Tonnetz::GetFavoriteParams() {
             {"dMin1", FavoriteNumberText(VodaviTonnetz::dMin1)},
             {"dMax0", FavoriteNumberText(VodaviTonnetz::dMax0)},
             {"dMax1", FavoriteNumberText(VodaviTonnetz::dMax1)}};
-}
-
-// ---- cube dance ----
-
-void FavoriteApplicator_TonTrune::Start() { StartRoutine(Apply()); }
-
-engine::Routine FavoriteApplicator_TonTrune::Apply() {
-    FavoriteData* fav = PendingFavoriteFor(kSceneIndex);
-    if (!fav) co_return;
-    // The switches may start after us: their start state is the favourite's too.
-    if (followerToggle) {
-        followerToggle->startOn = fav->followerActive;
-        followerToggle->SetOn(fav->followerActive, false);
-    }
-    if (onStripToggle) {
-        onStripToggle->startOn = fav->playerOnStrip;
-        onStripToggle->SetOn(fav->playerOnStrip, false);
-    }
-    FavoriteManager::Instance()->ClearFavorite();
-    co_await engine::NextFrame();
-    if (hamilMarnet) hamilMarnet->Play();
 }
 
 }  // namespace museum

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/routine.hpp"
+#include "frame/records/song_records.hpp"
 
 namespace museum {
 
@@ -43,7 +44,7 @@ public:
 // Follows songs of the data set on the Tonnetz; its ride keeps its state across scenes.
 class LmdTonnetzVisualizer : public engine::Component {
 public:
-    static inline bool OnPath = false;
+    static inline bool& OnPath = SongPlayerFlags::tonnetzOnPath;
     bool rideToggle = false;   // the ride switch the room starts with
 
     static void SetOnPath(bool on) { OnPath = on; }

@@ -2,8 +2,8 @@
 
 #include "engine/core/log.hpp"
 #include "frame/records/vodavi.hpp"
-#include "rooms/planets/planet_records.hpp"
-#include "services/music/music_state.hpp"
+#include "frame/records/planet_records.hpp"
+#include "frame/records/music_state.hpp"
 
 namespace museum {
 

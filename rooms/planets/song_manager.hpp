@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "frame/records/song_records.hpp"
 
 namespace museum {
 
@@ -22,18 +23,18 @@ struct SongInfo {
     std::vector<float> times;
 };
 
-class SongManager : public engine::Component {
+class SongManager : public engine::Component, public ISongPlayback {
 public:
     engine::Ref<engine::AudioSource> songAudioSource;
     MusicState* musicState = nullptr;
     // Request from the hub's play control: start the song from the beginning once loaded.
-    static inline bool startFromRemote = false;
+    static inline bool& startFromRemote = SongPlayerFlags::startFromRemote;
     // The names of the songs the menu offers; a clicked card names one of them.
     std::vector<SongInfo> songList;
     bool songListLoaded = false;
 
     // A song counts as playing while its source exists and plays.
-    bool IsSongPlaying() const;
+    bool IsSongPlaying() const override;
     // The song's sound is in its source.
     bool SoundLoaded() const;
     // Plays the song from its beginning and tells the music state.

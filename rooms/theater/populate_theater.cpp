@@ -1,4 +1,4 @@
-#include "services/theater/populate_theater.hpp"
+#include "rooms/theater/populate_theater.hpp"
 
 #include <fnmatch.h>
 
@@ -17,7 +17,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/xr/xr.hpp"
 #include "frame/records/vodavi.hpp"
-#include "services/theater/theater_controller.hpp"
+#include "rooms/theater/theater_controller.hpp"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "services/theater/theater_controller.hpp"
+#include "rooms/theater/theater_controller.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,7 @@
 #include "frame/panels/settings_panel.hpp"
 #include "frame/panels/title_bar.hpp"
 #include "frame/records/vodavi.hpp"
-#include "services/theater/populate_theater.hpp"
+#include "rooms/theater/populate_theater.hpp"
 
 namespace fs = std::filesystem;
 

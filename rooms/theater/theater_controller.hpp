@@ -24,7 +24,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/video/video_player.hpp"
 #include "frame/panels/gui_toggler.hpp"
-#include "services/theater/vr_file_browser.hpp"
+#include "services/video/vr_file_browser.hpp"
 
 namespace museum {
 

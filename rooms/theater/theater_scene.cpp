@@ -1,4 +1,4 @@
-#include "services/theater/theater_scene.hpp"
+#include "rooms/theater/theater_scene.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -21,13 +21,13 @@
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/video/video_player.hpp"
-#include "frame/build_list.hpp"
+#include "frame/locomotion/loco_theater.hpp"
 #include "frame/panels/panel_kit.hpp"
 #include "frame/panels/room_menu.hpp"
 #include "frame/rig/player_rig.hpp"
-#include "services/theater/populate_theater.hpp"
-#include "services/theater/theater_controller.hpp"
-#include "services/theater/vr_file_browser.hpp"
+#include "rooms/theater/populate_theater.hpp"
+#include "rooms/theater/theater_controller.hpp"
+#include "services/video/vr_file_browser.hpp"
 
 namespace museum {
 
@@ -204,8 +204,9 @@ void BuildTheaterScene(Scene& scene) {
     video->isLooping = true;
     video->targetTexture = texture;
 
+    // The theater walks flat at one speed.
     PlayerRig rig = CreatePlayerRig();
-    PlaceRoomLocomotion(scene, rig);
+    rig.root->AddComponent<ZELM::Locomotion::LocoTheaterV4>();
     RoomMenu menu = BuildRoomMenu();
 
     // The player first: it is set up before the library starts a video.

@@ -117,4 +117,19 @@ void FavoriteSaver::SaveToSlotRuntime(int slot) {
     CaptureInto(slots[slot]);
 }
 
+FavoriteData* PendingFavoriteFor(int sceneIndex) {
+    auto* manager = FavoriteManager::Instance();
+    if (!manager || !manager->CurrentFavorite) return nullptr;
+    if (manager->CurrentFavorite->sceneIndex != sceneIndex) return nullptr;
+    return manager->CurrentFavorite;
+}
+
+void ApplyFavoriteBool(const FavoriteData& favorite, const char* key, bool& target) {
+    if (auto v = ParseFavoriteBool(favorite.GetParam(key, "True"))) target = *v;
+}
+
+void ApplyFavoriteNumber(const FavoriteData& favorite, const char* key, const char* fallback, float& target) {
+    if (auto v = ParseFavoriteNumber(favorite.GetParam(key, fallback))) target = *v;
+}
+
 }  // namespace museum

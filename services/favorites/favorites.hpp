@@ -76,6 +76,15 @@ private:
     static inline engine::Ref<FavoriteManager> _instance;
 };
 
+// For the rooms' favourite applicators, which run once when their scene starts: the pending
+// favourite when it is for this scene index, else none (a favourite of another scene stays
+// pending for its own room).
+FavoriteData* PendingFavoriteFor(int sceneIndex);
+// A parameter of the favourite laid over `target` when it reads as a bool (or a number);
+// a missing key reads as `fallback`, an unreadable value leaves `target` alone.
+void ApplyFavoriteBool(const FavoriteData& favorite, const char* key, bool& target);
+void ApplyFavoriteNumber(const FavoriteData& favorite, const char* key, const char* fallback, float& target);
+
 class FavoriteButton : public engine::Component {
 public:
     FavoriteData* favorite = nullptr;

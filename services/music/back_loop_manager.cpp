@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "frame/records/vodavi.hpp"
+#include "frame/settings/zelm_settings.hpp"
 
 namespace museum {
 
@@ -12,10 +13,17 @@ void BackLoopManager::Awake() {
         return;
     }
     _instance = this;
+    ZELMSettings::BackLoopSwitched.add(this, &BackLoopManager::OnBackLoopSwitched);
 }
 
 void BackLoopManager::OnDestroy() {
+    ZELMSettings::BackLoopSwitched.removeTarget(this);
     if (_instance.get() == this) _instance = nullptr;
+}
+
+void BackLoopManager::OnBackLoopSwitched(bool on) {
+    if (on) PlayLoop();
+    else StopLoop();
 }
 
 engine::AudioSource* BackLoopManager::Source() {

@@ -30,6 +30,8 @@ public:
     float LoopTime() const;
     void OptionBackLoopChanged(int il);
     void ChangeLoop();
+    // The settings' loop switch: plays or stops the loop.
+    void OnBackLoopSwitched(bool on);
 
     void Awake() override;
     void Start() override;

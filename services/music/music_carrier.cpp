@@ -8,7 +8,7 @@
 #include "services/music/back_loop_manager.hpp"
 #include "services/music/music_clock.hpp"
 #include "services/music/music_director.hpp"
-#include "services/music/music_state.hpp"
+#include "frame/records/music_state.hpp"
 #include "services/music/shepard_tone_player.hpp"
 
 namespace museum {

@@ -8,7 +8,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
-#include "services/music/music_state.hpp"
+#include "frame/records/music_state.hpp"
 
 namespace museum {
 

@@ -1,4 +1,4 @@
-#include "services/theater/vr_file_browser.hpp"
+#include "services/video/vr_file_browser.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -13,10 +13,11 @@
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 #include "rooms/planets/lmd_songs.hpp"
-#include "rooms/planets/planet_records.hpp"
+#include "frame/records/planet_records.hpp"
 #include "rooms/voices/hamil_marnet_controller.hpp"
 #include "services/favorites/authored_favorites.hpp"
-#include "services/favorites/favorite_applicators.hpp"
+#include "rooms/planets/favorite_applicators.hpp"
+#include "rooms/voices/favorite_applicator.hpp"
 #include "services/favorites/favorites.hpp"
 
 using namespace engine;

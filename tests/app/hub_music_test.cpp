@@ -8,14 +8,14 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
-#include "frame/build_list.hpp"
+#include "app/build_list.hpp"
 #include "frame/records/vodavi.hpp"
 #include "frame/settings/zelm_settings.hpp"
 #include "services/music/back_loop_manager.hpp"
 #include "services/music/music_carrier.hpp"
 #include "services/music/music_clock.hpp"
 #include "services/music/shepard_tone_player.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 using namespace engine;
 using namespace museum;

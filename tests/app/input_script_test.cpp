@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frame/app.hpp"
+#include "app/app.hpp"
 #include "support/run_zelm.hpp"
 
 using testsupport::RunZelm;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/app.hpp"
+#include "app/app.hpp"
 #include "support/run_zelm.hpp"
 
 using testsupport::RunZelm;

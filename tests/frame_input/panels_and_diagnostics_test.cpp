@@ -6,7 +6,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/xr/scripted_xr.hpp"
 #include "engine_ui/ui_fixture.hpp"
-#include "frame/build_list.hpp"
+#include "frame/install.hpp"
 #include "frame/diagnostics/debug_tools.hpp"
 #include "frame/mode/gui_scale_manager.hpp"
 
@@ -36,7 +36,7 @@ Vector3 ScaleOf(const char* name) { return GameObject::FindIncludingInactive(nam
 TEST(GUIScaleManager, WorldPanelsTakeTheModesScaleAtEachSceneLoad) {
     TestLoop loop;
     LogCapture log;
-    museum::Install();
+    museum::InstallFrame();
     loop.start({{"A", PanelsScene}, {"B", PanelsScene}});
     ASSERT_NE(GUIScaleManager::Instance, nullptr);
     EXPECT_EQ(GUIScaleManager::Instance->gameObject()->name(), "GUIScaleManager (auto)");

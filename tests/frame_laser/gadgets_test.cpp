@@ -12,7 +12,7 @@
 #include "engine/render/text_mesh.hpp"
 #include "frame/gadgets/gadgets.hpp"
 #include "frame/records/vodavi.hpp"
-#include "rooms/voices/vodavi_voices.hpp"
+#include "frame/records/vodavi_voices.hpp"
 
 using namespace engine;
 using namespace museum;

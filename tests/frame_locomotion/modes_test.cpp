@@ -16,8 +16,8 @@
 #include "frame/locomotion/loco_planet.hpp"
 #include "frame/records/vodavi.hpp"
 #include "frame/settings/zelm_settings.hpp"
-#include "rooms/planets/song_manager.hpp"
-#include "services/music/music_state.hpp"
+#include "frame/records/song_records.hpp"
+#include "frame/records/music_state.hpp"
 
 using namespace engine;
 using namespace museum;
@@ -144,15 +144,22 @@ TEST(HearingRadius, SetsTheNotesRangesAndGrowsWhileItsKeyIsHeld) {
     EXPECT_FLOAT_EQ(note->minDistance, 0.0025f);
 }
 
+// A song player as the planet rooms have one: its song sounds while its source plays.
+class TestSongPlayer : public Component, public ISongPlayback {
+public:
+    Ref<AudioSource> songAudioSource;
+    bool IsSongPlaying() const override { return songAudioSource && songAudioSource->isPlaying(); }
+};
+
 TEST(HearingRadius, TheOlderPlanetWalkerFadesItWhileASongPlaysAndRestoresItAfter) {
     TestLoop loop;
     InputDevices::Install();
     LogCapture log;
-    SongManager* songs = nullptr;
+    TestSongPlayer* songs = nullptr;
     LocoPlanetAllMini_v2* loco = nullptr;
     loop.start({{"S", [&](Scene&) {
-                     GameObject* s = GameObject::Create("SongManager");
-                     songs = s->AddComponent<SongManager>();
+                     GameObject* s = GameObject::Create("SongPlayer");
+                     songs = s->AddComponent<TestSongPlayer>();
                      songs->songAudioSource = s->AddComponent<AudioSource>();
                      songs->songAudioSource->clip = AudioClip::Create("Song", 48000 * 10, 1, 48000);
                      songs->songAudioSource->playOnAwake = false;

@@ -20,7 +20,7 @@
 #include "frame/locomotion/simple_locomotion.hpp"
 #include "frame/records/vodavi.hpp"
 #include "frame/rig/player_rig.hpp"
-#include "rooms/planets/lmd_songs.hpp"
+#include "frame/records/song_records.hpp"
 
 using namespace engine;
 using namespace museum;
@@ -95,9 +95,9 @@ TEST(Variants, OlderHubWalkerMovesTheTransformAndIgnoresKeysOnTheTonnetzRide) {
     ExpectVelocities(loop, {{{Key::UpArrow}, {0, 0, 3}}, {{Key::UpArrow, Key::LeftShift}, {0, 0, 6}},
                             {{Key::UpArrow, Key::RightShift}, {0, 0, 3}}},
                      "LocoMainMini_v2");
-    LmdTonnetzVisualizer::OnPath = true;
+    SongPlayerFlags::tonnetzOnPath = true;
     ExpectVelocities(loop, {{{Key::UpArrow}, {0, 0, 0}}}, "on the ride");
-    LmdTonnetzVisualizer::OnPath = false;
+    SongPlayerFlags::tonnetzOnPath = false;
 }
 
 TEST(Variants, PlanetWalkerFliesWithPageUpAndDown) {

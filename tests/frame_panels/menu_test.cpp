@@ -1,10 +1,9 @@
 // The room menu: its skeleton and texts, the flat-mode attachment clicked with the mouse,
 // the toggler's keys and wheel, the tab strip, and the title bar's size steps.
-#include "menu_fixture.hpp"
+#include "support/menu_fixture.hpp"
 
 #include "engine/xr/scripted_xr.hpp"
 #include "engine/xr/xr.hpp"
-#include "frame/hub/game_manager_main.hpp"
 
 namespace paneltest {
 namespace {
@@ -87,21 +86,6 @@ TEST_F(MenuTest, FlatModeMenuSitsInTheBottomLeftCornerAndTakesMouseClicks) {
     EXPECT_FALSE(Vodavi::guiAttached);
     EXPECT_EQ(menu.canvas->renderMode, ui::RenderMode::WorldSpace);
     EXPECT_NEAR(menu.canvasObject->transform()->localScale().x, 0.001f, 1e-6f);
-}
-
-TEST_F(MenuTest, HubManagerReadsTheHubMenusSelectedTab) {
-    Vodavi::guiAttached = true;
-    loop.start({{"0Main", [this](Scene&) {
-                     CreatePlayerRig();
-                     PlaceHubManager(Camera::main());
-                     menu = BuildRoomMenu();
-                     FindObjectOfType<GameManagerMain>(true)->theGUI = menu.tabs;
-                 }}});
-    loop.step(4);
-    auto* manager = FindObjectOfType<GameManagerMain>();
-    EXPECT_EQ(manager->onGuiTab, "Intro");
-    Click(menu.tabList->Find("Help")->gameObject());
-    EXPECT_EQ(manager->onGuiTab, "Help");
 }
 
 TEST_F(MenuTest, ReTapCollapsesOnlyWhenAskedWhileDetached) {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/render/render_system.hpp"
-#include "menu_fixture.hpp"
+#include "support/menu_fixture.hpp"
 
 namespace paneltest {
 namespace {

@@ -1,6 +1,6 @@
 // The settings page: in place of the tab contents, remembered for the scene, its labels,
 // height steps and switches over the settings store, and the log reader it opens.
-#include "menu_fixture.hpp"
+#include "support/menu_fixture.hpp"
 
 #include "engine/base/format.hpp"
 #include "frame/logs/logger.hpp"

@@ -1,5 +1,5 @@
 // The panel widgets: the on/off switch, the progress-bar slider, and tooltips.
-#include "menu_fixture.hpp"
+#include "support/menu_fixture.hpp"
 
 #include "engine/base/format.hpp"
 

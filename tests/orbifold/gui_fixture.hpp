@@ -14,7 +14,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
-#include "rooms/orbifold/mini_ostrel.hpp"
+#include "frame/widgets/mini_ostrel.hpp"
 #include "rooms/orbifold/orbifold_gui.hpp"
 #include "rooms/orbifold/orbifold_panel_buttons.hpp"
 #include "tests/orbifold/room_fixture.hpp"

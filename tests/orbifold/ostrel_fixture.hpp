@@ -14,7 +14,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "rooms/orbifold/mini_ostrel.hpp"
+#include "frame/widgets/mini_ostrel.hpp"
 
 namespace ostrel_test {
 

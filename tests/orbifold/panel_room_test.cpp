@@ -20,7 +20,8 @@
 #include "engine/render/render_system.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "frame/build_list.hpp"
+#include "rooms/orbifold/orbifold_scene.hpp"
+#include "support/room_scenes.hpp"
 #include "frame/laser/laser_input_module.hpp"
 #include "frame/records/vodavi.hpp"
 #include "rooms/orbifold/orbifold_database.hpp"
@@ -48,7 +49,7 @@ protected:
         Vodavi::guiAttached = true;
     }
     void Start() {
-        museum::Install();
+        roomtest::InstallRoom(1, "1Orbifold", museum::BuildOrbifoldScene);
         loop.start(1);
         loop.step(5);
         gui = FindObjectOfType<OrbifoldGUI>();

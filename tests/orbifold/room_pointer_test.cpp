@@ -14,7 +14,8 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "engine/ui/canvas.hpp"
-#include "frame/build_list.hpp"
+#include "rooms/orbifold/orbifold_scene.hpp"
+#include "support/room_scenes.hpp"
 #include "room_fixture.hpp"
 #include "rooms/orbifold/chord_interaction_manager.hpp"
 #include "rooms/orbifold/orbifold_raycast_bridge.hpp"
@@ -45,7 +46,7 @@ TEST(OrbifoldRoomPointer, ARightClickAtAChordPinsAndSelectsItAndEnlargesItsLabel
     engine::Engine::instance().addSystem(std::move(rs));
     engine::TestLoop loop(1.0f / 60);
     engine::InputDevices::Install();
-    museum::Install();
+    roomtest::InstallRoom(1, "1Orbifold", museum::BuildOrbifoldScene);
     loop.start(1);
     loop.step(3);
     OrbifoldRenderer* r = OrbifoldRenderer::Instance;
@@ -114,7 +115,7 @@ TEST(OrbifoldRoomPointer, TheMenusStateRingFollowsTheMoves) {
     engine::Engine::instance().addSystem(std::move(rs));
     engine::TestLoop loop(1.0f / 60);
     engine::ui::Install();
-    museum::Install();
+    roomtest::InstallRoom(1, "1Orbifold", museum::BuildOrbifoldScene);
     loop.start(1);
     loop.step(3);
     engine::GameObject* go = engine::GameObject::Find(kStateRingName);

@@ -16,7 +16,8 @@
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
-#include "frame/build_list.hpp"
+#include "rooms/orbifold/orbifold_scene.hpp"
+#include "support/room_scenes.hpp"
 #include "room_fixture.hpp"
 #include "services/autopilot/autopilot_manager.hpp"
 #include "services/autopilot/progression_logger.hpp"
@@ -38,7 +39,7 @@ TEST(OrbifoldRoom, AHeadlessRunOfRoomOneBuildsEveryNode) {
 TEST(OrbifoldRoom, AMoveGlidesTheFollowerForMoveDurationAndSounds) {
     engine::AudioSystem& audio = engine::AudioSystem::Install(engine::AudioOutput::Offline);
     engine::TestLoop loop(1.0f / 60);
-    museum::Install();
+    roomtest::InstallRoom(1, "1Orbifold", museum::BuildOrbifoldScene);
     loop.start(1);
     loop.step(2);
     OrbifoldNavigator* nav = OrbifoldNavigator::Instance;
@@ -83,7 +84,7 @@ TEST(OrbifoldRoom, AnOffScreenPictureShowsTheColouredFigures) {
     ASSERT_FALSE(render->isNull()) << "no off-screen OpenGL";
     engine::Engine::instance().addSystem(std::move(rs));
     engine::TestLoop loop;
-    museum::Install();
+    roomtest::InstallRoom(1, "1Orbifold", museum::BuildOrbifoldScene);
     loop.start(1);
     loop.step(3);
     engine::Bitmap img = render->captureScreen();
@@ -128,7 +129,7 @@ Walk WalkTheRoom(std::uint64_t seed, int moves) {
     Walk w;
     {
         engine::TestLoop loop(1.0f / 60);
-        museum::Install();
+        roomtest::InstallRoom(1, "1Orbifold", museum::BuildOrbifoldScene);
         loop.start(1);
         loop.step(2);
         auto* pilot = engine::FindObjectOfType<OrbifoldAutopilot>();

@@ -5,7 +5,8 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/test_loop.hpp"
-#include "frame/build_list.hpp"
+#include "rooms/orbifold/orbifold_scene.hpp"
+#include "support/room_scenes.hpp"
 #include "rooms/orbifold/orbifold_gui.hpp"
 #include "rooms/orbifold/orbifold_panel_buttons.hpp"
 #include "rooms/orbifold/ostrel_raycast_bridge.hpp"
@@ -14,7 +15,7 @@ using namespace museum;
 
 TEST(OrbifoldSceneControls, EveryFilterScalePianoAndViewControlIsInPlace) {
     engine::TestLoop loop;
-    museum::Install();
+    roomtest::InstallRoom(1, "1Orbifold", museum::BuildOrbifoldScene);
     loop.start(1);
     loop.step(2);
     OrbifoldGUI* gui = engine::FindObjectOfType<OrbifoldGUI>(true);

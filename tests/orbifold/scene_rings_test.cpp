@@ -14,7 +14,8 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "frame/build_list.hpp"
+#include "rooms/orbifold/orbifold_scene.hpp"
+#include "support/room_scenes.hpp"
 #include "frame/laser/laser_input_module.hpp"
 #include "frame/records/vodavi.hpp"
 #include "rooms/orbifold/orbifold_gui.hpp"
@@ -33,7 +34,7 @@ TEST(OrbifoldSceneRings, TheScaleRingPicksTheRootAndTheStateRingDoesNot) {
     InstallLaserInput();
     Vodavi::guiAttached = true;
     TestLoop loop(1.0f / 60);
-    museum::Install();
+    roomtest::InstallRoom(1, "1Orbifold", museum::BuildOrbifoldScene);
     loop.start(1);
     loop.step(5);
     auto* gui = FindObjectOfType<OrbifoldGUI>();

@@ -3,7 +3,8 @@
 
 #include <filesystem>
 
-#include "frame/build_list.hpp"
+#include "rooms/orbifold/orbifold_scene.hpp"
+#include "support/room_scenes.hpp"
 #include "orbifold_fixture.hpp"
 #include "rooms/orbifold/layout_manager.hpp"
 #include "rooms/orbifold/orbifold_projector.hpp"
@@ -13,7 +14,7 @@ using namespace museum;
 
 TEST(OrbifoldScene, HoldsTheDatabaseProjectorAndBothLayoutsAndNoChordReachesTheFloor) {
     engine::TestLoop loop;
-    museum::Install();
+    roomtest::InstallRoom(1, "1Orbifold", museum::BuildOrbifoldScene);
     loop.start(1);
     loop.step(2);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "1Orbifold");

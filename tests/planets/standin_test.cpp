@@ -9,9 +9,9 @@
 #include "frame/records/vodavi.hpp"
 #include "rooms/planets/game_manager_p4d.hpp"
 #include "rooms/planets/lmd_songs.hpp"
-#include "rooms/planets/planet_records.hpp"
+#include "frame/records/planet_records.hpp"
 #include "rooms/planets/song_manager.hpp"
-#include "services/music/music_state.hpp"
+#include "frame/records/music_state.hpp"
 
 using namespace engine;
 using namespace museum;

@@ -12,7 +12,7 @@
 #include "services/autopilot/autopilot_base.hpp"
 #include "services/autopilot/autopilot_manager.hpp"
 #include "services/music/music_clock.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 using namespace engine;
 using museum::AutopilotBase;

@@ -8,7 +8,7 @@
 #include "engine/core/test_loop.hpp"
 #include "engine/ui/graphic.hpp"
 #include "services/autopilot/autopilot_buttons.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 using namespace engine;
 using namespace engine::ui;

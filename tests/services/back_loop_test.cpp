@@ -17,8 +17,8 @@
 #include "services/music/music_carrier.hpp"
 #include "services/music/music_clock.hpp"
 #include "services/music/music_director.hpp"
-#include "services/music/music_state.hpp"
-#include "temp_folder.hpp"
+#include "frame/records/music_state.hpp"
+#include "support/temp_folder.hpp"
 
 using namespace engine;
 using namespace museum;

@@ -12,8 +12,8 @@
 #include "engine/ui/kit/kit_widgets.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
-#include "services/theater/vr_file_browser.hpp"
-#include "temp_folder.hpp"
+#include "services/video/vr_file_browser.hpp"
+#include "support/temp_folder.hpp"
 
 using namespace engine;
 using namespace museum;

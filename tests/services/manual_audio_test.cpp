@@ -13,7 +13,7 @@
 #include "engine/core/test_loop.hpp"
 #include "engine/core/transform.hpp"
 #include "services/manual/manual_audio_controller.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 using namespace engine;
 using engine::ui::Button;

@@ -16,7 +16,7 @@
 #include "services/manual/manual_font_size_controller.hpp"
 #include "services/manual/manual_scene.hpp"
 #include "services/manual/manual_scroll_controller.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 using namespace engine;
 using engine::ui::Button;

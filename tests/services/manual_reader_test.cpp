@@ -7,7 +7,7 @@
 #include "engine/base/resources.hpp"
 #include "engine/core/log.hpp"
 #include "services/manual/manual_reader.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 using namespace engine;
 using ZelM::Manual::ManualReader;

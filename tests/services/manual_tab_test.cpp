@@ -1,7 +1,11 @@
 // The scene's manual on the menu's intro tab: the ENJOY section first, other sections by a
 // mouse click on their buttons, and the fallback text in a room without a manual.
 #include "engine/ui/markdown.hpp"
-#include "menu_fixture.hpp"
+#include "services/manual/intro_tab_controller.hpp"
+#include "services/manual/manual_audio_controller.hpp"
+#include "services/manual/manual_reader.hpp"
+#include "services/manual/manual_tab.hpp"
+#include "support/menu_fixture.hpp"
 
 namespace paneltest {
 namespace {
@@ -11,7 +15,13 @@ struct ManualCase {
     bool hasManual;
 };
 
-class ManualTab : public MenuTest, public ::testing::WithParamInterface<ManualCase> {};
+class ManualTab : public MenuTest, public ::testing::WithParamInterface<ManualCase> {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        museum::InstallManualTab();
+    }
+};
 
 // The rectangle of an object on the screen: left, bottom, right, top.
 std::array<float, 4> ScreenBox(GameObject* go) {
@@ -24,9 +34,11 @@ TEST_P(ManualTab, ShowsEnjoyFirstAndAnotherSectionWhenItsButtonIsClicked) {
     const ManualCase c = GetParam();
     LogCapture log;
     Start(c.scene, {"0Main", "1Orbifold", "2Tonnetz", "3ChordGraph", "4Planet4D", "5Voices", "6.Theater"});
-    ZelM::Manual::IntroTabController* tab = menu.manual;
-    ASSERT_NE(tab, nullptr);
     ASSERT_TRUE(Page("IntroTab")->activeSelf());
+    auto* tab = Page("IntroTab")->GetComponent<ZelM::Manual::IntroTabController>();
+    ASSERT_NE(tab, nullptr);
+    auto* narration = Page("IntroTab")->GetComponent<ZelM::Manual::ManualAudioController>();
+    ASSERT_NE(narration, nullptr);
     const std::string shown = tab->contentField->text;
     ZelM::Manual::ManualReader* reader = tab->manualReader.get();
 
@@ -49,7 +61,7 @@ TEST_P(ManualTab, ShowsEnjoyFirstAndAnotherSectionWhenItsButtonIsClicked) {
 
     if (!c.hasManual) {
         EXPECT_EQ(shown, "<i>(Section not available)</i>\n\nManual data not loaded for this scene.");
-        EXPECT_FALSE(menu.narration->playPauseButton->interactable()) << "no clip to read aloud";
+        EXPECT_FALSE(narration->playPauseButton->interactable()) << "no clip to read aloud";
         Click(tab->understandButton->gameObject());
         EXPECT_EQ(tab->contentField->text, shown);
         return;
@@ -58,8 +70,8 @@ TEST_P(ManualTab, ShowsEnjoyFirstAndAnotherSectionWhenItsButtonIsClicked) {
     EXPECT_EQ(reader->LoadedScene(), c.scene);
     EXPECT_EQ(shown, ui::MarkdownToRichText(*reader->GetSection("ENJOY")).text + "\n");
     EXPECT_EQ(tab->highlightOverlay->transform()->parent(), tab->enjoyButton->transform());
-    EXPECT_TRUE(menu.narration->Clip() != nullptr);
-    EXPECT_TRUE(menu.narration->playPauseButton->interactable());
+    EXPECT_TRUE(narration->Clip() != nullptr);
+    EXPECT_TRUE(narration->playPauseButton->interactable());
 
     // The text is laid out in the scroll view, longer than the view for a whole section.
     auto* scroll = intro->transform()->Find("Manual")->gameObject()->GetComponent<ui::ScrollRect>();

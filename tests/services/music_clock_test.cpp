@@ -7,7 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
 #include "services/music/music_clock.hpp"
-#include "services/music/music_state.hpp"
+#include "frame/records/music_state.hpp"
 
 using namespace engine;
 using museum::MusicClock;

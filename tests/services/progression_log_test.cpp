@@ -8,7 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
 #include "services/autopilot/progression_logger.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 using namespace engine;
 using museum::ProgressionLogger;

@@ -19,12 +19,12 @@
 #include "engine/render/render_system.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/video/video_player.hpp"
-#include "frame/build_list.hpp"
-#include "services/theater/populate_theater.hpp"
-#include "services/theater/theater_controller.hpp"
-#include "services/theater/theater_scene.hpp"
+#include "rooms/theater/populate_theater.hpp"
+#include "rooms/theater/theater_controller.hpp"
+#include "rooms/theater/theater_scene.hpp"
+#include "support/room_scenes.hpp"
 #include "support/run_zelm.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 using namespace engine;
 using namespace museum;
@@ -49,7 +49,7 @@ TEST(TheaterScene, TheBuiltInFlatClipChosenFromItsCardPlaysOnTheScreenAndLoops) 
     Engine::instance().addSystem(std::move(rs));
     TestLoop loop;
     LogCapture log;
-    loop.start(BuildList(), 6);
+    loop.start(roomtest::RoomList(6, "6.Theater", BuildTheaterScene), 6);
     loop.step(4);
 
     auto* library = FindObjectOfType<PopulateTheater>();

@@ -28,9 +28,9 @@
 #include "frame/panels/room_menu.hpp"
 #include "frame/records/vodavi.hpp"
 #include "frame/rig/player_rig.hpp"
-#include "services/theater/populate_theater.hpp"
-#include "services/theater/theater_controller.hpp"
-#include "temp_folder.hpp"
+#include "rooms/theater/populate_theater.hpp"
+#include "rooms/theater/theater_controller.hpp"
+#include "support/temp_folder.hpp"
 
 using namespace engine;
 using namespace museum;

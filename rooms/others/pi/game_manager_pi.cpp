@@ -5,7 +5,7 @@
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderers.hpp"
 #include "frame/doors/ball_kill_floor.hpp"
-#include "rooms/others/pi/pi_ball_tag.hpp"
+#include "frame/records/pi_ball_tag.hpp"
 
 namespace museum {
 
