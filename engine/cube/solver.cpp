@@ -141,6 +141,5 @@ void prepareTables(bool buildTables) { store::prepare(buildTables); }
 bool tablesReady() { return store::ready(); }
 void releaseTables() { store::release(); }
 std::string tableCachePath() { return Paths::Combine(Paths::temporaryCachePath(), "cube_tables.bin"); }
-TableFigures tableFigures() { return store::figures(); }
 
 }  // namespace engine::cube

@@ -69,12 +69,4 @@ bool tablesReady();
 void releaseTables();
 std::string tableCachePath();
 
-// Figures of the tables in memory, for the benchmarks.
-struct TableFigures {
-    std::size_t bytes = 0;
-    double lastBuildSeconds = -1;  // -1 when they were not built in this process
-    double lastLoadSeconds = -1;   // -1 when they were not read from the cache file
-};
-TableFigures tableFigures();
-
 }  // namespace engine::cube

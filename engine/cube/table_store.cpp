@@ -72,12 +72,6 @@ public:
         cv_.wait(lock, [&] { return state_ != State::Working; });
         tables_.reset();
         state_ = State::Idle;
-        figures_.bytes = 0;
-    }
-
-    TableFigures figures() {
-        std::lock_guard lock(m_);
-        return figures_;
     }
 
     void runWorker(std::function<void()> work, std::shared_ptr<std::atomic<bool>> stop) {
@@ -118,11 +112,9 @@ private:
         auto t0 = Clock::now();
         std::string why, note;
         std::unique_ptr<Tables> t;
-        double loadSeconds = -1, buildSeconds = -1;
         if (auto bytes = File::ReadAllBytes(path, &why)) t = parseTables(*bytes, &why);
         if (t) {
-            loadSeconds = secondsSince(t0);
-            note = Format("the tables were read from the cache file in {0:F3} s", loadSeconds);
+            note = Format("the tables were read from the cache file in {0:F3} s", secondsSince(t0));
         } else {
             bool build;
             {
@@ -134,7 +126,7 @@ private:
             } else {
                 t0 = Clock::now();
                 t = buildTables(&stopping_);
-                buildSeconds = secondsSince(t0);
+                const double buildSeconds = secondsSince(t0);
                 if (t) {
                     std::string err;
                     const bool written = Directory::CreateDirectory(Paths::DirectoryName(path), &err) &&
@@ -148,9 +140,6 @@ private:
         ++attempts_;
         note_ = note;
         if (t) {
-            figures_.bytes = t->bytes();
-            figures_.lastBuildSeconds = buildSeconds;
-            figures_.lastLoadSeconds = loadSeconds;
             tables_ = std::shared_ptr<const Tables>(std::move(t));
             state_ = State::Ready;
         } else {
@@ -166,7 +155,6 @@ private:
     bool mayBuild_ = false;
     int attempts_ = 0;
     std::string note_;
-    TableFigures figures_;
     std::thread tableThread_;
     std::atomic<bool> stopping_{false};
     std::vector<Worker> workers_;
@@ -183,7 +171,6 @@ Acquired acquire(bool mayBuild, const std::atomic<bool>* stop) { return theStore
 void prepare(bool mayBuild) { theStore().prepare(mayBuild); }
 bool ready() { return theStore().ready(); }
 void release() { theStore().release(); }
-TableFigures figures() { return theStore().figures(); }
 void runWorker(std::function<void()> work, std::shared_ptr<std::atomic<bool>> stop) {
     theStore().runWorker(std::move(work), std::move(stop));
 }

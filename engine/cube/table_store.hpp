@@ -23,7 +23,6 @@ Acquired acquire(bool mayBuild, const std::atomic<bool>* stop);
 void prepare(bool mayBuild);
 bool ready();
 void release();
-TableFigures figures();
 
 // Runs `work` on a worker thread of the store; `stop` is raised when the process ends.
 void runWorker(std::function<void()> work, std::shared_ptr<std::atomic<bool>> stop);

@@ -127,7 +127,8 @@ private:
             // The same face twice, or an opposite pair in the other order, repeats a shorter path.
             if (face == last || face + 3 == last) continue;
             for (int q = 0; q < 3; ++q) {
-                // The last move of phase 1 leaves the subgroup's complement: a quarter turn of a side.
+                // Phase 1 ends on a quarter turn of a side: ending on a move of the subgroup
+                // would only repeat a shorter phase 1.
                 if (togo == 1 && (face == 0 || face == 3 || q == 1)) continue;
                 const int m = face * 3 + q;
                 const int tw = t_.twistMove[static_cast<std::size_t>(twist * kMoveCount + m)];
@@ -159,10 +160,10 @@ private:
         std::uint8_t middle[4];
         for (int i = 0; i < 4; ++i) middle[i] = static_cast<std::uint8_t>(ep[static_cast<std::size_t>(8 + i)] - 8);
         const int sp = permRank(middle, 4);
-        if (t_.cornerSlicePerm[static_cast<std::size_t>(cp * kSlicePerms + sp)] > remaining) return false;
+        const int cornerBound = t_.cornerSlicePerm[static_cast<std::size_t>(cp * kSlicePerms + sp)];
+        if (cornerBound > remaining) return false;  // before the edges are ranked
         const int ue = permRank(ep.data(), 8);
-        const int bound = std::max({int{t_.cornerSlicePerm[static_cast<std::size_t>(cp * kSlicePerms + sp)]},
-                                    int{t_.edgeSlicePerm[static_cast<std::size_t>(ue * kSlicePerms + sp)]},
+        const int bound = std::max({cornerBound, int{t_.edgeSlicePerm[static_cast<std::size_t>(ue * kSlicePerms + sp)]},
                                     t_.cornerEdgeBound(cp, ue)});
         if (bound > remaining) return false;
         for (int d2 = bound; d2 <= remaining; ++d2) {
