@@ -13,12 +13,16 @@ const std::string& buildDate();     // "yyyy-MM-dd HH:mm:ss" of the build
 bool isDevelopmentBuild();
 bool isPlaying();
 bool isHeadless();
+// Running inside a development editor rather than as the built application. Always false
+// for this engine's own runs; tests set it to stand in for an editor session.
+bool isEditor();
 std::string platform();             // "Linux"
 unsigned seed();                    // the run's random seed (--seed)
 
 void setProductName(std::string n);
 void setDevelopmentBuild(bool on);
 void setHeadless(bool on);
+void setEditor(bool on);
 void setSeed(unsigned s);
 
 // Asks the application to quit at the end of the frame; handlers may refuse.

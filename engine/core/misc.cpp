@@ -56,6 +56,7 @@ struct AppState {
     }();
     bool development = true;
     bool headless = false;
+    bool editor = false;
     unsigned seed = 0;
     std::string persistent;
 };
@@ -72,11 +73,13 @@ const std::string& buildDate() { return app().buildDate; }
 bool isDevelopmentBuild() { return app().development; }
 bool isPlaying() { return Engine::instance().started() && !Engine::instance().isShutDown(); }
 bool isHeadless() { return app().headless; }
+bool isEditor() { return app().editor; }
 std::string platform() { return "Linux"; }
 unsigned seed() { return app().seed; }
 void setProductName(std::string n) { app().product = std::move(n); }
 void setDevelopmentBuild(bool on) { app().development = on; }
 void setHeadless(bool on) { app().headless = on; }
+void setEditor(bool on) { app().editor = on; }
 void setSeed(unsigned s) { app().seed = s; }
 
 void Quit(int code) {
