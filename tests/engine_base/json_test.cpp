@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/base/files.hpp"
 #include "engine/base/json.hpp"
 #include "temp_dir.hpp"
@@ -116,4 +118,62 @@ TEST(Json, BareArraysAndFiles) {
     dir.put("bom.json", "\xEF\xBB\xBF{\"level\": 4}");
     ASSERT_TRUE(Json::OverlayFile(dir / "bom.json", e, &err)) << err;
     EXPECT_EQ(e.level, 4);
+}
+
+namespace {
+struct LaunchEvent {
+    std::string name;
+    std::vector<int> counts;
+    ZELM_FIELDS(name, counts)
+};
+struct Record {
+    std::string client_id;
+    std::int64_t session_id = 0;
+    float rain_min = 0;
+    std::vector<LaunchEvent> events;
+    std::array<std::int32_t, 3> tabs{};
+    std::optional<Inner> extra;
+    bool seen = false;
+    ZELM_FIELDS(client_id, session_id, rain_min, events, tabs, extra, seen)
+};
+}  // namespace
+
+TEST(Json, ARecordWithInt64FloatAndNestedListIsOneLineInOrderAndReadsBackEqual) {
+    Record r;
+    r.client_id = "c\xC3\xA9";
+    r.session_id = 9007199254740993;  // not exact as a double
+    r.rain_min = 0.1f;
+    r.events = {{"apk_launch", {1, 2}}, {"b", {}}};
+    r.tabs = {1, 0, 7};
+    std::string text = Json::ToJson(r, false);
+    EXPECT_EQ(text, "{\"client_id\":\"c\xC3\xA9\",\"session_id\":9007199254740993,\"rain_min\":0.1,"
+                    "\"events\":[{\"name\":\"apk_launch\",\"counts\":[1,2]},{\"name\":\"b\",\"counts\":[]}],"
+                    "\"tabs\":[1,0,7],\"extra\":null,\"seen\":false}");
+
+    auto back = Json::FromJson<Record>(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->session_id, r.session_id);
+    EXPECT_EQ(back->rain_min, 0.1f);
+    ASSERT_EQ(back->events.size(), 2u);
+    EXPECT_EQ(back->events[0].counts, (std::vector<int>{1, 2}));
+    EXPECT_EQ(back->tabs, r.tabs);
+    EXPECT_FALSE(back->extra);
+    EXPECT_EQ(Json::ToJson(*back, false), text);
+
+    // An absent nested record reads as none; a present one as itself; the text "null" is no record.
+    EXPECT_FALSE(Json::FromJson<Record>(R"({"client_id":"x"})")->extra);
+    EXPECT_EQ(Json::FromJson<Record>(R"({"extra":{"count":4}})")->extra->count, 4);
+    auto none = Json::FromJson<std::optional<Record>>("null");
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(*none);
+    EXPECT_EQ(Json::FromJson<Record>(R"({"session_id":-9223372036854775808})")->session_id, INT64_MIN);
+
+    const char* wrong[] = {R"({"session_id":"12"})", R"({"session_id":9223372036854775808})",
+                           R"({"events":{"name":"x"}})", R"({"tabs":[1,"2"]})", R"({"rain_min":1e39})",
+                           R"({"extra":[1]})", "{\"client_id\":"};
+    for (const char* w : wrong) {
+        std::string err;
+        EXPECT_FALSE(Json::FromJson<Record>(w, &err)) << w;
+        EXPECT_FALSE(err.empty()) << w;
+    }
 }
