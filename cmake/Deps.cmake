@@ -30,3 +30,8 @@ endif()
 if(ZELM_BENCH)
   find_package(benchmark REQUIRED CONFIG)
 endif()
+# The local HTTP and HTTPS peers of the HTTP client's tests and benchmark.
+if(ZELM_TESTS OR ZELM_BENCH)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  find_package(OpenSSL REQUIRED)
+endif()
