@@ -53,7 +53,7 @@ struct HttpRequest {
     std::string url;
     std::vector<HttpHeader> headers;
     std::string body;                              // raw bytes, UTF-8 text for JSON
-    double timeoutSeconds = DefaultTimeoutSeconds; // the whole request, redirects included
+    double timeoutSeconds = DefaultTimeoutSeconds; // the whole request, redirects included; 0: none
     int redirectLimit = DefaultRedirectLimit;      // redirects followed; one more fails
 
     // A POST of a JSON text with "Content-Type: application/json".

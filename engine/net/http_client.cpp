@@ -160,8 +160,8 @@ public:
         f->request.redirectLimit = std::max(0, f->request.redirectLimit);
         if (f->request.timeoutSeconds > 0) {
             f->hasDeadline = true;
-            f->deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(f->request.timeoutSeconds));
+            double seconds = std::min(f->request.timeoutSeconds, 86400.0 * 365);  // no clock overflow
+            f->deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         }
         std::string why;
         if (!checkRequest(f->request, why) || !resolveTarget(f->request.url, f->target, why)) fail(*f, why);
