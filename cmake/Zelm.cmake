@@ -55,7 +55,7 @@ function(zelm_add_test_dir dir)
   set_property(TARGET test_${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env
     LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
     LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan_suppressions.txt
-    ZELM_RESOURCES=${ZELM_RESOURCE_DIRS} ZELM_STREAMING=${PROJECT_SOURCE_DIR}/streaming
+    ZELM_RESOURCES=${ZELM_RESOURCE_DIRS} ZELM_STREAMING=${ZELM_STREAMING_DIR}
     XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-data)
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}

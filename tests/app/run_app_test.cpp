@@ -13,7 +13,8 @@ using testsupport::ZelmRun;
 
 TEST(App, HeadlessRunOfAFixedNumberOfFramesExitsCleanly) {
     auto dir = std::filesystem::temp_directory_path() / "zelm-app-test";
-    ZelmRun r = RunZelm("--headless --frames 120 --seed 7 --data " + dir.string());
+    // Without the tests' folder setting the app reads the streaming folder the build made.
+    ZelmRun r = RunZelm("--headless --frames 120 --seed 7 --data " + dir.string(), "env -u ZELM_STREAMING");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("[zelm] Started in scene 0 \"0Main\""), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("after 120 frames"), std::string::npos) << r.output;

@@ -299,7 +299,7 @@ TEST(SettingsFilesDeathTest, ACrashBetweenWriteAndRenameKeepsTheOldFile) {
 TEST(SettingsFiles, ShippedDefaultsAreTheCodeDefaults) {
     SettingsData shipped;
     std::string error;
-    ASSERT_TRUE(Json::OverlayFile(std::string(ZELM_SOURCE_DIR) + "/streaming/ZELMSettings_default.json", shipped, &error))
+    ASSERT_TRUE(Json::OverlayFile(Paths::Combine(Paths::streamingAssetsPath(), "ZELMSettings_default.json"), shipped, &error))
         << error;
     EXPECT_EQ(Json::ToJson(shipped), Json::ToJson(SettingsData{}));
 }
