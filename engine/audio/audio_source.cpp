@@ -28,7 +28,7 @@ std::int64_t toFrame(double seconds) {
 void AudioSource::Awake() { AudioSystem::Get().registerSource(this); }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake && clip) Play();
+    if (playOnAwake && (clip || generator)) Play();
 }
 
 void AudioSource::OnDisable() {
@@ -46,6 +46,11 @@ void AudioSource::startMain(std::int64_t frame) {
     }
     AudioSystem& sys = AudioSystem::Get();
     sys.registerSource(this);
+    if (generator) {
+        rt_.pendingPos = 0;
+        sys.startGeneratedVoice(this, rt_.main, generator, frame);
+        return;
+    }
     if (!clip) return;
     double pos = rt_.pendingPos;
     rt_.pendingPos = 0;
@@ -62,7 +67,7 @@ void AudioSource::PlayDelayed(float delaySeconds) {
 void AudioSource::PlayScheduled(double dspTime) { startMain(std::max<std::int64_t>(0, toFrame(dspTime))); }
 
 void AudioSource::SetScheduledStartTime(double dspTime) {
-    if (static_cast<VoiceState>(rt_.main.state) != VoiceState::Scheduled || !rt_.main.clip) return;
+    if (static_cast<VoiceState>(rt_.main.state) != VoiceState::Scheduled || (!rt_.main.clip && !rt_.main.generator)) return;
     rt_.pendingPos = rt_.main.pos;
     startMain(std::max<std::int64_t>(0, toFrame(dspTime)));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_generator.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/base/math.hpp"
 #include "engine/core/component.hpp"
@@ -38,6 +39,7 @@ struct SourceRuntime {
         int state = 0;                // VoiceState as last known
         double pos = 0;               // frames at the output rate
         std::shared_ptr<AudioClip> clip;
+        std::shared_ptr<AudioGenerator> generator;
     };
     Voice main;
     std::vector<Voice> oneShots;
@@ -52,6 +54,9 @@ class AudioSource : public Component {
 public:
     // Fields, as a scene sets them.
     std::shared_ptr<AudioClip> clip;
+    // When set, Play plays what it renders in place of the clip (pitch and loop do not
+    // apply; time() counts the frames rendered). Copies of the source share it.
+    std::shared_ptr<AudioGenerator> generator;
     std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;
     float volume = 1.0f;
     float pitch = 1.0f;             // playback rate; 1.0293 raises by a quarter tone

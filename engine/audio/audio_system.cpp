@@ -190,17 +190,10 @@ void AudioSystem::registerListener(AudioListener* l) {
 }
 void AudioSystem::unregisterListener(AudioListener* l) { std::erase(listeners_, l); }
 
-void AudioSystem::startVoice(AudioSource* s, audio_detail::SourceRuntime::Voice& v, const std::shared_ptr<AudioClip>& clip,
-                             double pos, std::int64_t frame, bool loop, float volumeScale) {
-    if (!clip) return;
-    if (clip->loadState() == AudioDataLoadState::Unloaded) clip->LoadAudioData();
-    if (clip->loadState() != AudioDataLoadState::Loaded) {
-        Debug::LogWarning("[Audio] The clip " + clip->name() + " is not loaded: it does not play.", s);
-        return;
-    }
+bool AudioSystem::prepareStart(AudioSource* s, audio_detail::SourceRuntime::Voice& v, std::int64_t frame, bool loop,
+                               float volumeScale, Command& c) {
     if (v.slot < 0) v.slot = allocSlot();
-    if (v.slot < 0) return;
-    Command c;
+    if (v.slot < 0) return false;
     c.type = Command::Start;
     c.voice = static_cast<std::uint32_t>(v.slot);
     c.frame = frame;
@@ -213,6 +206,33 @@ void AudioSystem::startVoice(AudioSource* s, audio_detail::SourceRuntime::Voice&
     c.gainR *= volumeScale;
     v.sentL = c.gainL;
     v.sentR = c.gainR;
+    return true;
+}
+
+void AudioSystem::sendStart(AudioSource* s, audio_detail::SourceRuntime::Voice& v, const Command& c) {
+    send(c);
+    // The old data stays alive until the mixer has taken the new one.
+    if (v.stream) v.stream->cancel();
+    retire(std::move(v.pcm));
+    retire(std::move(v.stream));
+    retire(std::move(v.generator));
+    v.seq = mixer_->lastPushedSeq();
+    v.state = static_cast<int>(VoiceState::Scheduled);
+    v.pos = c.pos;
+    s->rt_.sentPitch = s->pitch;
+    s->rt_.sentLoop = s->loop;
+}
+
+void AudioSystem::startVoice(AudioSource* s, audio_detail::SourceRuntime::Voice& v, const std::shared_ptr<AudioClip>& clip,
+                             double pos, std::int64_t frame, bool loop, float volumeScale) {
+    if (!clip) return;
+    if (clip->loadState() == AudioDataLoadState::Unloaded) clip->LoadAudioData();
+    if (clip->loadState() != AudioDataLoadState::Loaded) {
+        Debug::LogWarning("[Audio] The clip " + clip->name() + " is not loaded: it does not play.", s);
+        return;
+    }
+    Command c;
+    if (!prepareStart(s, v, frame, loop, volumeScale, c)) return;
     std::shared_ptr<const audio_detail::Pcm> pcm;
     std::shared_ptr<audio_detail::StreamFeedImpl> feed;
     if (clip->streamed()) {
@@ -229,19 +249,22 @@ void AudioSystem::startVoice(AudioSource* s, audio_detail::SourceRuntime::Voice&
         c.pcm = pcm.get();
     }
     c.pos = pos;
-    send(c);
-    // The old data stays alive until the mixer has taken the new one.
-    if (v.stream) v.stream->cancel();
-    retire(std::move(v.pcm));
-    retire(std::move(v.stream));
+    sendStart(s, v, c);
     v.pcm = std::move(pcm);
     v.stream = std::move(feed);
     v.clip = clip;
-    v.seq = mixer_->lastPushedSeq();
-    v.state = static_cast<int>(VoiceState::Scheduled);
-    v.pos = pos;
-    s->rt_.sentPitch = s->pitch;
-    s->rt_.sentLoop = s->loop;
+}
+
+void AudioSystem::startGeneratedVoice(AudioSource* s, audio_detail::SourceRuntime::Voice& v,
+                                      const std::shared_ptr<AudioGenerator>& generator, std::int64_t frame) {
+    if (!generator) return;
+    Command c;
+    if (!prepareStart(s, v, frame, false, 1.0f, c)) return;
+    c.generator = generator.get();
+    c.pos = 0;
+    sendStart(s, v, c);
+    v.generator = generator;
+    v.clip.reset();
 }
 
 void AudioSystem::sendVoice(audio_detail::SourceRuntime::Voice& v, int type, std::int64_t frame, double pos) {
@@ -286,6 +309,7 @@ void AudioSystem::releaseVoice(audio_detail::SourceRuntime::Voice& v) {
     if (v.stream) v.stream->cancel();
     retire(std::move(v.pcm));
     retire(std::move(v.stream));
+    retire(std::move(v.generator));
     v.state = static_cast<int>(VoiceState::Idle);
     v.pos = 0;
 }

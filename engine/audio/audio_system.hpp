@@ -94,6 +94,8 @@ public:
     void unregisterListener(AudioListener* l);
     void startVoice(AudioSource* s, audio_detail::SourceRuntime::Voice& v, const std::shared_ptr<AudioClip>& clip,
                     double pos, std::int64_t frame, bool loop, float volumeScale);
+    void startGeneratedVoice(AudioSource* s, audio_detail::SourceRuntime::Voice& v,
+                             const std::shared_ptr<AudioGenerator>& generator, std::int64_t frame);
     void sendVoice(audio_detail::SourceRuntime::Voice& v, int type, std::int64_t frame = -1, double pos = 0);
     void seekVoice(AudioSource* s, audio_detail::SourceRuntime::Voice& v, double pos);
     void releaseVoice(audio_detail::SourceRuntime::Voice& v);
@@ -105,6 +107,9 @@ private:
     void mixOnThisThread(int frames, float* out);
     bool ownsMixer() const;   // true when no device thread mixes
     void send(audio_detail::Command c);
+    bool prepareStart(AudioSource* s, audio_detail::SourceRuntime::Voice& v, std::int64_t frame, bool loop,
+                      float volumeScale, audio_detail::Command& c);
+    void sendStart(AudioSource* s, audio_detail::SourceRuntime::Voice& v, const audio_detail::Command& c);
     void retire(std::shared_ptr<const void> p);
     void sync();               // fields of sources and listener -> mixer
     void refresh();            // mixer state -> sources

@@ -95,6 +95,7 @@ void MixEngine::apply(const Command& c) {
         case Command::Start:
             v.pcm = c.pcm;
             v.stream = c.stream;
+            v.generator = c.generator;
             v.pos = c.pos;
             v.pitch = c.pitch;
             v.loop = c.flag;
@@ -108,7 +109,7 @@ void MixEngine::apply(const Command& c) {
             v.have = 0;
             v.frac = 0;
             v.streamDone = false;
-            v.state = (v.pcm || v.stream) ? VoiceState::Scheduled : VoiceState::Idle;
+            v.state = (v.pcm || v.stream || v.generator) ? VoiceState::Scheduled : VoiceState::Idle;
             break;
         case Command::Stop:
             v.state = VoiceState::Idle;
@@ -186,6 +187,7 @@ void MixEngine::mixVoice(Voice& v, float* out, int n, std::int64_t t0) {
     if (end > begin) {
         if (v.pcm) mixPcm(v, out, begin, end);
         else if (v.stream) mixStream(v, out, begin, end);
+        else if (v.generator) mixGenerated(v, out, begin, end);
     }
     if (endsHere && v.state == VoiceState::Playing) {
         v.state = VoiceState::Ended;
@@ -393,6 +395,34 @@ int MixEngine::mixStream(Voice& v, float* out, int begin, int end) {
         v.pos += v.pitch;
         if (len > 0 && v.pos >= len) v.pos = std::fmod(v.pos, len);
     }
+    return end;
+}
+
+int MixEngine::mixGenerated(Voice& v, float* out, int begin, int end) {
+    Gains g{v.gl, v.gr, v.tl, v.tr, v.dl, v.dr, v.rampLeft};
+    const int room = static_cast<int>(scratch_.size() / kChannels);
+    for (int i = begin; i < end;) {
+        const int n = std::min(end - i, room);
+        float* s = scratch_.data();
+        std::memset(s, 0, sizeof(float) * static_cast<std::size_t>(n) * kChannels);
+        v.generator->Generate(s, n);
+        float* o = out + 2 * i;
+        if (g.left == 0) {
+            const float l = v.gl, r = v.gr;
+            for (int k = 0; k < n; ++k) {
+                o[2 * k] += s[2 * k] * l;
+                o[2 * k + 1] += s[2 * k + 1] * r;
+            }
+        } else {
+            for (int k = 0; k < n; ++k) {
+                g.step();
+                o[2 * k] += s[2 * k] * v.gl;
+                o[2 * k + 1] += s[2 * k + 1] * v.gr;
+            }
+        }
+        i += n;
+    }
+    v.pos += end - begin;
     return end;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/audio_generator.hpp"
 #include "engine/audio/spsc_queue.hpp"
 
 namespace engine::audio_detail {
@@ -43,7 +44,7 @@ inline constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 
 struct Command {
     enum Type : std::uint8_t {
-        Start,          // pcm or stream, pos, frame (-1: at once), gains, pitch, loop
+        Start,          // pcm, stream or generator, pos, frame (-1: at once), gains, pitch, loop
         Stop,           // back to idle: cancels a scheduled start and end
         Pause,
         Resume,
@@ -66,6 +67,7 @@ struct Command {
     double pos = 0;
     const Pcm* pcm = nullptr;
     StreamFeed* stream = nullptr;
+    AudioGenerator* generator = nullptr;
     const OutputFilter* filter = nullptr;
     float gainL = 1, gainR = 1, pitch = 1;
 };
@@ -114,6 +116,7 @@ private:
         VoiceState pausedFrom = VoiceState::Idle;
         const Pcm* pcm = nullptr;
         StreamFeed* stream = nullptr;
+        AudioGenerator* generator = nullptr;
         double pos = 0;
         float pitch = 1;
         bool loop = false;
@@ -134,6 +137,7 @@ private:
     void mixVoice(Voice& v, float* out, int n, std::int64_t t0);
     int mixPcm(Voice& v, float* out, int begin, int end);
     int mixStream(Voice& v, float* out, int begin, int end);
+    int mixGenerated(Voice& v, float* out, int begin, int end);
     void publish();
 
     const int rate_;
