@@ -83,7 +83,8 @@ bool writeAtomic(const std::string& path, const char* data, std::size_t size, st
     return true;
 }
 
-std::optional<std::string> readBytes(const std::string& path, std::size_t limit, std::string* error) {
+template <class Out = std::string>
+std::optional<Out> readBytes(const std::string& path, std::size_t limit, std::string* error) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         failErrno(error, path);
@@ -95,7 +96,7 @@ std::optional<std::string> readBytes(const std::string& path, std::size_t limit,
         fail(error, "Is a directory", path);
         return std::nullopt;
     }
-    std::string out;
+    Out out;
     if (st.st_size > 0) out.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), limit));
     char buf[65536];
     while (out.size() < limit) {
@@ -109,7 +110,7 @@ std::optional<std::string> readBytes(const std::string& path, std::size_t limit,
             return std::nullopt;
         }
         if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
+        out.insert(out.end(), buf, buf + n);
     }
     ::close(fd);
     return out;
@@ -249,9 +250,16 @@ std::optional<std::vector<std::string>> ReadAllLines(const std::string& path, st
 }
 
 std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path, std::string* error) {
-    auto text = ReadAllText(path, error);
-    if (!text) return std::nullopt;
-    return std::vector<std::uint8_t>(text->begin(), text->end());
+    return readBytes<std::vector<std::uint8_t>>(path, static_cast<std::size_t>(-1), error);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path, std::size_t maxBytes, std::string* error) {
+    auto bytes = readBytes<std::vector<std::uint8_t>>(path, maxBytes == static_cast<std::size_t>(-1) ? maxBytes : maxBytes + 1, error);
+    if (bytes && bytes->size() > maxBytes) {
+        fail(error, "The file is larger than " + std::to_string(maxBytes) + " bytes", path);
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 std::optional<std::string> ReadPrefix(const std::string& path, std::size_t maxBytes, std::string* error) {

@@ -40,6 +40,8 @@ std::optional<std::string> ReadAllText(const std::string& path, std::string* err
 // Lines without their "\n" or "\r\n"; no empty last line for a final line break.
 std::optional<std::vector<std::string>> ReadAllLines(const std::string& path, std::string* error = nullptr);
 std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path, std::string* error = nullptr);
+// Fails, reading no further, when the file holds more than `maxBytes`.
+std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path, std::size_t maxBytes, std::string* error);
 // At most `maxBytes` from the start of the file.
 std::optional<std::string> ReadPrefix(const std::string& path, std::size_t maxBytes, std::string* error = nullptr);
 

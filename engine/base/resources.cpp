@@ -155,6 +155,24 @@ bool HasLoader(std::type_index type) {
     return s.loaders.count(type) > 0;
 }
 
+namespace {
+// The loader of a type (text has its own); false when the type has none. Takes the lock.
+bool loaderFor(State& s, std::type_index type, Loader& loader) {
+    if (auto it = s.loaders.find(type); it != s.loaders.end()) {
+        loader = it->second;
+        return true;
+    }
+    if (type != std::type_index(typeid(TextAsset))) return false;
+    loader.extensions = textExtensions();
+    loader.load = [](const std::string& file) -> std::shared_ptr<void> {
+        auto text = File::ReadAllText(file);
+        if (!text) return nullptr;
+        return std::make_shared<TextAsset>(TextAsset{Paths::FileNameWithoutExtension(file), std::move(*text)});
+    };
+    return true;
+}
+}  // namespace
+
 std::shared_ptr<void> LoadAny(std::type_index type, std::string_view path) {
     auto& s = state();
     Loader loader;
@@ -163,18 +181,7 @@ std::shared_ptr<void> LoadAny(std::type_index type, std::string_view path) {
         std::lock_guard lock(s.mutex);
         if (auto it = s.cache.find({type, std::string(path)}); it != s.cache.end())
             if (auto live = it->second.lock()) return live;
-        if (auto it = s.loaders.find(type); it != s.loaders.end()) {
-            loader = it->second;
-        } else if (type == std::type_index(typeid(TextAsset))) {
-            loader.extensions = textExtensions();
-            loader.load = [](const std::string& file) -> std::shared_ptr<void> {
-                auto text = File::ReadAllText(file);
-                if (!text) return nullptr;
-                return std::make_shared<TextAsset>(TextAsset{Paths::FileNameWithoutExtension(file), std::move(*text)});
-            };
-        } else {
-            return nullptr;
-        }
+        if (!loaderFor(s, type, loader)) return nullptr;
         if (!s.roots) s.roots = defaultRoots();
         rootList = *s.roots;
     }
@@ -185,6 +192,28 @@ std::shared_ptr<void> LoadAny(std::type_index type, std::string_view path) {
         std::lock_guard lock(s.mutex);
         s.cache[{type, std::string(path)}] = made;
     }
+    return made;
+}
+
+std::shared_ptr<void> LoadFile(std::type_index type, const std::string& file, std::string* error) {
+    auto& s = state();
+    Loader loader;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!loaderFor(s, type, loader)) {
+            if (error) *error = "No loader for this kind of file: " + file;
+            return nullptr;
+        }
+    }
+    std::string ext = Paths::Extension(file);
+    bool known = std::any_of(loader.extensions.begin(), loader.extensions.end(),
+                             [&](const std::string& e) { return ciEqual(e, ext); });
+    if (!known) {
+        if (error) *error = "Unsupported file type \"" + ext + "\": " + file;
+        return nullptr;
+    }
+    std::shared_ptr<void> made = loader.load(file);
+    if (!made && error) *error = "The file could not be read as a " + (ext.empty() ? std::string("file") : ext.substr(1)) + " file: " + file;
     return made;
 }
 

@@ -47,6 +47,10 @@ using AnyLoader = std::function<std::shared_ptr<void>(const std::string& file)>;
 void RegisterLoader(std::type_index type, std::vector<std::string> extensions, AnyLoader loader);
 std::shared_ptr<void> LoadAny(std::type_index type, std::string_view path);
 bool HasLoader(std::type_index type);
+// A file (not a resource path) made into an object by the type's loader, chosen by the
+// file's extension (in any case); none, with the reason, when the type takes no such
+// extension or the loader fails.
+std::shared_ptr<void> LoadFile(std::type_index type, const std::string& file, std::string* error = nullptr);
 
 template <class T>
 void RegisterLoader(std::vector<std::string> extensions, std::function<std::shared_ptr<T>(const std::string&)> f) {
