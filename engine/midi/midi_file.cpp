@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 
 #include "engine/core/log.hpp"
 
@@ -107,7 +106,20 @@ private:
     std::size_t pos_ = 0;
     int declaredTracks_ = 0;
     std::vector<MidiEvent> raw_;
-    std::vector<std::uint32_t> noteOffs_;  // indices of note-offs, to drop later
+    std::vector<std::uint32_t> runs_;  // where each track's events begin in raw_
+    std::size_t noteOffs_ = 0;
+    // The notes sounding in the track being read, by channel and key, earliest first
+    // (indices into raw_; those before `head` have ended).
+    struct Sounding {
+        std::vector<std::uint32_t> notes;
+        std::size_t head = 0;
+        void clear() {
+            notes.clear();
+            head = 0;
+        }
+    };
+    std::vector<Sounding> open_ = std::vector<Sounding>(16 * 128);
+    std::vector<std::uint16_t> touched_;
 };
 
 bool Reader::header() {
@@ -135,25 +147,29 @@ bool Reader::header() {
         if (division == 0) return fail("The file has 0 ticks a quarter note");
     }
     pos_ = 8 + len;
+    // The shortest event takes two bytes (a delta and a running-status data byte).
+    raw_.reserve(std::min(kMaxMidiEvents, size_ / 4));
     return true;
 }
 
 bool Reader::track(std::size_t begin, std::size_t end, int index, std::int64_t startTick, std::int64_t& endTick) {
     const std::string where = "Track " + std::to_string(index) + ": ";
+    runs_.push_back(static_cast<std::uint32_t>(raw_.size()));
     std::size_t p = begin;
     std::int64_t tick = startTick;
     std::uint8_t running = 0;
     // Sounding notes by channel and key, earliest first (indices into raw_).
-    std::vector<std::deque<std::uint32_t>> open(16 * 128);
+    for (std::uint16_t slot : touched_) open_[slot].clear();
+    touched_.clear();
     auto at = [&] { return " at byte " + std::to_string(p); };
-    auto add = [&](MidiEvent e) -> bool {
+    auto add = [&](const MidiEvent& e) -> bool {
         if (raw_.size() >= kMaxMidiEvents) {
             warn(where + "more than " + std::to_string(kMaxMidiEvents) + " events: the rest of the file is not read");
             return false;
         }
-        e.tick = tick;
-        e.track = static_cast<std::uint16_t>(std::min(index, 0xFFFF));
-        raw_.push_back(e);
+        MidiEvent& added = raw_.emplace_back(e);
+        added.tick = tick;
+        added.track = static_cast<std::uint16_t>(std::min(index, 0xFFFF));
         return true;
     };
     bool capped = false;
@@ -224,15 +240,16 @@ bool Reader::track(std::size_t begin, std::size_t end, int index, std::int64_t s
                 break;
             }
             auto idx = static_cast<std::uint32_t>(raw_.size() - 1);
-            auto& slot = open[static_cast<std::size_t>(e.channel) * 128 + a];
+            const auto key = static_cast<std::uint16_t>(e.channel * 128 + a);
+            Sounding& slot = open_[key];
             if (e.kind == MidiEventKind::NoteOn) {
-                slot.push_back(idx);
+                if (slot.notes.empty()) touched_.push_back(key);
+                slot.notes.push_back(idx);
             } else if (e.kind == MidiEventKind::NoteOff) {
-                noteOffs_.push_back(idx);
-                if (!slot.empty()) {
-                    MidiEvent& on = raw_[slot.front()];
+                ++noteOffs_;
+                if (slot.head < slot.notes.size()) {
+                    MidiEvent& on = raw_[slot.notes[slot.head++]];
                     on.durationTicks = tick - on.tick;
-                    slot.pop_front();
                 }
             }
             continue;
@@ -312,8 +329,10 @@ bool Reader::track(std::size_t begin, std::size_t end, int index, std::int64_t s
     }
     // A track without its end-of-track event ends at its last event.
     endTick = tick;
-    for (auto& slot : open)
-        for (std::uint32_t idx : slot) raw_[idx].durationTicks = tick - raw_[idx].tick;
+    for (std::uint16_t key : touched_) {
+        Sounding& slot = open_[key];
+        for (std::size_t k = slot.head; k < slot.notes.size(); ++k) raw_[slot.notes[k]].durationTicks = tick - raw_[slot.notes[k]].tick;
+    }
     return !capped;
 }
 
@@ -350,13 +369,34 @@ void Reader::run() {
 }
 
 void Reader::finish() {
-    // Time order; the same tick keeps track order, then file order.
-    std::vector<std::uint32_t> order(raw_.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        if (raw_[a].tick != raw_[b].tick) return raw_[a].tick < raw_[b].tick;
-        return raw_[a].track < raw_[b].track;
-    });
+    // Time order; the same tick keeps track order, then file order. Each track's events are
+    // a run in time order already, so the runs are merged.
+    std::vector<std::uint32_t> order;
+    order.reserve(raw_.size());
+    {
+        struct Cursor {
+            std::uint32_t at, end;
+        };
+        std::vector<Cursor> heap;
+        for (std::size_t t = 0; t < runs_.size(); ++t) {
+            std::uint32_t end = t + 1 < runs_.size() ? runs_[t + 1] : static_cast<std::uint32_t>(raw_.size());
+            if (runs_[t] < end) heap.push_back({runs_[t], end});
+        }
+        // A min-heap by tick, then track (the earlier run).
+        auto later = [&](const Cursor& a, const Cursor& b) {
+            const MidiEvent &x = raw_[a.at], &y = raw_[b.at];
+            if (x.tick != y.tick) return x.tick > y.tick;
+            return a.at > b.at;
+        };
+        std::make_heap(heap.begin(), heap.end(), later);
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), later);
+            Cursor& c = heap.back();
+            order.push_back(c.at++);
+            if (c.at == c.end) heap.pop_back();
+            else std::push_heap(heap.begin(), heap.end(), later);
+        }
+    }
 
     // The tempo map, from the sorted tempo events.
     f_.tempoMap.clear();
@@ -383,7 +423,7 @@ void Reader::finish() {
         if (e.kind == MidiEventKind::NoteOn) f_.durationTicks = std::max(f_.durationTicks, e.tick + e.durationTicks);
     f_.durationMs = f_.TickToMs(f_.durationTicks);
 
-    f_.events.reserve(raw_.size() - (opts_.keepNoteOff ? 0 : noteOffs_.size()));
+    f_.events.reserve(raw_.size() - (opts_.keepNoteOff ? 0 : noteOffs_));
     for (std::uint32_t i : order) {
         MidiEvent e = raw_[i];
         if (e.kind == MidiEventKind::NoteOff && !opts_.keepNoteOff) continue;
