@@ -208,6 +208,22 @@ struct Gains {
             }
         }
     }
+    // Adds n interleaved stereo frames of s into o at these gains, ramping while a ramp runs.
+    inline void addStereo(float* o, const float* s, int n) {
+        if (left == 0) {
+            const float l = gl, r = gr;
+            for (int k = 0; k < n; ++k) {
+                o[2 * k] += s[2 * k] * l;
+                o[2 * k + 1] += s[2 * k + 1] * r;
+            }
+            return;
+        }
+        for (int k = 0; k < n; ++k) {
+            step();
+            o[2 * k] += s[2 * k] * gl;
+            o[2 * k + 1] += s[2 * k + 1] * gr;
+        }
+    }
 };
 }  // namespace
 
@@ -237,20 +253,7 @@ int MixEngine::mixPcm(Voice& v, float* out, int begin, int end) {
             int chunk = static_cast<int>(std::min<std::int64_t>(end - i, N - pos));
             float* o = out + 2 * i;
             if (stereo) {
-                const float* s = d + 2 * pos;
-                if (g.left == 0) {
-                    const float l = v.gl, r = v.gr;
-                    for (int k = 0; k < chunk; ++k) {
-                        o[2 * k] += s[2 * k] * l;
-                        o[2 * k + 1] += s[2 * k + 1] * r;
-                    }
-                } else {
-                    for (int k = 0; k < chunk; ++k) {
-                        g.step();
-                        o[2 * k] += s[2 * k] * v.gl;
-                        o[2 * k + 1] += s[2 * k + 1] * v.gr;
-                    }
-                }
+                g.addStereo(o, d + 2 * pos, chunk);
             } else {
                 const float* s = d + pos;
                 if (g.left == 0) {
@@ -406,20 +409,7 @@ int MixEngine::mixGenerated(Voice& v, float* out, int begin, int end) {
         float* s = scratch_.data();
         std::memset(s, 0, sizeof(float) * static_cast<std::size_t>(n) * kChannels);
         v.generator->Generate(s, n);
-        float* o = out + 2 * i;
-        if (g.left == 0) {
-            const float l = v.gl, r = v.gr;
-            for (int k = 0; k < n; ++k) {
-                o[2 * k] += s[2 * k] * l;
-                o[2 * k + 1] += s[2 * k + 1] * r;
-            }
-        } else {
-            for (int k = 0; k < n; ++k) {
-                g.step();
-                o[2 * k] += s[2 * k] * v.gl;
-                o[2 * k + 1] += s[2 * k + 1] * v.gr;
-            }
-        }
+        g.addStereo(out + 2 * i, s, n);
         i += n;
     }
     v.pos += end - begin;

@@ -95,6 +95,18 @@ private:
         return false;
     }
     bool header();
+    // A variable-length number: at most four bytes of seven bits, read from p on.
+    enum class Vlq { Read, CutShort, TooLong };
+    Vlq readVlq(std::size_t& p, std::size_t end, std::uint32_t& value) const {
+        value = 0;
+        for (int n = 0; n < 4; ++n) {
+            if (p >= end) return Vlq::CutShort;
+            std::uint8_t b = data_[p++];
+            value = (value << 7) | (b & 0x7F);
+            if (!(b & 0x80)) return Vlq::Read;
+        }
+        return Vlq::TooLong;
+    }
     // Reads one track; false when the event cap stopped everything.
     bool track(std::size_t begin, std::size_t end, int index, std::int64_t startTick, std::int64_t& endTick);
     void finish();
@@ -175,19 +187,10 @@ bool Reader::track(std::size_t begin, std::size_t end, int index, std::int64_t s
     bool capped = false;
     bool ended = false;
     while (p < end && !ended) {
-        // Delta time: at most four bytes of seven bits.
         std::uint32_t delta = 0;
-        int n = 0;
-        bool more = true;
-        while (more && p < end && n < 4) {
-            std::uint8_t b = data_[p++];
-            delta = (delta << 7) | (b & 0x7F);
-            more = (b & 0x80) != 0;
-            ++n;
-        }
-        if (more) {
-            if (p >= end && n < 4) warn(where + "the track ends inside a delta time");
-            else warn(where + "a delta time longer than four bytes" + at() + ": the rest of the track is skipped");
+        if (Vlq r = readVlq(p, end, delta); r != Vlq::Read) {
+            warn(where + (r == Vlq::CutShort ? std::string("the track ends inside a delta time")
+                                             : "a delta time longer than four bytes" + at() + ": the rest of the track is skipped"));
             break;
         }
         tick += delta;
@@ -265,16 +268,8 @@ bool Reader::track(std::size_t begin, std::size_t end, int index, std::int64_t s
                 type = data_[p++];
             }
             std::uint32_t len = 0;
-            int m = 0;
-            bool lenMore = true;
-            while (lenMore && p < end && m < 4) {
-                std::uint8_t b = data_[p++];
-                len = (len << 7) | (b & 0x7F);
-                lenMore = (b & 0x80) != 0;
-                ++m;
-            }
-            if (lenMore) {
-                warn(where + (p >= end && m < 4 ? std::string("the track ends inside an event length")
+            if (Vlq r = readVlq(p, end, len); r != Vlq::Read) {
+                warn(where + (r == Vlq::CutShort ? std::string("the track ends inside an event length")
                                                  : "an event length longer than four bytes" + at()) +
                      ": the rest of the track is skipped");
                 break;

@@ -256,16 +256,6 @@ MidiFilePlayer::Runtime::~Runtime() {
     if (soundFont) Background::Run([sf = std::move(soundFont)] {});
 }
 
-MidiLoadOptions MidiFilePlayer::loadOptions() const {
-    MidiLoadOptions o;
-    o.keepNoteOff = keepNoteOff;
-    o.keepEndTrack = keepEndTrack;
-    o.logEvents = logEvents;
-    o.honourTempo = honourTempo;
-    o.extendedText = extendedText;
-    return o;
-}
-
 void MidiFilePlayer::Awake() {
     if (rt_.soundFont) return;
     rt_.rate = AudioSystem::Get().sampleRate();

@@ -67,21 +67,15 @@ private:
 
 class MidiFilePlayer : public Component {
 public:
-    // The load options, as a scene sets them (see midi_file.hpp for what each does).
-    bool keepNoteOff = false;
-    bool keepEndTrack = false;
-    bool logEvents = false;
-    bool honourTempo = true;
-    bool extendedText = false;
+    // The five load options, as a scene sets them (see midi_file.hpp for what each does).
+    MidiLoadOptions loadOptions;
     float volume = 1.0f;
     std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;
-
-    MidiLoadOptions loadOptions() const;
 
     // Reads a whole file (on this thread: a few milliseconds a megabyte). Warnings and a
     // failure go to the log. The result is never none; see its `ok`.
     std::shared_ptr<const MidiFile> Load(std::span<const std::uint8_t> bytes, const MidiLoadOptions& options);
-    std::shared_ptr<const MidiFile> Load(std::span<const std::uint8_t> bytes) { return Load(bytes, loadOptions()); }
+    std::shared_ptr<const MidiFile> Load(std::span<const std::uint8_t> bytes) { return Load(bytes, loadOptions); }
     // Hands a loaded song over: Play starts it.
     void SetSong(std::shared_ptr<const MidiFile> song);
     const std::shared_ptr<const MidiFile>& song() const { return song_; }

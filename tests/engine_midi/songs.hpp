@@ -10,17 +10,6 @@ namespace miditest {
 
 using namespace engine;
 
-inline MidiEvent Note(std::int64_t tick, int channel, int key, int velocity, std::int64_t duration) {
-    MidiEvent e;
-    e.kind = MidiEventKind::NoteOn;
-    e.tick = tick;
-    e.channel = static_cast<std::uint8_t>(channel);
-    e.data1 = static_cast<std::uint8_t>(key);
-    e.data2 = static_cast<std::uint8_t>(velocity);
-    e.durationTicks = duration;
-    return e;
-}
-
 inline MidiEvent Channel(MidiEventKind kind, std::int64_t tick, int channel, int a, int b = 0, int value = 0) {
     MidiEvent e;
     e.kind = kind;
@@ -29,6 +18,12 @@ inline MidiEvent Channel(MidiEventKind kind, std::int64_t tick, int channel, int
     e.data1 = static_cast<std::uint8_t>(a);
     e.data2 = static_cast<std::uint8_t>(b);
     e.value = value;
+    return e;
+}
+
+inline MidiEvent Note(std::int64_t tick, int channel, int key, int velocity, std::int64_t duration) {
+    MidiEvent e = Channel(MidiEventKind::NoteOn, tick, channel, key, velocity);
+    e.durationTicks = duration;
     return e;
 }
 
