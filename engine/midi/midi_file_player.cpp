@@ -345,9 +345,15 @@ bool MidiFilePlayer::Play(bool alreadyLoaded) {
 
 void MidiFilePlayer::Stop() {
     if (!rt_.sequencer) return;
-    if (send(Sequencer::Stop)) {
+    // A voice that is not running renders nothing; with no command on its way there is
+    // nothing to stop (and nothing piles up in the queue).
+    AudioSource* src = rt_.source.get();
+    bool running = src && src->isPlaying();
+    if (!running && rt_.sequencer->applied() >= rt_.lastSeq) {
         rt_.playing = rt_.paused = false;
+        return;
     }
+    if (send(Sequencer::Stop)) rt_.playing = rt_.paused = false;
 }
 
 void MidiFilePlayer::Pause() {
