@@ -55,8 +55,13 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path, File
     auto clip = std::make_shared<AudioClip>(name, static_cast<int>(info.frames), std::min(info.channels, 2), info.rate);
     clip->path_ = path;
     clip->loadInBackground_ = options.loadInBackground;
-    std::size_t bytes = static_cast<std::size_t>(std::max<std::int64_t>(info.frames, 0)) * std::min(info.channels, 2) * sizeof(float);
-    bool stream = options.forceStreaming || (!options.forceInMemory && bytes > streamingThresholdBytes);
+    // What the clip would hold at the output rate. A file whose length is not known is read
+    // into memory to its real end (bounded), since a stream needs the length.
+    const std::int64_t held = audio_detail::ConvertedLength(info.frames, info.rate, audio_detail::OutputRate()) *
+                              std::min(info.channels, 2) * static_cast<std::int64_t>(sizeof(float));
+    bool stream = options.forceStreaming ||
+                  (!options.forceInMemory && held > static_cast<std::int64_t>(streamingThresholdBytes));
+    if (!info.lengthKnown) stream = false;
     clip->loadType_ = stream ? AudioClipLoadType::Streaming : AudioClipLoadType::DecompressOnLoad;
     if (options.preload) clip->LoadAudioData();
     return clip;
@@ -101,7 +106,16 @@ void AudioClip::decodeNow() {
     // Convert to the output rate at load, so that playing never has to.
     std::shared_ptr<const Pcm> conv;
     int rate = audio_detail::OutputRate();
-    if (pcm->rate != rate) conv = audio_detail::Resample(*pcm, rate);
+    if (pcm->rate != rate) {
+        conv = audio_detail::Resample(*pcm, rate, &err);
+        if (!conv) {
+            Debug::LogWarning("[AudioClip] cannot decode " + path_ + ": " + err);
+            state_.store(AudioDataLoadState::Failed, std::memory_order_release);
+            return;
+        }
+    }
+    // The header's length may have been unknown or wrong: the clip is as long as what was read.
+    samples_.store(static_cast<int>(pcm->frames), std::memory_order_relaxed);
     {
         std::lock_guard lock(mutex_);
         original_ = std::move(pcm);
@@ -164,7 +178,7 @@ std::shared_ptr<const Pcm> AudioClip::pcmAt(int rate) {
     if (!original_) return nullptr;
     if (original_->rate == rate) return original_;
     if (!converted_ || converted_->rate != rate) converted_ = audio_detail::Resample(*original_, rate);
-    return converted_;
+    return converted_;  // none when it cannot be converted: the clip stays silent
 }
 
 }  // namespace engine

@@ -28,7 +28,9 @@ public:
     // A clip of a sound file. The header is read here (a missing or unreadable file
     // gives none); the samples load now when `preload` is set, else at LoadAudioData.
     // Without a load type, files whose samples would take more than
-    // `streamingThresholdBytes` as floats are streamed.
+    // `streamingThresholdBytes` as floats at the output rate are streamed. A file outside
+    // the decoder's limits (rate, channels, length) gives none, with one warning naming
+    // the file and the reason.
     struct FileOptions {
         bool preload = true;
         bool loadInBackground = false;
@@ -46,8 +48,9 @@ public:
     AudioClip(std::string name, int lengthSamples, int channels, int frequency);
     ~AudioClip() override;
 
-    float length() const { return frequency_ > 0 ? static_cast<float>(samples_) / static_cast<float>(frequency_) : 0.0f; }
-    int samples() const { return samples_; }       // frames
+    float length() const { return frequency_ > 0 ? static_cast<float>(samples()) / static_cast<float>(frequency_) : 0.0f; }
+    // Frames: the header's count, then (for a clip held in memory) what was really decoded.
+    int samples() const { return samples_.load(std::memory_order_relaxed); }
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
     AudioClipLoadType loadType() const { return loadType_; }
@@ -74,7 +77,8 @@ public:
 private:
     void decodeNow();
     std::string path_;
-    int samples_ = 0, channels_ = 1, frequency_ = 44100;
+    std::atomic<int> samples_{0};
+    int channels_ = 1, frequency_ = 44100;
     AudioClipLoadType loadType_ = AudioClipLoadType::DecompressOnLoad;
     bool loadInBackground_ = false;
     std::atomic<AudioDataLoadState> state_{AudioDataLoadState::Unloaded};

@@ -1,6 +1,7 @@
 #include "services/manual/manual_audio_controller.hpp"
 
 #include "engine/base/format.hpp"
+#include "engine/base/resources.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
@@ -32,9 +33,14 @@ void ManualAudioController::Start() {
     int n = ResolveSceneNumber(sceneNumberOverride);
     std::string path = engine::Format(audioPathFormat, n);
     _clip = engine::AudioClip::LoadResource(path);
+    if (_clip && _clip->loadState() == engine::AudioDataLoadState::Failed) _clip.reset();
     if (!_clip) {
-        Debug::LogWarning(engine::Format("[ManualAudio] no narration clip for scene {0} at Resources/{1}", n, path), this);
+        // A clip file that is there but cannot be played was named, with the reason, by the
+        // clip loader: one message is enough.
+        if (!engine::Resources::Find(path, {".wav", ".ogg", ".flac"}))
+            Debug::LogWarning(engine::Format("[ManualAudio] no narration clip for scene {0} at Resources/{1}", n, path), this);
         if (engine::ui::Button* b = playPauseButton.get()) b->setInteractable(false);
+        if (engine::ui::Slider* p = progressBar.get()) p->setValue(0);
         return;
     }
     Debug::Log(engine::Format("[ManualAudio] loaded clip for scene {0}: {1} ({2:F1}s)", n, _clip->name(), _clip->length()),

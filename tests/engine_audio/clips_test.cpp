@@ -9,9 +9,12 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "audio_fixture.hpp"
+#include "engine/audio/audio_decode.hpp"
+#include "support/hostile_audio.hpp"
 #include "engine/base/resources.hpp"
 #include "engine/core/log.hpp"
 
@@ -216,5 +219,82 @@ TEST_F(Clips, LongFilesAreStreamedFromDisk) {
     EXPECT_NEAR(ZeroCrossings(out, 100, 2 * kRate - 100), 2 * 500 * (2 * kRate - 200) / kRate, 2);
     EXPECT_EQ(FirstSound(std::vector<float>(out.begin() + 4 * kRate, out.end())), -1);
 }
+
+}  // namespace
+
+namespace {
+// Files whose headers lie or that are cut short. Each once crashed the loader, overflowed
+// a count or reserved gigabytes; now each is refused with one warning naming the file and
+// the reason, or read as far as it really goes.
+struct HostileFile {
+    std::string name;
+    std::function<testsupport::Bytes()> bytes;
+    std::string refusal;   // in the warning; empty: the clip loads
+    int realFrames = 0;    // of a clip that loads (at the file's rate), at least this many ...
+    int maxFrames = 0;     // ... and at most this many
+};
+
+testsupport::Bytes Flac8k() { return testsupport::Encoded(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 1, 44000); }
+
+const HostileFile kHostileFiles[] = {
+    {"Wav1HzOverflowingTheConverter", [] { return testsupport::Wav(1, 1, 44740); },
+     "the sample rate of 1 Hz is outside 1000 to 384000 Hz"},
+    {"Wav1Hz44000Frames", [] { return testsupport::Wav(1, 1, 44000); }, "the sample rate of 1 Hz"},
+    {"Flac1Hz44000Frames", [] { return testsupport::PatchFlac(Flac8k(), 1, 44000); }, "the sample rate of 1 Hz"},
+    {"WavAtTheLargestRate", [] { return testsupport::Wav(2147483647u, 1, 64); }, "the sample rate of 2147483647 Hz"},
+    {"Wav9Channels", [] { return testsupport::Wav(48000, 9, 480); }, "9 channels is more than 8"},
+    {"OggMissingItsLastByte",
+     [] {
+         // ten seconds: all but the cut last page can be read
+         auto b = testsupport::Encoded(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 441000);
+         b.pop_back();
+         return b;
+     },
+     "", 400000, 441000},
+    {"FlacClaimingTwoToThe35Frames", [] { return testsupport::PatchFlac(Flac8k(), 8000, std::uint64_t{1} << 35); }, "",
+     44000, 44000},
+};
+
+class HostileClips : public AudioTest, public ::testing::WithParamInterface<HostileFile> {};
+
+TEST_P(HostileClips, AreRefusedWithOneClearWarningOrReadAsFarAsTheyGo) {
+    const HostileFile& k = GetParam();
+    const fs::path file = TempDir() / (k.name + ".snd");
+    const testsupport::Bytes bytes = k.bytes();
+    ASSERT_FALSE(bytes.empty());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (bool streaming : {false, true}) {
+        LogCapture log;
+        AudioClip::FileOptions options;
+        options.forceStreaming = streaming;
+        auto clip = AudioClip::LoadFromFile(file.string(), options);
+        if (k.refusal.empty()) {
+            ASSERT_TRUE(clip);
+            EXPECT_EQ(clip->loadState(), AudioDataLoadState::Loaded);
+            // A length the file cannot vouch for is not streamed: it is read to its end.
+            EXPECT_FALSE(clip->streamed());
+            EXPECT_GE(clip->samples(), k.realFrames);
+            EXPECT_LE(clip->samples(), k.maxFrames);
+            EXPECT_TRUE(log.messages(LogType::Warning).empty());
+        } else {
+            EXPECT_FALSE(clip);
+            ASSERT_EQ(log.messages(LogType::Warning).size(), 1u);
+            const std::string w = log.messages(LogType::Warning)[0];
+            EXPECT_NE(w.find(file.string()), std::string::npos) << w;
+            EXPECT_NE(w.find(k.refusal), std::string::npos) << w;
+        }
+        // The streaming decoder refuses the same files on its own.
+        audio_detail::Decoder dec(file.string(), kRate);
+        std::string error;
+        EXPECT_EQ(dec.open(&error), false) << k.name;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss / 1024, 200) << "peak resident memory in MB";
+    fs::remove_all(file.parent_path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileClips, ::testing::ValuesIn(kHostileFiles),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/core/test_loop.hpp"
 #include "engine/core/transform.hpp"
 #include "services/manual/manual_audio_controller.hpp"
+#include "support/hostile_audio.hpp"
 #include "support/temp_folder.hpp"
 
 using namespace engine;
@@ -193,4 +194,31 @@ TEST(ManualAudio, ARoomWithoutNarrationDisablesThePlayButton) {
     EXPECT_EQ(p.button->onClick.runtimeListenerCount(), 0u);
     p.audio->TogglePlayPause();
     p.audio->StopNarration();
+}
+
+// A narration file that cannot be played (here a WAV at 1 Hz, which once threw out of the
+// resampler and took the intro tab's start with it) leaves the panel standing: no
+// progress, no button, and one warning that names the file and the reason.
+TEST(ManualAudio, ANarrationFileThatCannotBePlayedIsSaidOnceAndDisablesThePlayButton) {
+    TempFolder dir;
+    const std::vector<std::uint8_t> wav = testsupport::Wav(1, 1, 44740);
+    WriteText(dir / "Audio/Help/Level3.1_En.wav", std::string(wav.begin(), wav.end()));
+    std::vector<std::string> roots = Resources::roots();
+    roots.insert(roots.begin(), dir.path.string());
+    Resources::setRoots(roots);
+    LogCapture cap;
+    AudioSystem::Install(AudioOutput::Offline, 48000);
+    TestLoop loop(1.0f / 60);
+    NarrationPanel p;
+    loop.start({{"3ChordGraph", [&](Scene&) { p.build(); }}});
+    loop.step(3);
+    const auto warnings = cap.messages(LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+    EXPECT_NE(warnings[0].find("Level3.1_En.wav"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("sample rate of 1 Hz"), std::string::npos) << warnings[0];
+    EXPECT_TRUE(cap.messages(LogType::Exception).empty());
+    EXPECT_FALSE(p.button->interactable());
+    EXPECT_EQ(p.bar->value(), 0);
+    p.audio->TogglePlayPause();
+    Resources::resetRoots();
 }
