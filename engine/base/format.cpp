@@ -837,9 +837,10 @@ std::string FormatList(std::string_view f, std::span<const FormatArg> args) {
         int align = 0;
         bool ok = true;
         if (std::size_t comma = item.find(','); comma != std::string_view::npos) {
+            // A width beyond kMaxAlignment is no width a text needs: the item stays as written.
             auto a = ParseInt(item.substr(comma + 1));
-            ok = a.has_value();
-            align = a.value_or(0);
+            ok = a && *a >= -kMaxAlignment && *a <= kMaxAlignment;
+            align = ok ? *a : 0;
             item = item.substr(0, comma);
         }
         auto index = ParseInt(item);

@@ -169,7 +169,8 @@ void FormatArg::set(const T& v) {
 }
 
 // "{index[,alignment][:format]}" with "{{" and "}}" for braces. A hole whose index has
-// no argument is written as it stands.
+// no argument, or whose alignment is beyond ±kMaxAlignment, is written as it stands.
+inline constexpr int kMaxAlignment = 1000;
 std::string FormatList(std::string_view format, std::span<const FormatArg> args);
 
 template <class... A>

@@ -97,6 +97,11 @@ TEST(Format, Composite) {
     EXPECT_EQ(Format("{0}", 'c'), "c");
     // A hole without its argument is kept as written, never a crash.
     EXPECT_EQ(Format("{0} {1} {x} {", 5), "5 {1} {x} {");
+    // So is one whose alignment is out of bounds (it once asked for 2 GB of padding, or
+    // overflowed when its sign was flipped).
+    EXPECT_EQ(Format("{0,1000}", 1).size(), 1000u);
+    EXPECT_EQ(Format("{0,-1000}|", 1).size(), 1001u);
+    EXPECT_EQ(Format("{0,2000000000}|{0,-2147483648}|{0,1001}", 7), "{0,2000000000}|{0,-2147483648}|{0,1001}");
     EXPECT_EQ(Format("{0}", static_cast<const char*>(nullptr)), "");
 }
 
