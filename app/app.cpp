@@ -9,6 +9,8 @@
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/audio_mixer.hpp"
+#include "engine/base/data_folder.hpp"
+#include "engine/base/paths.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -141,7 +143,13 @@ int RunApplication(const AppOptions& opt) {
     // whichever scene that is.
     eng.addStartupHook(StartupHook::BeforeFirstScene, [] {
         Debug::SetStackTraces(true);
+        // What interrupted writes left is cleared first; a folder that cannot be written is
+        // said once, when the log keeper listens, instead of at every file.
+        const std::string dataFolder = Paths::persistentDataPath();
+        std::optional<std::string> unwritable = DataFolder::Prepare(dataFolder);
         GameObject::Create("Logger")->AddComponent<Logger>();
+        if (unwritable)
+            Debug::LogWarning("Cannot write to " + dataFolder + ": " + *unwritable + "; settings and logs are not kept");
         // Its mixer is in place for the first scene's load, which applies every setting.
         auto* store = GameObject::Create("ZELMSettings")->AddComponent<ZELMSettings>();
         store->_mixer = AudioMixer::Main();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,26 +55,25 @@ bool writeAtomic(const std::string& path, const char* data, std::size_t size, st
     std::string tmpl = (fs::path(folder) / ("." + fs::path(path).filename().string() + ".tmp-XXXXXX")).string();
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return failErrno(error, path);
+    ::flock(fd, LOCK_EX);  // held until the file is renamed: it is a write in progress
     struct stat st{};
     ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
+    if (!writeAll(fd, data, size) || ::fsync(fd) != 0) {
+        int savedErrno = errno;
         ::unlink(tmpl.c_str());
+        ::close(fd);
         errno = savedErrno;
         return failErrno(error, path);
     }
     if (beforeRename()) beforeRename()(tmpl);
     if (::rename(tmpl.c_str(), path.c_str()) != 0) {
-        savedErrno = errno;
+        int savedErrno = errno;
         ::unlink(tmpl.c_str());
+        ::close(fd);
         errno = savedErrno;
         return failErrno(error, path);
     }
+    ::close(fd);
     // Make the rename itself durable.
     int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
@@ -83,8 +83,13 @@ bool writeAtomic(const std::string& path, const char* data, std::size_t size, st
     return true;
 }
 
+bool tooLarge(std::string* error, std::uintmax_t size, std::size_t limit, const std::string& path) {
+    return fail(error, "too large (" + std::to_string(size) + " bytes, at most " + std::to_string(limit) + ")", path);
+}
+
+// Up to `limit` bytes; with `refuse`, a file larger than `limit` is a failure instead.
 template <class Out = std::string>
-std::optional<Out> readBytes(const std::string& path, std::size_t limit, std::string* error) {
+std::optional<Out> readBytes(const std::string& path, std::size_t limit, bool refuse, std::string* error) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         failErrno(error, path);
@@ -96,11 +101,18 @@ std::optional<Out> readBytes(const std::string& path, std::size_t limit, std::st
         fail(error, "Is a directory", path);
         return std::nullopt;
     }
+    if (refuse && st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > limit) {
+        ::close(fd);
+        tooLarge(error, static_cast<std::uintmax_t>(st.st_size), limit, path);
+        return std::nullopt;
+    }
     Out out;
     if (st.st_size > 0) out.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), limit));
     char buf[65536];
-    while (out.size() < limit) {
-        ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out.size()));
+    // One byte past the limit tells a file that grew (or has no size, like a pipe) from one that fits.
+    const std::size_t want = refuse && limit != File::kNoLimit ? limit + 1 : limit;
+    while (out.size() < want) {
+        ssize_t n = ::read(fd, buf, std::min(sizeof buf, want - out.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
             int e = errno;
@@ -113,6 +125,10 @@ std::optional<Out> readBytes(const std::string& path, std::size_t limit, std::st
         out.insert(out.end(), buf, buf + n);
     }
     ::close(fd);
+    if (refuse && out.size() > limit) {
+        tooLarge(error, out.size(), limit, path);
+        return std::nullopt;
+    }
     return out;
 }
 }  // namespace
@@ -229,8 +245,8 @@ std::optional<std::uintmax_t> Size(const std::string& path) {
     return s;
 }
 
-std::optional<std::string> ReadAllText(const std::string& path, std::string* error) {
-    return readBytes(path, static_cast<std::size_t>(-1), error);
+std::optional<std::string> ReadAllText(const std::string& path, std::string* error, std::size_t maxBytes) {
+    return readBytes(path, maxBytes, true, error);
 }
 
 std::optional<std::vector<std::string>> ReadAllLines(const std::string& path, std::string* error) {
@@ -250,20 +266,15 @@ std::optional<std::vector<std::string>> ReadAllLines(const std::string& path, st
 }
 
 std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path, std::string* error) {
-    return readBytes<std::vector<std::uint8_t>>(path, static_cast<std::size_t>(-1), error);
+    return readBytes<std::vector<std::uint8_t>>(path, kNoLimit, true, error);
 }
 
 std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path, std::size_t maxBytes, std::string* error) {
-    auto bytes = readBytes<std::vector<std::uint8_t>>(path, maxBytes == static_cast<std::size_t>(-1) ? maxBytes : maxBytes + 1, error);
-    if (bytes && bytes->size() > maxBytes) {
-        fail(error, "The file is larger than " + std::to_string(maxBytes) + " bytes", path);
-        return std::nullopt;
-    }
-    return bytes;
+    return readBytes<std::vector<std::uint8_t>>(path, maxBytes, true, error);
 }
 
 std::optional<std::string> ReadPrefix(const std::string& path, std::size_t maxBytes, std::string* error) {
-    return readBytes(path, maxBytes, error);
+    return readBytes(path, maxBytes, false, error);
 }
 
 bool WriteAllText(const std::string& path, std::string_view text, std::string* error) {
@@ -281,13 +292,17 @@ bool AppendAllText(const std::string& path, std::string_view text, std::string* 
 
 Appender::Appender(const std::string& path, std::string* error) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd_ < 0) failErrno(error, path);
+    if (fd_ < 0) {
+        error_ = errno;
+        failErrno(error, path);
+    }
 }
-Appender::Appender(Appender&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+Appender::Appender(Appender&& o) noexcept : fd_(std::exchange(o.fd_, -1)), error_(o.error_) {}
 Appender& Appender::operator=(Appender&& o) noexcept {
     if (this != &o) {
         close();
         fd_ = std::exchange(o.fd_, -1);
+        error_ = o.error_;
     }
     return *this;
 }
@@ -295,11 +310,23 @@ Appender::~Appender() { close(); }
 bool Appender::write(std::string_view text) {
     if (fd_ < 0) return false;
     // O_APPEND with unbuffered writes: every write reaches the file at once.
-    return writeAll(fd_, text.data(), text.size());
+    if (writeAll(fd_, text.data(), text.size())) {
+        error_ = 0;
+        return true;
+    }
+    error_ = errno;
+    return false;
 }
 void Appender::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+}
+
+bool IsTemporaryName(std::string_view name) {
+    // "." + the target's name + ".tmp-" + six characters from mkstemp.
+    constexpr std::string_view tag = ".tmp-";
+    if (name.size() < 1 + 1 + tag.size() + 6 || name[0] != '.') return false;
+    return name.substr(name.size() - 6 - tag.size(), tag.size()) == tag;
 }
 
 namespace detail {

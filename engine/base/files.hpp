@@ -4,7 +4,12 @@
 //
 // Every user file is written with File::WriteAllText / WriteAllBytes, which are atomic: the
 // text goes to a temporary file in the same folder, is flushed to the disk and then
-// renamed over the target, so an interrupted write leaves the old file as it was.
+// renamed over the target, so an interrupted write leaves the old file as it was. The
+// temporary file (".<name>.tmp-XXXXXX") is locked while it is written, so that a later
+// start can tell the leftover of an interrupted write from a write in progress.
+//
+// Readers of user files give a size cap: a larger file is refused as "too large" before a
+// byte of it is read.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,11 +41,15 @@ bool Copy(const std::string& from, const std::string& to, bool overwrite = false
 bool Delete(const std::string& path, std::string* error = nullptr);
 std::optional<std::uintmax_t> Size(const std::string& path);
 
-std::optional<std::string> ReadAllText(const std::string& path, std::string* error = nullptr);
+inline constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+// None, with "too large (N bytes, at most M): path", when the file holds more than `maxBytes`.
+std::optional<std::string> ReadAllText(const std::string& path, std::string* error = nullptr,
+                                       std::size_t maxBytes = kNoLimit);
 // Lines without their "\n" or "\r\n"; no empty last line for a final line break.
 std::optional<std::vector<std::string>> ReadAllLines(const std::string& path, std::string* error = nullptr);
 std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path, std::string* error = nullptr);
-// Fails, reading no further, when the file holds more than `maxBytes`.
+// None, with "too large (N bytes, at most M): path", reading no further, when the file holds
+// more than `maxBytes`.
 std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path, std::size_t maxBytes, std::string* error);
 // At most `maxBytes` from the start of the file.
 std::optional<std::string> ReadPrefix(const std::string& path, std::size_t maxBytes, std::string* error = nullptr);
@@ -64,10 +73,16 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     bool write(std::string_view text);
     void close();
+    // The errno of the failed open or of the last failed write, 0 when none failed.
+    int lastError() const { return error_; }
 
 private:
     int fd_ = -1;
+    int error_ = 0;
 };
+
+// Whether `name` is the name of an atomic write's temporary file.
+bool IsTemporaryName(std::string_view name);
 
 namespace detail {
 // Called between the flush of the temporary file and the rename (tests interrupt there).

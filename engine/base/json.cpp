@@ -51,8 +51,8 @@ std::optional<Value> LoadResource(std::string_view path, std::string* error) {
     return ReadFile(*file, error);
 }
 
-std::optional<Value> ReadFile(const std::string& path, std::string* error) {
-    auto text = File::ReadAllText(path, error);
+std::optional<Value> ReadFile(const std::string& path, std::string* error, std::size_t maxBytes) {
+    auto text = File::ReadAllText(path, error, maxBytes);
     if (!text) return std::nullopt;
     std::string_view t = *text;
     if (t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);  // a byte-order mark

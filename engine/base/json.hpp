@@ -41,8 +41,12 @@ std::string Dump(const Value& v, int indent = 4);
 double FloatAsDouble(float f);
 // A JSON text resource (Resources path without extension), parsed.
 std::optional<Value> LoadResource(std::string_view path, std::string* error = nullptr);
-// Reads a file; none when missing or invalid (the reason in `error`).
-std::optional<Value> ReadFile(const std::string& path, std::string* error = nullptr);
+// Settings-like files (settings, preferences, autopilot settings, presets) are at most this
+// large; a larger one is refused unread as "too large".
+inline constexpr std::size_t kMaxSettingsBytes = std::size_t{1} << 20;
+// Reads a file; none when missing, larger than `maxBytes` or invalid (the reason in `error`).
+std::optional<Value> ReadFile(const std::string& path, std::string* error = nullptr,
+                              std::size_t maxBytes = static_cast<std::size_t>(-1));
 
 namespace detail {
 
@@ -289,8 +293,9 @@ std::optional<T> FromJson(std::string_view text, std::string* error = nullptr) {
 // Overlays the file's content; a missing file is a failure too (callers that skip a missing
 // file check File::Exists first).
 template <class T>
-bool OverlayFile(const std::string& path, T& out, std::string* error = nullptr) {
-    auto j = ReadFile(path, error);
+bool OverlayFile(const std::string& path, T& out, std::string* error = nullptr,
+                 std::size_t maxBytes = static_cast<std::size_t>(-1)) {
+    auto j = ReadFile(path, error, maxBytes);
     return j && Overlay(*j, out, error);
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <variant>
 
+#include "engine/base/data_folder.hpp"
 #include "engine/base/files.hpp"
 #include "engine/base/json.hpp"
 #include "engine/base/paths.hpp"
@@ -39,9 +40,10 @@ bool saveTo(Store& s, const std::string& path, std::string* error) {
     std::string err;
     if (!Json::WriteFile(path, j, &err)) {
         if (error) *error = err;
-        else Debug::LogWarning("[Prefs] Save failed: " + err);
+        else if (DataFolder::FirstFailure(path)) Debug::LogWarning("[Prefs] Save failed: " + err);
         return false;
     }
+    DataFolder::Succeeded(path);
     s.dirty = false;
     return true;
 }
@@ -56,7 +58,7 @@ void load(Store& s) {
     s.loadedFrom = path;
     if (!File::Exists(path)) return;
     std::string err;
-    auto j = Json::ReadFile(path, &err);
+    auto j = Json::ReadFile(path, &err, Json::kMaxSettingsBytes);
     if (!j || !j->is_object()) {
         Debug::LogWarning("[Prefs] Could not read " + path + ": " + (j ? "not an object" : err));
         return;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <map>
 
+#include "engine/base/data_folder.hpp"
 #include "engine/base/files.hpp"
 #include "engine/base/format.hpp"
 #include "engine/base/paths.hpp"
@@ -85,6 +88,23 @@ std::string Logger::FreeNameIn(const std::string& folder, const std::string& fil
     }
 }
 
+void Logger::PruneBackups(const std::string& backup, int keepRuns) {
+    auto stampOf = [](const std::string& name) -> std::string {
+        if (name.size() < 11 || name[6] != '_') return {};
+        for (int i = 0; i < 11; ++i)
+            if (i != 6 && !std::isdigit(static_cast<unsigned char>(name[i]))) return {};
+        return name.substr(0, 11);
+    };
+    std::map<std::string, std::vector<std::string>, std::greater<>> runs;  // newest stamp first
+    for (const std::string& path : Directory::GetFiles(backup, "*.log.txt"))
+        if (std::string stamp = stampOf(Paths::FileName(path)); !stamp.empty()) runs[stamp].push_back(path);
+    int kept = 0;
+    for (const auto& [stamp, files] : runs) {
+        if (kept++ < keepRuns) continue;
+        for (const std::string& f : files) File::Delete(f);
+    }
+}
+
 void Logger::Awake() {
     if (loggerInstance && loggerInstance != this) {
         loggerInstance->lastWarning = "Warning ?";
@@ -113,6 +133,7 @@ void Logger::MoveAllLogs() {
         // A file that cannot be moved stays where it is.
         File::Move(path, backup + "/" + FreeNameIn(backup, Paths::FileName(path)));
     }
+    PruneBackups(backup);
 }
 
 void Logger::OnEnable() {
@@ -124,7 +145,8 @@ void Logger::OnEnable() {
     fName = Paths::Combine(Paths::persistentDataPath(), stampText(now) + ".log.txt");
     // Appending: a file of that name that could not be moved aside is kept, never cut short.
     writer = File::Appender(fName);
-    writer.write(clockText(now) + " Start Debug \n\n");
+    wrote(fName, writer.write(clockText(now) + " Start Debug \n\n"), writer.lastError());
+    sayWriteFailures();
 }
 
 void Logger::OnDisable() {
@@ -153,13 +175,44 @@ void Logger::LogCallback(const std::string& condition, const std::string& stackT
 }
 
 void Logger::handle(const std::string& condition, const std::string& stackTrace, LogType type) {
+    // The warning about a file that cannot be written is kept like any message, after the
+    // one whose write failed; each file is said once, so this ends.
+    const bool outer = !handling_;
+    handling_ = true;
+    keep(condition, stackTrace, type);
+    if (outer) {
+        sayWriteFailures();
+        handling_ = false;
+    }
+}
+
+void Logger::wrote(const std::string& path, bool ok, int error) {
+    if (ok) {
+        if (failedFiles_.erase(path)) DataFolder::Succeeded(path);
+        return;
+    }
+    failedFiles_.insert(path);
+    if (DataFolder::FirstFailure(path))
+        notices_.push_back("Cannot write to " + path + ": " + DataFolder::PlainReason(error ? error : EIO));
+}
+
+void Logger::sayWriteFailures() {
+    while (!notices_.empty()) {
+        std::string notice = std::move(notices_.front());
+        notices_.erase(notices_.begin());
+        Debug::LogWarning(notice);
+    }
+}
+
+void Logger::keep(const std::string& condition, const std::string& stackTrace, LogType type) {
     if (condition.size() > 4 && condition.compare(0, 4, "[OVR") == 0) return;
     if (!ShouldLog(type)) return;
     const std::string tag = TypeTag(type);
     const std::string tail = StackTail(stackTrace);
     const auto now = std::chrono::system_clock::now();
     const std::string scene = activeSceneName();
-    writer.write(tag + ";" + clockText(now) + ";[" + scene + "];" + condition + ";" + tail + "\n");
+    wrote(fName, writer.write(tag + ";" + clockText(now) + ";[" + scene + "];" + condition + ";" + tail + "\n"),
+          writer.lastError());
     LogEntry e;
     e.timestamp = now;
     e.scene = scene;
@@ -187,7 +240,9 @@ void Logger::LogCondition(const std::string& condition, const std::string& stack
     std::string text;
     if (!File::Exists(path)) text = FormatDateTime(now) + ": App initialised\n";
     text += clockText(now) + ";[" + activeSceneName() + "];" + condition + ";" + stackTail + "\n";
-    File::AppendAllText(path, text);
+    File::Appender side(path);
+    bool ok = side.isOpen() && side.write(text);
+    wrote(path, ok, side.lastError());
 }
 
 }  // namespace museum

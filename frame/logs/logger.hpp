@@ -1,8 +1,12 @@
 #pragma once
 // The log keeper: every message of the engine's log goes to the run's main log file, to a
 // side file per message type, and to a ring of recent entries that the log reader shows.
-// Older runs' files are moved into "Logs.bak" when the keeper starts.
+// Older runs' files are moved into "Logs.bak" when the keeper starts, which keeps the logs
+// of the newest kBackupRuns runs. A log file that cannot be written (a full disk) is said
+// once, as a warning after the message being kept, and only while its folder was not
+// already said to be unwritable.
 #include <chrono>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +44,7 @@ public:
     int nExec = 0;
     int nError = 0;
     static constexpr int RingBufferMax = 500;
+    static constexpr int kBackupRuns = 30;
     std::vector<LogEntry> recentEntries;
 
     Logger();
@@ -62,9 +67,18 @@ public:
     static std::string FirstStackFrame(const std::string& stackTrace);
     // A free name in `folder` for `fileName`: the name itself, else "<stem>.<n>.log.txt".
     static std::string FreeNameIn(const std::string& folder, const std::string& fileName);
+    // Removes from `backup` the log files of all but the newest `keepRuns` runs (a run's
+    // files share the "yyMMdd_HHmm" stamp their names begin with; other files stay).
+    static void PruneBackups(const std::string& backup, int keepRuns = kBackupRuns);
 
 private:
     void handle(const std::string& condition, const std::string& stackTrace, LogType type);
+    void keep(const std::string& condition, const std::string& stackTrace, LogType type);
+    void wrote(const std::string& path, bool ok, int error);
+    void sayWriteFailures();
+    std::set<std::string> failedFiles_;
+    std::vector<std::string> notices_;
+    bool handling_ = false;
     engine::ListenerId listener_ = 0;
     std::thread::id mainThread_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/data_folder.hpp"
 #include "engine/base/files.hpp"
 #include "engine/base/json.hpp"
 #include "engine/base/paths.hpp"
@@ -170,25 +171,29 @@ std::string ZELMSettings::DefaultFilePath() { return Paths::Combine(Paths::strea
 
 void ZELMSettings::Load() {
     // A file that is missing is skipped; one that cannot be read leaves the values as they were.
+    // A file above the size cap is refused unread ("too large") and left as it is.
     std::string error;
-    if (File::Exists(DefaultFilePath()) && !Json::OverlayFile(DefaultFilePath(), _data, &error))
+    if (File::Exists(DefaultFilePath()) && !Json::OverlayFile(DefaultFilePath(), _data, &error, Json::kMaxSettingsBytes))
         Debug::LogWarning("[ZELMSettings] Default load failed: " + error);
     error.clear();
-    if (File::Exists(UserFilePath()) && !Json::OverlayFile(UserFilePath(), _data, &error))
+    if (File::Exists(UserFilePath()) && !Json::OverlayFile(UserFilePath(), _data, &error, Json::kMaxSettingsBytes))
         Debug::LogWarning("[ZELMSettings] User load failed: " + error);
 }
 
 void ZELMSettings::Save() {
     _data.app_version = Application::version();
-    // Written whole through a temporary file and a rename: a crash leaves the old file.
+    // Written whole through a temporary file and a rename: a crash leaves the old file. A
+    // failure is said once until a save succeeds again (a slider saves on every step).
     std::string error;
-    if (!Json::WriteFile(UserFilePath(), _data, &error)) Debug::LogWarning("[ZELMSettings] Save failed: " + error);
+    const std::string path = UserFilePath();
+    if (Json::WriteFile(path, _data, &error)) DataFolder::Succeeded(path);
+    else if (DataFolder::FirstFailure(path)) Debug::LogWarning("[ZELMSettings] Save failed: " + error);
 }
 
 void ZELMSettings::ResetToDefaults() {
     File::Delete(UserFilePath());
     _data = SettingsData{};
-    if (File::Exists(DefaultFilePath())) Json::OverlayFile(DefaultFilePath(), _data);
+    if (File::Exists(DefaultFilePath())) Json::OverlayFile(DefaultFilePath(), _data, nullptr, Json::kMaxSettingsBytes);
     ApplyAll();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/data_folder.hpp"
 #include "engine/base/files.hpp"
 #include "engine/base/format.hpp"
 #include "engine/base/json.hpp"
@@ -105,7 +106,7 @@ void AutopilotManager::Load() {
     if (!engine::File::Exists(path)) return;
     Data data;
     std::string error;
-    if (!engine::Json::OverlayFile(path, data, &error)) {
+    if (!engine::Json::OverlayFile(path, data, &error, engine::Json::kMaxSettingsBytes)) {
         engine::Debug::LogWarning("[AutopilotManager] Load failed: " + error, this);
         return;
     }
@@ -117,8 +118,11 @@ void AutopilotManager::Load() {
 void AutopilotManager::Save() const {
     Data data{static_cast<long long>(_selectionMode), _interval, static_cast<long long>(_rate)};
     // Replaced atomically: an interrupted save leaves the previous settings whole.
+    // A failure is said once until a save succeeds again.
     std::string error;
-    if (!engine::File::WriteAllText(SettingsPath(), engine::Json::ToJson(data), &error))
+    const std::string path = SettingsPath();
+    if (engine::File::WriteAllText(path, engine::Json::ToJson(data), &error)) engine::DataFolder::Succeeded(path);
+    else if (engine::DataFolder::FirstFailure(path))
         engine::Debug::LogWarning("[AutopilotManager] Save failed: " + error, this);
 }
 

@@ -1,8 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
+#include "engine/base/data_folder.hpp"
 #include "engine/base/files.hpp"
 #include "engine/base/paths.hpp"
 #include "engine/core/application.hpp"
@@ -35,6 +40,69 @@ TEST(FilesDeathTest, AtomicWriteInterruptedBeforeRenameLeavesOldFile) {
         },
         ::testing::ExitedWithCode(7), "");
     EXPECT_EQ(File::ReadAllText(p), "{\"old\": true}");
+    // The interrupted write's temporary file is left; nothing holds it, so a start removes it.
+    auto names = Directory::GetFiles(dir.path, ".user.json.tmp-*");
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(DataFolder::RemoveLeftovers(dir.path), 1);
+    EXPECT_EQ(Directory::GetFiles(dir.path, "*").size(), 1u);
+}
+
+TEST(DataFolders, LeftoversAreRemovedAndWritesInProgressAndOtherFilesKept) {
+    TempDir dir;
+    const std::string left = dir.put(".settings.json.tmp-a1B2c3", "half");
+    const std::string deep = dir.put("Presets/sub/.p.json.tmp-XyZ123", "half");
+    const std::string busy = dir.put(".prefs.json.tmp-Q9w8E7", "being written");
+    const std::string mine = dir.put("notes.tmp-123456", "a user's file");
+    const std::string other = dir.put(".hidden.tmp", "x");
+    int fd = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // a running write holds its file
+    EXPECT_EQ(DataFolder::RemoveLeftovers(dir.path), 2);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_FALSE(fs::exists(deep));
+    EXPECT_TRUE(fs::exists(busy));
+    EXPECT_TRUE(fs::exists(mine));
+    EXPECT_TRUE(fs::exists(other));
+    ::close(fd);
+    EXPECT_EQ(DataFolder::RemoveLeftovers(dir.path), 1);
+    EXPECT_FALSE(fs::exists(busy));
+}
+
+TEST(DataFolders, FailuresAreSaidOnceUntilASuccessAndNotInAFolderAlreadySaid) {
+    TempDir dir;
+    const std::string a = dir / "a.json", b = dir / "b.json";
+    EXPECT_TRUE(DataFolder::FirstFailure(a));
+    EXPECT_FALSE(DataFolder::FirstFailure(a));
+    EXPECT_TRUE(DataFolder::FirstFailure(b));
+    DataFolder::Succeeded(a);
+    EXPECT_TRUE(DataFolder::FirstFailure(a));
+
+    EXPECT_EQ(DataFolder::Probe(dir.path), std::nullopt);
+    EXPECT_TRUE(Directory::GetFiles(dir.path, "*").empty());  // the probe leaves nothing
+    // A data folder that cannot be made (a file stands in its way) is said by its caller;
+    // its files' failures are then not said again.
+    const std::string blocked = dir.put("blocked", "a file") + "/data";
+    EXPECT_EQ(DataFolder::Probe(blocked), std::optional<std::string>("Not a directory"));
+    EXPECT_FALSE(DataFolder::FirstFailure(blocked + "/settings.json"));
+    EXPECT_FALSE(DataFolder::FirstFailure(blocked + "/Logs.bak/x.log.txt"));
+
+    EXPECT_EQ(DataFolder::PlainReason(ENOSPC), "the disk is full");
+    EXPECT_EQ(DataFolder::PlainReason(EROFS), "read-only");
+    EXPECT_EQ(DataFolder::PlainReason(std::string(std::strerror(ENOSPC)) + ": /x/y"), "the disk is full");
+    EXPECT_EQ(DataFolder::PlainReason(std::string("Is a directory: /x/y")), "Is a directory");
+}
+
+TEST(Files, ReadersWithACapRefuseLargerFilesUnread) {
+    TempDir dir;
+    const std::string p = dir.put("big.json", std::string(2000, 'x'));
+    std::string err;
+    EXPECT_EQ(File::ReadAllText(p, &err, 2000)->size(), 2000u);
+    EXPECT_FALSE(File::ReadAllText(p, &err, 1999));
+    EXPECT_EQ(err, "too large (2000 bytes, at most 1999): " + p);
+    EXPECT_FALSE(File::ReadAllBytes(p, 10, &err));
+    // A file without a size, that grows past the cap while being read.
+    EXPECT_FALSE(File::ReadAllText("/dev/zero", &err, 100000));
+    EXPECT_EQ(err, "too large (100001 bytes, at most 100000): /dev/zero");
+    EXPECT_EQ(File::ReadPrefix(p, 10)->size(), 10u);  // a prefix is cut, not refused
 }
 
 TEST(Files, MoveRefusesAnExistingTarget) {

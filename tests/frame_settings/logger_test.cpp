@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "engine/base/format.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
@@ -165,6 +166,43 @@ TEST(Logger, EarlierRunsMoveAsideWithoutOverwritingAndASecondLoggerLeaves) {
     EXPECT_EQ(first->lastWarning, "Warning ?");
     EXPECT_EQ(first->nWarning, 1);
     EXPECT_EQ(dir.list("", ".log.txt").size(), 2u);  // main and Warning: the second logger moved nothing
+}
+
+TEST(Logger, TheBackupKeepsTheNewestThirtyRunsAndLeavesOtherFiles) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.path / "Logs.bak");
+    for (int day = 1; day <= 40; ++day) {
+        const std::string stamp = engine::Format("2501{0:00}_1200", day);
+        WriteText(dir.file("Logs.bak/" + stamp + ".log.txt"), "run\n");
+        WriteText(dir.file("Logs.bak/" + stamp + "_Warning.log.txt"), "w\n");
+    }
+    WriteText(dir.file("Logs.bak/250140_1200.1.log.txt"), "a second run in the same minute\n");
+    WriteText(dir.file("Logs.bak/notes.log.txt"), "not a run's\n");
+    Logger::PruneBackups((dir.path / "Logs.bak").string());
+    auto kept = dir.list("Logs.bak", ".log.txt");
+    EXPECT_EQ(kept.size(), 30u * 2 + 2);
+    EXPECT_EQ(kept.front(), "250111_1200.log.txt");
+    EXPECT_TRUE(std::filesystem::exists(dir.file("Logs.bak/250140_1200.1.log.txt")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("Logs.bak/notes.log.txt")));
+}
+
+// A side file that cannot be written (here one that leads to /dev/full, which answers
+// every write with "No space left on device") is said once, in the log's ring.
+TEST(Logger, AFileOnAFullDiskIsSaidOnce) {
+    TempFolder dir;
+    TestLoop loop;
+    loop.start({{"0Main", addLogger}});
+    Logger* logger = Logger::loggerInstance;
+    ASSERT_TRUE(logger);
+    const std::string side = dir.file(logger->sessionDate + "_Warning.log.txt");
+    std::filesystem::create_symlink("/dev/full", side);
+    for (int i = 0; i < 50; ++i) Debug::LogWarning("warned");
+    loop.step();
+    int said = 0;
+    for (const auto& e : logger->GetRecentEntries()) said += e.condition == "Cannot write to " + side + ": the disk is full";
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(logger->nWarning, 51);
+    EXPECT_NE(ReadAll(mainLog(dir)).find("Cannot write to " + side), std::string::npos);
 }
 
 TEST(LastTimeVersion, ValidationCopiesTheVersionIntoTheFirstText) {

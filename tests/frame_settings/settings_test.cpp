@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 
+#include "engine/base/data_folder.hpp"
 #include "engine/base/files.hpp"
 #include "engine/base/json.hpp"
 #include "engine/base/paths.hpp"
@@ -302,4 +308,91 @@ TEST(SettingsFiles, ShippedDefaultsAreTheCodeDefaults) {
     ASSERT_TRUE(Json::OverlayFile(Paths::Combine(Paths::streamingAssetsPath(), "ZELMSettings_default.json"), shipped, &error))
         << error;
     EXPECT_EQ(Json::ToJson(shipped), Json::ToJson(SettingsData{}));
+}
+
+TEST(SettingsFiles, AnOversizedUserFileIsRefusedUnreadAndLeftAsItIs) {
+    // 2 GiB that take no disk (a sparse file): it was once read whole, then called invalid.
+    Folders f;
+    WriteText(f.defaults(), R"({"masterVolume": 0.3})");
+    WriteText(f.user(), R"({"masterVolume": 0.6})");
+    std::filesystem::resize_file(f.user(), std::uintmax_t{2} << 30);
+    ZELMSettings probe;
+    LogCapture cap;
+    probe.Load();
+    EXPECT_EQ(cap.messages(LogType::Warning),
+              std::vector<std::string>{"[ZELMSettings] User load failed: too large (2147483648 bytes, at most 1048576): " +
+                                       f.user()});
+    EXPECT_FLOAT_EQ(probe._data.masterVolume, 0.3f);
+    EXPECT_EQ(std::filesystem::file_size(f.user()), std::uintmax_t{2} << 30);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss / 1024, 200) << "peak resident memory in MB";
+}
+
+TEST(SettingsFiles, ARepeatedSaveFailureIsSaidOnceUntilASaveSucceeds) {
+    Folders f;
+    TestLoop loop;
+    startWithStore(loop);
+    ZELMSettings* s = ZELMSettings::Instance;
+    LogCapture cap;
+    // A folder where the file should be: every save fails, as on a broken disk.
+    std::filesystem::create_directory(f.user());
+    for (int step = 0; step <= 100; ++step) s->SetMasterVolume(step / 100.0f);  // a slider dragged
+    EXPECT_EQ(cap.count("[ZELMSettings] Save failed: "), 1);
+    std::filesystem::remove(f.user());
+    s->SetMasterVolume(0.5f);
+    EXPECT_FLOAT_EQ(readUser(f).masterVolume, 0.5f);
+    std::filesystem::remove(f.user());
+    std::filesystem::create_directory(f.user());
+    s->SetMasterVolume(0.6f);
+    s->SetMasterVolume(0.7f);
+    EXPECT_EQ(cap.count("[ZELMSettings] Save failed: "), 2);  // said again after the success
+    for (const std::string& name : f.list())
+        EXPECT_FALSE(File::IsTemporaryName(name)) << name;  // a failed write leaves nothing behind
+}
+
+// The settings file is written through a temporary file and a rename. Killed at any moment
+// of its saves, a run leaves the old file or the new one, whole, and at most the one
+// temporary file it was writing, which the next start removes.
+TEST(SettingsFiles, AHundredKillsDuringSavesLeaveAWholeFileAndAtMostOneTemporary) {
+    Folders f;
+    std::mt19937 random(33);
+    int leftBehind = 0;
+    for (int run = 0; run < 100; ++run) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(ready[0]);
+            ::alarm(30);  // never outlives the test
+            DataFolder::Prepare(f.path.string());
+            TestLoop loop;
+            startWithStore(loop);
+            ZELMSettings::Instance->SetMasterVolume(0);
+            (void)!::write(ready[1], "r", 1);
+            for (int n = 1;; ++n) ZELMSettings::Instance->SetMasterVolume(static_cast<float>(n % 100) / 100);
+        }
+        ::close(ready[1]);
+        char c;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1) << "run " << run;
+        ::close(ready[0]);
+        ::usleep(static_cast<useconds_t>(random() % 15000));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+
+        int temporaries = 0;
+        for (const std::string& name : f.list()) temporaries += File::IsTemporaryName(name);
+        ASSERT_LE(temporaries, 1) << "run " << run;
+        leftBehind += temporaries;
+        const std::string text = *File::ReadAllText(f.user());
+        auto json = Json::Parse(text);
+        ASSERT_TRUE(json && json->is_object()) << "run " << run << ":\n" << text;
+        EXPECT_EQ(json->size(), 13u) << text;
+        const float v = (*json)["masterVolume"].get<float>();
+        EXPECT_FLOAT_EQ(std::round(v * 100) / 100, v) << text;
+    }
+    std::printf("%d of 100 kills left the temporary file of a save\n", leftBehind);
+    DataFolder::Prepare(f.path.string());  // the next start
+    for (const std::string& name : f.list()) EXPECT_FALSE(File::IsTemporaryName(name)) << name;
 }
