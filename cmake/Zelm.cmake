@@ -55,10 +55,14 @@ function(zelm_add_test_dir dir)
   set_property(TARGET test_${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env
     LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
     LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan_suppressions.txt
+    TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan_suppressions.txt
     ZELM_RESOURCES=${ZELM_RESOURCE_DIRS} ZELM_STREAMING=${ZELM_STREAMING_DIR}
     XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-data)
+  # A parameterised test is named by its case's name, never by the bytes of its value
+  # (which hold heap pointers and change from run to run).
   gtest_discover_tests(test_${name}
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT 300 LABELS ${name})
 endfunction()

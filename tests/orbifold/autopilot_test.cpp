@@ -97,6 +97,7 @@ TEST(OrbifoldAutopilot, CommonPitchClassesMatchEachNoteOnce) {
 
 // The current chord (first) is {0, 4, 7, 11} in every set.
 struct PickCase {
+    std::string name;
     std::vector<std::vector<int>> chords;
     int previous;
     std::set<int> picks;
@@ -112,13 +113,16 @@ TEST_P(OrbifoldAutopilotPick, PrefersOneVoiceMovesAndFallsBackOnlyWhenNoneIsLeft
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, OrbifoldAutopilotPick,
-    ::testing::Values(PickCase{{{0, 4, 7, 11}, {0, 4, 7, 10}, {0, 3, 7, 11}, {0, 4, 8, 11}, {0, 2, 5, 9}}, -1, {1, 2, 3}},
-                      PickCase{{{0, 4, 7, 11}, {0, 4, 7, 10}, {0, 3, 7, 11}, {0, 4, 8, 11}, {0, 2, 5, 9}}, 2, {1, 3}},
-                      // the previous chord is not gone back to ...
-                      PickCase{{{0, 4, 7, 11}, {0, 4, 7, 10}, {0, 2, 5, 9}}, 1, {2}},
-                      PickCase{{{0, 4, 7, 11}, {0, 2, 5, 9}}, -1, {1}},
-                      // ... unless nothing else is left
-                      PickCase{{{0, 4, 7, 11}, {0, 2, 5, 9}}, 1, {1}}, PickCase{{{0, 4, 7, 11}}, -1, {-1}}));
+    ::testing::Values(
+        PickCase{"OneVoiceMovesOnly", {{0, 4, 7, 11}, {0, 4, 7, 10}, {0, 3, 7, 11}, {0, 4, 8, 11}, {0, 2, 5, 9}}, -1, {1, 2, 3}},
+        PickCase{"NotThePrevious", {{0, 4, 7, 11}, {0, 4, 7, 10}, {0, 3, 7, 11}, {0, 4, 8, 11}, {0, 2, 5, 9}}, 2, {1, 3}},
+        // the previous chord is not gone back to ...
+        PickCase{"FurtherMoveOverThePrevious", {{0, 4, 7, 11}, {0, 4, 7, 10}, {0, 2, 5, 9}}, 1, {2}},
+        PickCase{"FurtherMoveWhenAlone", {{0, 4, 7, 11}, {0, 2, 5, 9}}, -1, {1}},
+        // ... unless nothing else is left
+        PickCase{"ThePreviousWhenNothingElse", {{0, 4, 7, 11}, {0, 2, 5, 9}}, 1, {1}},
+        PickCase{"NoneWithoutNeighbours", {{0, 4, 7, 11}}, -1, {-1}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(OrbifoldAutopilot, ChordsTheRendererHidesAreNeverCandidates) {
     PilotRoom p({{0, 4, 7, 11}, {0, 4, 7, 10}, {0, 3, 7, 11}, {0, 4, 8, 11}});
@@ -127,6 +131,7 @@ TEST(OrbifoldAutopilot, ChordsTheRendererHidesAreNeverCandidates) {
 }
 
 struct AlternateCase {
+    std::string name;
     std::vector<std::vector<int>> chords;
     AutopilotManager::SelectionMode mode;
     std::set<int> picks;
@@ -149,9 +154,11 @@ const std::vector<std::vector<int>> k_WithOtherVoice{{0, 4, 7, 11}, {0, 4, 7, 10
 const std::vector<std::vector<int>> k_SameVoiceOnly{{0, 4, 7, 11}, {0, 4, 7, 10}, {0, 4, 7, 9}};
 INSTANTIATE_TEST_SUITE_P(
     Cases, OrbifoldAutopilotAlternate,
-    ::testing::Values(AlternateCase{k_WithOtherVoice, AutopilotManager::SelectionMode::Alternate, {3}},
-                      AlternateCase{k_WithOtherVoice, AutopilotManager::SelectionMode::Random, {2, 3}},
-                      AlternateCase{k_SameVoiceOnly, AutopilotManager::SelectionMode::Alternate, {2}}));
+    ::testing::Values(AlternateCase{"AlternateMovesAnotherVoice", k_WithOtherVoice, AutopilotManager::SelectionMode::Alternate, {3}},
+                      AlternateCase{"RandomMovesAnyVoice", k_WithOtherVoice, AutopilotManager::SelectionMode::Random, {2, 3}},
+                      AlternateCase{"AlternateMovesTheSameVoiceWhenAlone", k_SameVoiceOnly,
+                                    AutopilotManager::SelectionMode::Alternate, {2}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(OrbifoldAutopilot, RedundancyLimitZeroNeverPicksADoubledChord) {
     PilotRoom p({{0, 0, 4, 7}, {0, 0, 4, 8}, {0, 0, 3, 7}, {0, 4, 7, 9}, {0, 2, 4, 7}}, true);

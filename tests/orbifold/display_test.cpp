@@ -101,14 +101,16 @@ TEST(OrbifoldDisplay, DefaultShowsTheCurrentTetraquarkPyramidsElsewhereAndLabels
 }
 
 struct TypeCase {
+    std::string name;
     std::set<ChordType> types;
     engine::Color currentLabel;
 };
 class OrbifoldDisplayTypes : public ::testing::TestWithParam<TypeCase> {};
 INSTANTIATE_TEST_SUITE_P(Cases, OrbifoldDisplayTypes,
-                         ::testing::Values(TypeCase{{}, engine::Color::white()},
-                                           TypeCase{{ChordType::Dom7}, engine::Color(1, 0, 0, 1)},
-                                           TypeCase{{ChordType::Dom7, ChordType::Maj7}, engine::Color::white()}));
+                         ::testing::Values(TypeCase{"NoFilter", {}, engine::Color::white()},
+                                           TypeCase{"Dom7", {ChordType::Dom7}, engine::Color(1, 0, 0, 1)},
+                                           TypeCase{"Dom7AndMaj7", {ChordType::Dom7, ChordType::Maj7}, engine::Color::white()}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_P(OrbifoldDisplayTypes, ChordTypeFilterKeepsTheCurrentChordAndTiersTheNearestMatches) {
     const TypeCase& k = GetParam();
