@@ -14,7 +14,7 @@ function(zelm_glob_sources out)
 endfunction()
 
 # The library a folder of tests or benchmarks builds on, by its name: engine_* the engine,
-# frame_* the frame, services the services, app the whole app, otherwise the room of that
+# frame_* the frame, services the services, app and fuzz the whole app, otherwise the room of that
 # name (zelm_room_<name>).
 function(zelm_layer_library name out)
   if(name MATCHES "^engine")
@@ -23,7 +23,8 @@ function(zelm_layer_library name out)
     set(lib zelm_frame)
   elseif(name MATCHES "^services")
     set(lib zelm_services)
-  elseif(name STREQUAL "app")
+  elseif(name STREQUAL "app" OR name STREQUAL "fuzz")
+    # the fuzz harnesses reach the loaders of every layer
     set(lib zelm_app)
   elseif(TARGET zelm_room_${name})
     set(lib zelm_room_${name})
