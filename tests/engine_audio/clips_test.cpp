@@ -161,7 +161,7 @@ TEST_F(Clips, FilesLoadWithTheirPropertiesAndLoadStates) {
 
 TEST_F(Clips, ClipsLoadFromResourcesByPath) {
     const fs::path dir = TempDir();
-    WriteSound(dir / "Audio/Help/Level4.1_En.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1000, 1,
+    WriteSound(dir / "Audio/Help/Level4.1_En.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1000, 1, 8000,
                [](int, int) { return 0.5f; });
     Resources::setRoots({dir.string()});
     auto clip = Resources::Load<AudioClip>("Audio/Help/Level4.1_En");
