@@ -20,6 +20,7 @@ struct ListState {
 };
 
 struct Writer {
+    std::string_view source;  // the document
     std::string out;
     std::vector<ListState> lists;
     int quoteDepth = 0;
@@ -75,6 +76,7 @@ std::string AttributeText(const MD_ATTRIBUTE& a) {
     std::string s;
     for (unsigned i = 0; a.substr_offsets && a.substr_offsets[i] < a.size; ++i) {
         MD_SIZE off = a.substr_offsets[i], end = a.substr_offsets[i + 1];
+        if (end < off || end > a.size) break;  // a broken attribute from md4c: what came before it
         std::string_view part(a.text + off, end - off);
         if (a.substr_types[i] == MD_TEXT_ENTITY) AppendEntity(s, part);
         else s += part;
@@ -196,6 +198,10 @@ int LeaveSpan(MD_SPANTYPE type, void*, void* user) {
 
 int Text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* user) {
     auto& w = *static_cast<Writer*>(user);
+    // md4c 0.4.8 can hand back a text longer than the whole document (seen with a NUL byte
+    // after a broken link, as a size of gigabytes): such a parse stops, as a failed one.
+    // (Line breaks come as md4c's own one-character texts, so only the size is checked.)
+    if (size > w.source.size()) return 1;
     std::string_view t(text, size);
     switch (type) {
         case MD_TEXT_NORMAL:
@@ -216,6 +222,7 @@ int Text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* user) {
 
 RichTextResult MarkdownToRichText(std::string_view markdown) {
     Writer w;
+    w.source = markdown;
     MD_PARSER parser{};
     parser.abi_version = 0;
     parser.flags = MD_FLAG_NOHTMLBLOCKS | MD_FLAG_PERMISSIVEAUTOLINKS | MD_FLAG_STRIKETHROUGH;

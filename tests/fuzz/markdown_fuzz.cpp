@@ -9,6 +9,8 @@ std::vector<fuzz::Seed> MarkdownSeeds() {
         {"Table", fuzz::FromText("| a | b |\n|---|---|\n| 1 | 2 |\n")},
         {"LinksAndImages", fuzz::FromText("[link](http://x) ![img](y.png) <b>html</b> &amp; &#x1F600;")},
         {"DeepLists", fuzz::FromText(std::string(200, '>') + " x\n" + std::string(100, '-') + " y\n")},
+        // md4c handed back a text of 3.2 GB from this
+        {"NulAfterABrokenLink", fuzz::FromText(std::string_view("[y.png) \007\000>[](-g)[g[g]([", 24))},
     };
 }
 }  // namespace
