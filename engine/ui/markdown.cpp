@@ -2,6 +2,7 @@
 
 #include <md4c.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <vector>
@@ -198,10 +199,12 @@ int LeaveSpan(MD_SPANTYPE type, void*, void* user) {
 
 int Text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* user) {
     auto& w = *static_cast<Writer*>(user);
-    // md4c 0.4.8 can hand back a text longer than the whole document (seen with a NUL byte
-    // after a broken link, as a size of gigabytes): such a parse stops, as a failed one.
-    // (Line breaks come as md4c's own one-character texts, so only the size is checked.)
-    if (size > w.source.size()) return 1;
+    // md4c 0.4.8 can hand back a text that runs past the end of the document (seen after a
+    // NUL byte and broken links: a few bytes past it, or a size of gigabytes): such a parse
+    // stops, as a failed one. Line breaks may come as md4c's own one-character strings.
+    const auto at = reinterpret_cast<std::uintptr_t>(text), from = reinterpret_cast<std::uintptr_t>(w.source.data());
+    const bool inside = at >= from && at - from <= w.source.size();
+    if (inside ? size > w.source.size() - (at - from) : size > 1) return 1;
     std::string_view t(text, size);
     switch (type) {
         case MD_TEXT_NORMAL:
@@ -221,6 +224,17 @@ int Text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* user) {
 }  // namespace
 
 RichTextResult MarkdownToRichText(std::string_view markdown) {
+    // A NUL byte is a replacement character, as CommonMark has it; md4c's own handling of
+    // one is where it reads past the end.
+    std::string withoutNul;
+    if (markdown.find('\0') != std::string_view::npos) {
+        withoutNul.reserve(markdown.size() + 16);
+        for (char c : markdown) {
+            if (c) withoutNul += c;
+            else withoutNul += "\xEF\xBF\xBD";
+        }
+        markdown = withoutNul;
+    }
     Writer w;
     w.source = markdown;
     MD_PARSER parser{};
