@@ -16,7 +16,9 @@ void SetString(const std::string& key, const std::string& value);
 bool HasKey(const std::string& key);
 void DeleteKey(const std::string& key);
 void DeleteAll();
-// Writes the file; false (with the reason) when it cannot be written.
+// Writes the file; false (with the reason) when it cannot be written. Without `error` a
+// failure is logged, once until a save succeeds; a caller that takes the reason says it
+// only when DataFolder::FirstFailure(filePath()) agrees.
 bool Save(std::string* error = nullptr);
 
 // The file's path in the current persistent data folder.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/data_folder.hpp"
 #include "engine/base/files.hpp"
 #include "engine/base/paths.hpp"
 #include "engine/base/prefs.hpp"
@@ -146,7 +147,8 @@ void StoreTheaterVideosFolder(const std::string& folder) {
         if (!Directory::Exists(full)) Debug::LogWarning("[Theater] The videos folder does not exist (yet): " + full);
     }
     std::string error;
-    if (!Prefs::Save(&error)) Debug::LogWarning("[Theater] The videos folder was not stored: " + error);
+    if (!Prefs::Save(&error) && DataFolder::FirstFailure(Prefs::filePath()))
+        Debug::LogWarning("[Theater] The videos folder was not stored: " + error);
 }
 
 std::shared_ptr<Texture2D> MakeDefaultVideoThumbnail() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/data_folder.hpp"
 #include "engine/base/format.hpp"
 #include "engine/base/prefs.hpp"
 #include "engine/core/log.hpp"
@@ -46,7 +47,8 @@ void ManualFontSizeController::Apply(float size, const std::string& action) {
     text->fontSize = size;
     engine::Prefs::SetFloat(preferenceKey, size);
     std::string error;
-    if (!engine::Prefs::Save(&error)) Debug::LogWarning("[ManualFontSize] could not store the size: " + error, this);
+    if (!engine::Prefs::Save(&error) && engine::DataFolder::FirstFailure(engine::Prefs::filePath()))
+        Debug::LogWarning("[ManualFontSize] could not store the size: " + error, this);
     Debug::Log(engine::Format("[ManualFontSize] {0} → {1}", action, size), this);
     RefreshButtonState();
 }

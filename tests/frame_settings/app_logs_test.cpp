@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 
 #include "support/run_zelm.hpp"
 #include "temp_folder.hpp"
@@ -73,7 +74,12 @@ TEST(AppLogs, AReadOnlyOrFullDataFolderIsSaidOnceAndTheMuseumRuns) {
         EXPECT_EQ(r->code, 0) << r->output;
         EXPECT_EQ(Count(r->output, "Cannot write to " + data + ": " + c.reason + "; settings and logs are not kept"), 1)
             << r->output;
-        EXPECT_EQ(Count(r->output, "Cannot write"), 1) << r->output;
-        EXPECT_EQ(Count(r->output, "Save failed"), 0) << r->output;
+        // No other warning or error names the folder or a file in it.
+        int aboutTheFolder = 0;
+        std::istringstream lines(r->output);
+        for (std::string line; std::getline(lines, line);)
+            aboutTheFolder += (line.rfind("Warning:", 0) == 0 || line.rfind("Error:", 0) == 0) &&
+                              line.find(data) != std::string::npos;
+        EXPECT_EQ(aboutTheFolder, 1) << r->output;
     }
 }
