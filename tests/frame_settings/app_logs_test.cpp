@@ -38,14 +38,7 @@ std::optional<testsupport::ZelmRun> RunOnOwnFileSystem(const std::string& data, 
     if (std::system("unshare -Urm true >/dev/null 2>&1") != 0) return std::nullopt;
     const std::string inner = "mount -t tmpfs -o " + mountOptions + " zelm " + data + " && " + prepare +
                               " && ZELM_QUIET=0 " + ZELM_BINARY + " --headless --frames 30 --data " + data;
-    testsupport::ZelmRun r;
-    FILE* p = popen(("unshare -Urm sh -c '" + inner + "' 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (fgets(buf, sizeof buf, p)) r.output += buf;
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testsupport::RunShell("unshare -Urm sh -c '" + inner + "'");
 }
 
 int Count(const std::string& text, const std::string& piece) {

@@ -14,8 +14,9 @@ struct ZelmRun {
     bool has(const std::string& s) const { return output.find(s) != std::string::npos; }
 };
 
-inline ZelmRun RunZelm(const std::string& args, const std::string& env = "") {
-    std::string cmd = "ZELM_QUIET=0 " + env + " " + std::string(ZELM_BINARY) + " " + args + " 2>&1";
+// A shell command (its standard error joined to its output).
+inline ZelmRun RunShell(const std::string& command) {
+    const std::string cmd = command + " 2>&1";
     ZelmRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -24,6 +25,10 @@ inline ZelmRun RunZelm(const std::string& args, const std::string& env = "") {
     int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+inline ZelmRun RunZelm(const std::string& args, const std::string& env = "") {
+    return RunShell("ZELM_QUIET=0 " + env + " " + std::string(ZELM_BINARY) + " " + args);
 }
 
 }  // namespace testsupport
