@@ -57,9 +57,14 @@ struct InputState {
         pointer.position_ = mouse.position_;
     }
 
-    void keyChange(Key key, bool down) {
-        if (!Keyboard::valid(key)) return;
+    // A release of a key or button pressed in this same frame, or a press of one released
+    // in it, waits for the next frame (returns false), so that a tap shorter than a frame
+    // shows its press, its hold and its release, each once and in order.
+    bool keyChange(Key key, bool down, bool deferTap = true) {
+        if (!Keyboard::valid(key)) return true;
         int i = Keyboard::idx(key);
+        if (deferTap && (down ? keyboard.up_[i] && !keyboard.held_[i] : keyboard.down_[i] && keyboard.held_[i]))
+            return false;
         if (down && !keyboard.held_[i]) {
             keyboard.held_[i] = true;
             keyboard.down_[i] = true;
@@ -67,10 +72,12 @@ struct InputState {
             keyboard.held_[i] = false;
             keyboard.up_[i] = true;
         }
+        return true;
     }
 
-    void buttonChange(MouseButton b, bool down) {
+    bool buttonChange(MouseButton b, bool down, bool deferTap = true) {
         int i = int(b);
+        if (deferTap && (down ? mouse.up_[i] && !mouse.held_[i] : mouse.down_[i] && mouse.held_[i])) return false;
         if (down && !mouse.held_[i]) {
             mouse.held_[i] = true;
             mouse.down_[i] = true;
@@ -82,6 +89,7 @@ struct InputState {
             pointerFromMouse();
             pointerPress(down);
         }
+        return true;
     }
 
     void pointerPress(bool down) {
@@ -99,8 +107,8 @@ struct InputState {
     bool apply(const InputEvent& e) {
         using T = InputEvent::Type;
         switch (e.type) {
-            case T::KeyDown: keyChange(e.key, true); break;
-            case T::KeyUp: keyChange(e.key, false); break;
+            case T::KeyDown: return keyChange(e.key, true);
+            case T::KeyUp: return keyChange(e.key, false);
             case T::Text: keyboard.text_ += e.text; break;
             case T::MouseMove: {
                 Vector2 d = e.position - mouse.position_;
@@ -116,8 +124,8 @@ struct InputState {
                 mouse.delta_ += e.delta;
                 if (primaryFinger < 0) pointer.delta_ += e.delta;
                 break;
-            case T::MouseDown: buttonChange(e.button, true); break;
-            case T::MouseUp: buttonChange(e.button, false); break;
+            case T::MouseDown: return buttonChange(e.button, true);
+            case T::MouseUp: return buttonChange(e.button, false);
             case T::Scroll: mouse.scroll_ += e.delta; break;
             case T::TouchDown: {
                 touchPresent = true;
@@ -165,8 +173,8 @@ struct InputState {
                 break;
             }
             case T::ReleaseAll: {
-                for (int k = 1; k < KeyCount; ++k) keyChange(static_cast<Key>(k), false);
-                for (int b = 0; b < MouseButtonCount; ++b) buttonChange(static_cast<MouseButton>(b), false);
+                for (int k = 1; k < KeyCount; ++k) keyChange(static_cast<Key>(k), false, false);
+                for (int b = 0; b < MouseButtonCount; ++b) buttonChange(static_cast<MouseButton>(b), false, false);
                 for (auto& f : fingers)
                     if (f.t.phase != TouchPhase::Began && f.t.phase != TouchPhase::Ended) f.t.phase = TouchPhase::Canceled;
                 if (primaryFinger >= 0) {
@@ -195,16 +203,27 @@ struct InputState {
         std::vector<InputEvent> q;
         q.swap(queue);
         std::vector<InputEvent> later;
-        std::vector<int> heldFingers;   // fingers whose later events must keep their order
+        // Fingers, keys and buttons with a deferred event: their later events wait too, so
+        // that they keep their order.
+        std::vector<int> heldFingers;
+        std::vector<Key> heldKeys;
+        std::vector<MouseButton> heldButtons;
+        auto contains = [](const auto& v, auto x) { return std::find(v.begin(), v.end(), x) != v.end(); };
         for (auto& e : q) {
-            bool touchEvent = e.type == InputEvent::Type::TouchDown || e.type == InputEvent::Type::TouchMove ||
-                              e.type == InputEvent::Type::TouchUp || e.type == InputEvent::Type::TouchCancel;
-            if (touchEvent && std::find(heldFingers.begin(), heldFingers.end(), e.finger) != heldFingers.end()) {
+            using T = InputEvent::Type;
+            const bool touchEvent =
+                e.type == T::TouchDown || e.type == T::TouchMove || e.type == T::TouchUp || e.type == T::TouchCancel;
+            const bool keyEvent = e.type == T::KeyDown || e.type == T::KeyUp;
+            const bool buttonEvent = e.type == T::MouseDown || e.type == T::MouseUp;
+            if ((touchEvent && contains(heldFingers, e.finger)) || (keyEvent && contains(heldKeys, e.key)) ||
+                (buttonEvent && contains(heldButtons, e.button))) {
                 later.push_back(std::move(e));
                 continue;
             }
             if (!apply(e)) {
-                heldFingers.push_back(e.finger);
+                if (touchEvent) heldFingers.push_back(e.finger);
+                if (keyEvent) heldKeys.push_back(e.key);
+                if (buttonEvent) heldButtons.push_back(e.button);
                 later.push_back(std::move(e));
             }
         }

@@ -39,7 +39,12 @@ TEST(InputDevices, KeyEdgesAreSettledOncePerFrameForEveryReader) {
         {{true}, true, false, false},         // a second down while held is no press
         {{false}, false, false, true},        // release
         {{}, false, false, false},
-        {{true, false}, false, true, true},   // tapped within one frame: both edges, not held
+        {{true, false}, true, true, false},   // tapped within one frame: pressed and held...
+        {{}, false, false, true},             // ...and released in the next
+        {{true, false, true, false}, true, true, false},   // two taps in one frame: one frame each
+        {{}, false, false, true},
+        {{}, true, true, false},
+        {{}, false, false, true},
         {{false}, false, false, false},       // up while up: nothing
     };
     for (const Row& r : rows) {
@@ -103,6 +108,22 @@ TEST(InputDevices, MouseMotionScrollAndButtonsPerFrame) {
     EXPECT_EQ(m->scroll().y, 0.0f);
     EXPECT_TRUE(m->isPressed(MouseButton::Left));
     EXPECT_FALSE(m->wasPressedThisFrame(MouseButton::Left));
+
+    // A click shorter than a frame (a touchpad tap): pressed and held in one frame,
+    // released in the next, for the button and the pointer alike.
+    SI::MouseUp(MouseButton::Left);
+    loop.step();
+    SI::MouseDown(MouseButton::Left);
+    SI::MouseUp(MouseButton::Left);
+    loop.step();
+    EXPECT_TRUE(m->wasPressedThisFrame(MouseButton::Left));
+    EXPECT_TRUE(m->isPressed(MouseButton::Left));
+    EXPECT_FALSE(m->wasReleasedThisFrame(MouseButton::Left));
+    EXPECT_TRUE(p->wasPressedThisFrame() && p->isPressed());
+    loop.step();
+    EXPECT_TRUE(m->wasReleasedThisFrame(MouseButton::Left));
+    EXPECT_FALSE(m->isPressed(MouseButton::Left));
+    EXPECT_TRUE(p->wasReleasedThisFrame() && !p->isPressed());
 }
 
 TEST(InputDevices, TouchBeginsMovesAndEndsOverThreeFrames) {

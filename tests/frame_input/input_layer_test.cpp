@@ -68,6 +68,27 @@ TEST(ZELMInput, EdgeReadsAreSettledOncePerFrameForEveryReaderOnTheKeyboard) {
                  [](bool on) { on ? SI::KeyDown(Key::E) : SI::KeyUp(Key::E); });
 }
 
+TEST(ZELMInput, AKeyOrClickShorterThanAFrameReadsEachEdgeOnceInOrder) {
+    TestLoop loop;
+    InputDevices::Install();
+    loop.start({{"S", nullptr}});
+    std::vector<Seen> one, trigger;
+    AddEachFrame("reader", [&] {
+        one.push_back({ZELMInput::GetDown(Button::One), ZELMInput::Get(Button::One), ZELMInput::GetUp(Button::One)});
+        trigger.push_back({ZELMInput::GetDown(Button::PrimaryIndexTrigger), ZELMInput::Get(Button::PrimaryIndexTrigger),
+                           ZELMInput::GetUp(Button::PrimaryIndexTrigger)});
+    });
+    // Space (button One) and the right mouse button (the right trigger) tapped between two frames.
+    SI::KeyDown(Key::Space);
+    SI::KeyUp(Key::Space);
+    SI::MouseDown(MouseButton::Right);
+    SI::MouseUp(MouseButton::Right);
+    loop.step(3);
+    const std::vector<Seen> want = {{true, true, false}, {false, false, true}, {false, false, false}};
+    EXPECT_EQ(one, want);
+    EXPECT_EQ(trigger, want);
+}
+
 TEST(ZELMInput, EdgeReadsAreSettledOncePerFrameForEveryReaderOnTheControllers) {
     TestLoop loop;
     loop.start({{"S", nullptr}});
