@@ -34,7 +34,6 @@ WindowSystem::WindowSystem(WindowOptions opts) {
     }
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (opts.opengl) flags |= SDL_WINDOW_OPENGL;
-    if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* win = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win) {
         Debug::LogWarning(std::string("[Window] could not open a window: ") + SDL_GetError());
@@ -42,10 +41,9 @@ WindowSystem::WindowSystem(WindowOptions opts) {
     }
     SDL_SetWindowMinimumSize(win, 320, 180);
     window_ = win;
-    fullscreen_ = opts.fullscreen;
-    SDL_GetWindowSize(win, &width_, &height_);
-    Screen::setSize(width_, height_);
-    Screen::setFullScreen(fullscreen_);
+    readSize();
+    Screen::setFullScreen(false);
+    if (opts.fullscreen) setFullscreen(true);
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::setDpi(ddpi);
     applyScreenSettings();
@@ -53,14 +51,39 @@ WindowSystem::WindowSystem(WindowOptions opts) {
 
 WindowSystem::~WindowSystem() { onShutdown(); }
 
+void WindowSystem::readSize() {
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &width_, &height_);
+    Screen::setSize(width_, height_);
+}
+
+// Full screen covers the display the window is on. The window is also moved and sized to
+// the display itself, because without a window manager (a bare X server) the full-screen
+// flag alone leaves the window where it was while the picture is drawn at the display's
+// size; going back restores the window's place and size.
 void WindowSystem::setFullscreen(bool on) {
     if (!window_ || on == fullscreen_) return;
-    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    auto* win = static_cast<SDL_Window*>(window_);
+    if (on) {
+        SDL_GetWindowPosition(win, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(win, &windowedW_, &windowedH_);
+        SDL_Rect bounds;
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(win));
+        if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowPosition(win, bounds.x, bounds.y);
+            SDL_SetWindowSize(win, bounds.w, bounds.h);
+        }
+    }
+    if (SDL_SetWindowFullscreen(win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Debug::LogWarning(std::string("[Window] full screen could not change: ") + SDL_GetError());
         Screen::setFullScreen(fullscreen_);
         return;
     }
+    if (!on && windowedW_ > 0) {
+        SDL_SetWindowSize(win, windowedW_, windowedH_);
+        SDL_SetWindowPosition(win, windowedX_, windowedY_);
+    }
     fullscreen_ = on;
+    readSize();
     Screen::setFullScreen(on);
 }
 

@@ -48,6 +48,9 @@ private:
     void* window_ = nullptr;
     int width_ = 0, height_ = 0;
     bool fullscreen_ = false;
+    // Where the window stood before full screen, to go back to.
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
+    void readSize();
     std::vector<Listener> listeners_;
 };
 

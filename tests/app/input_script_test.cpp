@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/app.hpp"
 #include "support/run_zelm.hpp"
@@ -43,4 +46,30 @@ TEST(App, BadInputScriptsStopTheStart) {
     r = RunZelm("--headless --frames 5 --input-script /nonexistent/zelm.txt");
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.has("cannot read /nonexistent/zelm.txt")) << r.output;
+}
+
+TEST(App, TapsWithinOneFrameAreNotLost) {
+    // F1 pressed and released in one frame closes the hub's menu (open at start) and opens it
+    // again; a click within one frame on its "Help" tab selects the tab.
+    std::string script = WriteScript("zelm-taps.txt",
+                                     "frame 200 key down F1\n"
+                                     "frame 200 key up F1\n"
+                                     "frame 240 key down F1\n"
+                                     "frame 240 key up F1\n"
+                                     "frame 280 mouse move 166 319\n"
+                                     "frame 290 mouse down left\n"
+                                     "frame 290 mouse up left\n");
+    auto data = std::filesystem::temp_directory_path() / ("zelm-taps-" + std::to_string(getpid()));
+    auto r = RunZelm("--headless --frames 320 --data " + data.string() + " --input-script " + script);
+    std::filesystem::remove_all(data);
+    EXPECT_EQ(r.code, 0) << r.output;
+    auto count = [&](const std::string& s) {
+        int n = 0;
+        for (auto p = r.output.find(s); p != std::string::npos; p = r.output.find(s, p + 1)) ++n;
+        return n;
+    };
+    // Once as the menu opens at start, once more after the second tap.
+    EXPECT_EQ(count("[SettingsPanel] RestoreFromPersistedState"), 2) << r.output;
+    EXPECT_TRUE(r.has("EXECUTING CLICK ON: Help")) << r.output;
+    EXPECT_TRUE(r.has("Closing via tab-click FIX 3: tab='Help'")) << r.output;
 }
