@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/audio/audio_recorder.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/base/data_folder.hpp"
@@ -54,6 +55,8 @@ std::string UsageText() {
            "  --input-script F  replay the timed key, mouse and touch events of file F\n"
            "  --screenshot F    write what the main camera sees after the last frame to the PNG file F\n"
            "                    (--frames N sets that frame, default 1; headless runs draw off-screen)\n"
+           "  --record-audio F  write what the listener hears to the WAV file F (48 kHz stereo) when the run\n"
+           "                    ends; headless runs record the stepped mix, the same for the same seed\n"
            "  --videos DIR      the theater's videos folder (its \"360\" and \"flat\" folders), kept for later\n"
            "                    runs; \"\" goes back to the \"videos\" folder in the data folder\n"
            "  --help            show this text\n";
@@ -89,6 +92,10 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
             const std::string* v = value("a file");
             if (!v) break;
             o.screenshot = *v;
+        } else if (a == "--record-audio") {
+            const std::string* v = value("a file");
+            if (!v) break;
+            o.recordAudio = *v;
         } else if (a == "--input-script") {
             const std::string* v = value("a file");
             if (!v) break;
@@ -189,6 +196,19 @@ int RunApplication(const AppOptions& opt) {
     // none); a headless run mixes on the null device by the frame step, so that a
     // seeded run repeats sample for sample.
     AudioSystem::Install(headless ? AudioOutput::NullStepped : AudioOutput::Device);
+    AudioRecorder* recorder = nullptr;
+    if (!opt.recordAudio.empty()) {
+        std::string error;
+        auto r = AudioRecorder::Open(opt.recordAudio, error);
+        if (!r) {
+            std::fprintf(stderr, "zelm: cannot record the sound to %s: %s\n", opt.recordAudio.c_str(), error.c_str());
+            eng.shutdown();
+            xr::Reset();
+            return 2;
+        }
+        recorder = r.get();
+        eng.addSystem(std::move(r));
+    }
     EnsurePhysics();
 
     // Drawing: in the window; off-screen through EGL when a headless run is asked for a
@@ -215,12 +235,22 @@ int RunApplication(const AppOptions& opt) {
     };
     eng.run(frames, pace);
     Debug::Log("[zelm] Quitting after " + std::to_string(engine::Time::frameCount()) + " frames.");
+    bool recorded = true;
+    if (recorder) {
+        std::string error;
+        if (!recorder->Finish(error)) {
+            std::fprintf(stderr, "zelm: the sound recording %s was not written: %s\n", opt.recordAudio.c_str(),
+                         error.c_str());
+            recorded = false;
+        }
+    }
     eng.shutdown();
     xr::Reset();
     if (!opt.screenshot.empty() && render->screenshotsWritten() == 0) {
         std::fprintf(stderr, "zelm: the screenshot %s was not written\n", opt.screenshot.c_str());
         return Application::exitCode() != 0 ? Application::exitCode() : 1;
     }
+    if (!recorded) return Application::exitCode() != 0 ? Application::exitCode() : 1;
     return Application::exitCode();
 }
 

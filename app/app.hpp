@@ -16,6 +16,7 @@ struct AppOptions {
     bool vr = false;         // the hub tries the headset runtime before flat mode
     std::string inputScript; // file of timed input events to replay
     std::string screenshot;  // PNG file of the main camera's view after the last frame
+    std::string recordAudio; // WAV file of what the listener hears, written when the run ends
     std::optional<std::string> videosDir;   // the theater's videos folder, kept for later runs
     bool help = false;
     std::string error;       // set when the command line could not be read

@@ -602,6 +602,22 @@ void AudioSystem::Advance(int frames) {
     refresh();
 }
 
+void AudioSystem::StartOutputTap(double seconds) {
+    if (tap_) return;
+    const double frames = std::clamp(seconds, 0.1, 60.0) * rate_;
+    tap_ = std::make_unique<audio_detail::SampleRing>(static_cast<std::size_t>(frames) * MixEngine::kChannels);
+    Command c;
+    c.type = Command::SetTap;
+    c.tap = tap_.get();
+    send(c);
+}
+
+std::size_t AudioSystem::ReadOutputTap(float* dst, std::size_t maxSamples) {
+    return tap_ ? tap_->read(dst, maxSamples) : 0;
+}
+
+std::uint64_t AudioSystem::OutputTapDropped() const { return mixer_ ? mixer_->tapDropped() : 0; }
+
 void AudioSystem::StartCapture() {
     capturing_ = true;
     capture_.clear();

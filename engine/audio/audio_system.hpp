@@ -18,6 +18,7 @@ namespace audio_detail {
 class MixEngine;
 struct Command;
 struct VoiceSnapshot;
+class SampleRing;
 }  // namespace audio_detail
 
 enum class AudioOutput { Device, NullStepped, NullRealtime, Offline };
@@ -87,6 +88,14 @@ public:
     int AddOutputFilter(std::function<void(float*, int, int)> filter);
     void RemoveOutputFilter(int id);
 
+    // The finished output as heard (after every filter), in every output kind, for a
+    // recording: from `StartOutputTap` on, the mixer copies each buffer into a ring of
+    // `seconds` of sound, which the main thread empties with `ReadOutputTap` (interleaved
+    // stereo samples; returns how many). Samples the ring had no room for are dropped.
+    void StartOutputTap(double seconds = 4.0);
+    std::size_t ReadOutputTap(float* dst, std::size_t maxSamples);
+    std::uint64_t OutputTapDropped() const;
+
     // ---- used by the sources
     void registerSource(AudioSource* s);
     void unregisterSource(AudioSource* s);
@@ -128,6 +137,8 @@ private:
     double lastRealtime_ = -1, clockAccum_ = 0, lastRetry_ = 0;
     bool capturing_ = false;
     std::vector<float> capture_, scratch_;
+    // Lives as long as the system, so the device thread never writes into a freed ring.
+    std::unique_ptr<audio_detail::SampleRing> tap_;
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
     std::vector<int> freeSlots_;

@@ -81,6 +81,7 @@ void MixEngine::apply(const Command& c) {
             if (c.filter && filters_.size() < filters_.capacity()) filters_.push_back(c.filter);
             return;
         case Command::RemoveFilter: std::erase(filters_, c.filter); return;
+        case Command::SetTap: tap_ = c.tap; return;
         default: break;
     }
     if (c.voice >= voices_.size()) return;
@@ -167,6 +168,11 @@ void MixEngine::render(float* out, int frames) {
     std::int64_t t0 = dsp_.load(std::memory_order_relaxed);
     for (std::size_t k = 0; k < active_.size(); ++k) mixVoice(voices_[active_[k]], out, frames, t0);
     for (const OutputFilter* f : filters_) (*f)(out, frames, kChannels);
+    if (tap_) {
+        const std::size_t n = static_cast<std::size_t>(frames) * kChannels;
+        if (const std::size_t written = tap_->write(out, n); written < n)
+            tapDropped_.fetch_add(n - written, std::memory_order_relaxed);
+    }
     dsp_.store(t0 + frames, std::memory_order_release);
     publish();
 }

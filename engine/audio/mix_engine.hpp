@@ -57,6 +57,7 @@ struct Command {
         SetClock,       // frame: the counter jumps there
         AddFilter,      // filter
         RemoveFilter,   // filter
+        SetTap,         // tap (null: none)
     };
     Type type = Stop;
     bool flag = false;
@@ -69,6 +70,7 @@ struct Command {
     StreamFeed* stream = nullptr;
     AudioGenerator* generator = nullptr;
     const OutputFilter* filter = nullptr;
+    SampleRing* tap = nullptr;
     float gainL = 1, gainR = 1, pitch = 1;
 };
 
@@ -109,6 +111,8 @@ public:
     void render(float* out, int frames);
     // Applies the queued commands without mixing (while no output runs).
     void drain();
+    // Samples the output tap had no room for, since the mixer started.
+    std::uint64_t tapDropped() const { return tapDropped_.load(std::memory_order_relaxed); }
 
 private:
     struct Voice {
@@ -148,6 +152,10 @@ private:
     std::vector<const OutputFilter*> filters_;
     std::vector<float> scratch_;
     bool listenerPaused_ = false;
+    // The finished mix (after the filters) is also written here, for a recording; what does
+    // not fit is dropped and counted.
+    SampleRing* tap_ = nullptr;
+    std::atomic<std::uint64_t> tapDropped_{0};
 
     SpscQueue<Command> queue_;
     std::uint64_t pushed_ = 0;
