@@ -215,7 +215,7 @@ void OrbifoldGUI::AttachSliderListeners() {
 }
 
 void OrbifoldGUI::InitSliders() {
-    InitSlider(sldTextSize, 0.1f, 2, 0.25f);
+    InitSlider(sldTextSize, 0.1f, 2, Renderer() ? Renderer()->labelSize : 0.25f);
     InitSlider(sldNCNLabel, 0, 6, 4);
     InitSlider(sldNCNTetra, 0, static_cast<float>(defaultNCNPyra), static_cast<float>(defaultNCNTetra));
     InitSlider(sldNCNPyra, 0, 1364, static_cast<float>(defaultNCNPyra));

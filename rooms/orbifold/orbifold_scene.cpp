@@ -78,6 +78,8 @@ void BuildOrbifoldScene(engine::Scene&) {
     auto* renderer = GameObject::Create("OrbifoldRenderer")->AddComponent<OrbifoldRenderer>();
     for (int pc = 0; pc < 12; ++pc) renderer->pitchClassPrefabs[pc] = templates.pitchClassSpheres[pc];
     renderer->pointMarkerPrefab = templates.pointMarker;
+    renderer->labelSize = 1.0f;
+    renderer->edgeWidth = 0.1f;
 
     // The autopilot, off until switched on; the navigator follows its announcements.
     auto* autopilot = GameObject::Create("OrbifoldAutopilot")->AddComponent<OrbifoldAutopilot>();

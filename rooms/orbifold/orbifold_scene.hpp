@@ -9,8 +9,8 @@ class Camera;
 namespace museum {
 
 // Where the visitor first stands in the room and what they look at: the chord cloud whole.
-inline constexpr engine::Vector3 kOrbifoldViewPosition{20, 5, -30};
-inline constexpr engine::Vector3 kOrbifoldViewTarget{6, 3, -2};
+inline constexpr engine::Vector3 kOrbifoldViewPosition{-33.3f, 7.3f, -27.3f};
+inline constexpr engine::Vector3 kOrbifoldViewTarget{-32.8f, 7.0f, -26.5f};
 
 // Builds "1Orbifold": the chord database, the projector, the layout manager with the cube
 // and ring layouts (cube active), the room's clock and chord sound engine, the renderer

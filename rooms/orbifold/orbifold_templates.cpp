@@ -101,9 +101,9 @@ OrbifoldTemplates MakeOrbifoldTemplates() {
 
     // The follower: a faint shell around the current chord's figure.
     auto shell = std::make_shared<engine::Material>("Unlit/Transparent");
-    shell->setColor(engine::Color(1, 1, 1, 0.22f));
+    shell->setColor(engine::Color(1, 1, 1, 0.45f));
     t.follower = engine::GameObject::Create("Follower", t.holder->transform());
-    SphereTemplate("Shell", t.follower->transform(), shell)->transform()->setLocalScale(Vector3(0.6f));
+    SphereTemplate("Shell", t.follower->transform(), shell)->transform()->setLocalScale(Vector3(1.2f));
     return t;
 }
 

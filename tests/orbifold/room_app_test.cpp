@@ -26,7 +26,7 @@ const char* kScript =
     "frame 110 key down Down\n"
     "frame 153 key up Down\n"
     // In the room: a right click on a chord, then the Filter tab, chord mode, two types.
-    "frame 180 mouse move 700 420\n"
+    "frame 180 mouse move 1036 118\n"
     "frame 182 mouse down Right\n"
     "frame 184 mouse up Right\n"
     "frame 200 mouse move 398 320\n"

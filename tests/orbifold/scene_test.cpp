@@ -3,6 +3,11 @@
 
 #include <filesystem>
 
+#include "engine/platform/screen.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/text_mesh.hpp"
+#include "rooms/orbifold/orbifold_navigator.hpp"
+#include "rooms/orbifold/orbifold_renderer.hpp"
 #include "rooms/orbifold/orbifold_scene.hpp"
 #include "support/room_scenes.hpp"
 #include "orbifold_fixture.hpp"
@@ -49,4 +54,39 @@ TEST(OrbifoldScene, AHeadlessRunOfRoomOneLogsTheLoad) {
     EXPECT_NE(loaded, std::string::npos) << r.output;
     EXPECT_LT(counts, loaded);
     EXPECT_TRUE(r.has("[RingRadialLayout] Ready. Period P=24, R=10, shapeScale=1, h3Weight=0.")) << r.output;
+}
+
+// At 1280 x 720 the visitor first sees every chord, right of the menu in the bottom-left
+// corner, the current chord's label large enough to read, and the lines to its neighbours.
+TEST(OrbifoldScene, TheStartViewShowsTheWholeCloudBesideTheMenuWithReadableLabels) {
+    engine::Screen::setSize(1280, 720);
+    engine::TestLoop loop;
+    roomtest::InstallRoom(1, "1Orbifold", museum::BuildOrbifoldScene);
+    loop.start(1);
+    loop.step(5);
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_TRUE(cam && OrbifoldRenderer::Instance && OrbifoldRenderer::Instance->IsBuilt());
+    int nodes = 0;
+    for (int id = 0; id < 1365; ++id) {
+        engine::GameObject* go = OrbifoldRenderer::Instance->NodeObject(id);
+        if (!go) continue;
+        ++nodes;
+        const engine::Vector3 v = cam->WorldToViewportPoint(go->transform()->position());
+        EXPECT_TRUE(v.z > 0 && v.x > 0.42f && v.x < 0.99f && v.y > 0.01f && v.y < 0.99f)
+            << "chord " << id << " at (" << v.x << ", " << v.y << ")";
+    }
+    EXPECT_EQ(nodes, 1365);
+
+    // The current chord's label: at least 12 pixels to the em.
+    const int current = OrbifoldNavigator::Instance->CurrentStateId;
+    engine::GameObject* label = engine::GameObject::Find("Label_" + std::to_string(current));
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->activeInHierarchy());
+    auto* text = label->GetComponent<engine::TextMesh>();
+    const engine::Vector3 at = label->transform()->position();
+    const float em = text->fontSize * text->characterSize * 0.1f;   // a text mesh's em in world units
+    const float px = cam->WorldToScreenPoint(at + cam->transform()->up() * em).y - cam->WorldToScreenPoint(at).y;
+    EXPECT_GE(px, 12.0f);
+    // The eight lines to the one-voice neighbours are at least a pixel wide there.
+    EXPECT_GE(OrbifoldRenderer::Instance->edgeWidth * px / em, 1.0f);
 }
