@@ -163,7 +163,7 @@ void door(int index, const std::string& sceneName, Transform* hall, int k, const
     box("Plaque", s, {0, dh + 0.85f, -0.04f}, {w - 0.5f, 1.15f, 0.06f}, p.plaque);
     TextMesh* above =
         text("TxtAbove", s, {0, dh + 1.0f, -0.09f}, RoomSignName(sceneName), 0.42f, {1.0f, 0.93f, 0.75f, 1}, w - 0.8f);
-    TextMesh* tablet = text("TxtTablet", s, {0, dh + 0.5f, -0.09f}, "Room " + std::to_string(index), 0.2f, tint);
+    TextMesh* tablet = text("TxtTablet", s, {0, dh + 0.5f, -0.09f}, "Room " + std::to_string(index), 0.3f, tint);
 
     // Walking into the opening passes through this volume.
     GameObject* trigger = GameObject::Create("DoorTrigger", s);
@@ -221,11 +221,18 @@ void lift(Transform* hall, const Palette& p) {
     kick->AddComponent<MeshFilter>()->setSharedMesh(Mesh::GetPrimitive(PrimitiveType::Sphere));
     kick->AddComponent<MeshRenderer>()->setSharedMaterial(glass("Lift Kick", {1.0f, 0.8f, 0.4f, 0.15f}));
 
-    // Its sign over the cage, read from the hall.
-    GameObject* sign = GameObject::Create("Lift Sign", liftObj->transform());
-    sign->transform()->setLocalRotation(Euler(0, 180, 0));
-    text("Label", sign->transform(), {0, 2.9f, -1.25f}, "Lift", 1.1f, {1.0f, 0.75f, 0.4f, 1});
-    text("Hint", sign->transform(), {0, 2.35f, -1.25f}, "on the button, then off it", 0.32f, {0.9f, 0.9f, 0.9f, 1});
+    // Its sign on the cage's side towards the arrival point, turned to face it and lower than
+    // the doors' signs behind, so that from the arrival point it stands clear of them.
+    Vector3 toArrival = VodaviPersistent::HubSafeSpawn - at;
+    toArrival.y = 0;
+    toArrival = glm::normalize(toArrival);
+    GameObject* sign = GameObject::Create("Lift Sign", hall);
+    sign->transform()->setPosition(at + toArrival * 1.3f + Vector3{0, 1.9f, 0});
+    sign->transform()->setRotation(LookRotation(-toArrival, Vec3::up));
+    GameObject* plaque = box("Plaque", sign->transform(), {0, 0, 0.04f}, {2.5f, 1.0f, 0.05f}, p.plaque);
+    DestroyImmediate(plaque->GetComponent<BoxCollider>());
+    text("Label", sign->transform(), {0, 0.18f, 0}, "Lift", 0.5f, {1.0f, 0.75f, 0.4f, 1});
+    text("Hint", sign->transform(), {0, -0.25f, 0}, "on the button, then off it", 0.26f, {0.9f, 0.9f, 0.9f, 1}, 2.3f);
 
     auto* up = liftObj->AddComponent<LiftUp>();
     up->cage = cage;
