@@ -23,6 +23,7 @@
 #include "frame/locomotion/base_vr_locomotion.hpp"
 #include "frame/panels/gui_text_reader.hpp"
 #include "frame/panels/settings_panel.hpp"
+#include "frame/panels/tab_strip.hpp"
 #include "frame/panels/title_bar.hpp"
 #include "frame/records/vodavi.hpp"
 #include "rooms/theater/populate_theater.hpp"
@@ -397,6 +398,7 @@ void TheaterControllerV3::RejectHevcFile(const std::string& filePath) {
     Debug::LogWarning("[TheaterControllerV3] " + message, this);
     showError(message, 8);
     if (mainGui && !menuOpen()) ToggleGUI();
+    bringErrorForward();
 }
 
 void TheaterControllerV3::OnVideoError(VideoPlayer* player, const std::string& message) {
@@ -408,6 +410,19 @@ void TheaterControllerV3::OnVideoError(VideoPlayer* player, const std::string& m
     RenderSettings::setSkybox(skyboxDefault);
     setScreenActive(false);
     if (mainGui && !menuOpen()) ToggleGUI();
+    bringErrorForward();
+}
+
+void TheaterControllerV3::bringErrorForward() {
+    ui::TextBase* label = tmpErrorLabel.get();
+    if (!label) return;
+    for (ListSelectionHelper* tabs : FindObjectsOfType<ListSelectionHelper>(true))
+        for (auto& ref : tabs->items) {
+            TabItem* item = ref.get();
+            if (!item || !item->content || !label->transform()->IsChildOf(item->content->transform())) continue;
+            if (!item->content->activeInHierarchy()) tabs->SelectionHelper(item);
+            return;
+        }
 }
 
 void TheaterControllerV3::showError(const std::string& message, float seconds) {

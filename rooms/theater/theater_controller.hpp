@@ -126,6 +126,9 @@ private:
     void writeDebugLines();
     void setScreenActive(bool on);
     void showError(const std::string& message, float seconds);
+    // The menu page that holds the error label comes forward, so the message is seen from
+    // whichever tab the visitor was on.
+    void bringErrorForward();
     void applyZoom();
     std::uint64_t _clearInvoke = 0;
     bool _primaryWasDown = false, _secondaryWasDown = false;

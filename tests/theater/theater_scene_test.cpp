@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/base/resources.hpp"
 #include "engine/core/application.hpp"
@@ -18,6 +20,8 @@
 #include "engine/render/light.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/video/video_player.hpp"
 #include "rooms/theater/populate_theater.hpp"
 #include "rooms/theater/theater_controller.hpp"
@@ -121,4 +125,62 @@ TEST(TheaterScene, TheVideosFolderOptionIsKeptForLaterRuns) {
     auto reset = testsupport::RunZelm("--headless --scene 6 --frames 3 --videos \"\"" + data);
     EXPECT_TRUE(reset.has("[PopulateTheater] External folder not found (skipping): " + tmp / "data/videos/flat/"))
         << reset.output;
+}
+
+// A broken video clicked on the Flat tab: the message comes up on the screen (its page comes
+// forward), and the screen is hidden.
+TEST(TheaterScene, AFailedVideoShowsItsMessageOnScreenFromAnyTab) {
+    TempFolder tmp;
+    Application::setPersistentDataPath(tmp / "data");
+    const auto clip = Resources::Find("flat/NumberedFrames", {".mp4"});
+    ASSERT_TRUE(clip);
+    std::filesystem::create_directories(tmp / "data/videos/flat");
+    {
+        // The file's first 600 bytes: its header stops short of what a player needs.
+        std::ifstream in(*clip, std::ios::binary);
+        std::string head(600, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream(tmp / "data/videos/flat/Broken.mp4", std::ios::binary) << head;
+    }
+    Screen::setSize(1280, 720);
+    InputDevices::Install();
+    ui::Install();
+    auto rs = RenderSystem::CreateOffscreen(1280, 720);
+    RenderSystem* render = rs.get();
+    ASSERT_FALSE(render->isNull()) << "no off-screen OpenGL";
+    Engine::instance().addSystem(std::move(rs));
+    TestLoop loop;
+    LogCapture log;
+    loop.start(roomtest::RoomList(6, "6.Theater", BuildTheaterScene), 6);
+    loop.step(4);
+    auto* library = FindObjectOfType<PopulateTheater>();
+    auto* player = FindObjectOfType<TheaterControllerV3>();
+    ASSERT_TRUE(library && player);
+    auto* list = library->cardListManagerFlat.get();
+    ASSERT_GE(list->items().size(), 2u);
+    EXPECT_EQ(list->cards()[1]->title, "Broken.mp4");
+    list->items()[1]->Click();
+    ASSERT_TRUE(loop.runUntil([&] { return log.contains("[TheaterControllerV3] Video error (skipping): "); }, 300));
+    loop.step(2);
+    ui::TextBase* label = player->tmpErrorLabel.get();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text.rfind("Skipped: ", 0), 0u) << label->text;
+    EXPECT_TRUE(label->gameObject()->activeInHierarchy()) << "the message's page is the one shown";
+    EXPECT_FALSE(player->screenObject->activeSelf());
+
+    // In the picture: the message's colour inside the label's rectangle.
+    Bitmap img = render->captureScreen();
+    if (std::getenv("ZELM_KEEP_RENDERS")) img.WritePNG("theater_failed_video.png");
+    auto c = ui::RectTransform::Of(label->gameObject())->GetWorldCorners();
+    Camera* cam = label->GetComponentInParent<ui::Canvas>()->rootCanvas()->worldCamera.get();
+    if (!cam) cam = Camera::main();
+    const Vector3 a = cam->WorldToScreenPoint(c[0]), b = cam->WorldToScreenPoint(c[2]);
+    int coloured = 0;
+    for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y)); ++y)
+        for (int x = static_cast<int>(std::min(a.x, b.x)); x < static_cast<int>(std::max(a.x, b.x)); ++x) {
+            if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
+            const Color32 p = img.at(x, img.height - 1 - y);
+            if (p.r > 180 && p.g > 90 && p.g < 170 && p.b > 70 && p.b < 150) ++coloured;
+        }
+    EXPECT_GT(coloured, 50) << "the message is drawn";
 }
