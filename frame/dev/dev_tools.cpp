@@ -10,6 +10,11 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
+#include "engine/render/text_anchor.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "frame/laser/laser_input_module.hpp"
 #include "frame/mode/vr_mode_detector.hpp"
 #include "frame/mode/xr_force_init.hpp"
@@ -48,6 +53,47 @@ void DebugTextScript::Update() {
     ui::Text* label = debugText.get();
     if (!label) return;
     label->text = Vodavi::showDebug ? Compose(Time::unscaledDeltaTime()) : std::string();
+}
+
+void TextBackdrop::LateUpdate() {
+    if (!backdrop) return;
+    const bool show = text && !text->text.empty();
+    if (backdrop->enabled() != show) backdrop->setEnabled(show);
+}
+
+GameObject* PlaceDebugOverlay() {
+    GameObject* root = ui::CreateUIObject("DebugOverlay");
+    auto* canvas = root->AddComponent<ui::Canvas>();
+    canvas->renderMode = ui::RenderMode::ScreenSpaceOverlay;
+    canvas->sortingOrder = 30000;
+    GameObject* panel = ui::CreateUIObject("Panel", root->transform());
+    auto* rect = ui::RectTransform::Of(panel);
+    // Down the right edge of the view: 32 slots and the header fill most of it.
+    rect->setAnchors({1, 0}, {1, 1});
+    rect->setPivot({1, 1});
+    rect->setSizeDelta({470, -20});
+    rect->setAnchoredPosition({-10, -10});
+    auto* backdrop = panel->AddComponent<ui::Image>();
+    backdrop->color = {0, 0, 0, 0.65f};
+    backdrop->raycastTarget = false;
+    backdrop->setEnabled(false);
+    GameObject* label = ui::CreateUIObject("DebugText", panel->transform());
+    auto* lr = ui::RectTransform::Of(label);
+    lr->setAnchors({0, 0}, {1, 1});
+    lr->setOffsetMin({10, 8});
+    lr->setOffsetMax({-10, -8});
+    auto* text = label->AddComponent<ui::Text>();
+    text->fontSize = 12;
+    text->color = {1.0f, 0.95f, 0.6f, 1};
+    text->alignment = TextAnchor::UpperLeft;
+    text->raycastTarget = false;
+    text->text = "";
+    auto* script = root->AddComponent<DebugTextScript>();
+    script->debugText = text;
+    auto* shade = root->AddComponent<TextBackdrop>();
+    shade->text = text;
+    shade->backdrop = backdrop;
+    return root;
 }
 
 void HotKeysShow::Update() {

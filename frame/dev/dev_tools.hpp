@@ -8,6 +8,8 @@
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/controls.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/text.hpp"
 #include "frame/laser/laser_input_module.hpp"
 
@@ -22,6 +24,20 @@ public:
     static std::string Compose(float unscaledDeltaTime);
     void Update() override;
 };
+
+// A backdrop shown only while its text has something to say: the debug overlay's panel is
+// dark behind the lines while the overlay is on and gone while its label is empty.
+class TextBackdrop : public engine::Component {
+public:
+    engine::Ref<engine::ui::Text> text;
+    engine::Ref<engine::ui::Image> backdrop;
+    int executionOrder() const override { return 100; }   // after the text is written
+    void LateUpdate() override;
+};
+
+// The debug overlay of the scene being built: its lines in the top right of the view, over
+// every camera, written by a DebugTextScript while the overlay is switched on (Tab).
+engine::GameObject* PlaceDebugOverlay();
 
 class HotKeysShow : public engine::Component {
 public:

@@ -6,6 +6,7 @@
 
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderers.hpp"
+#include "frame/dev/dev_tools.hpp"
 #include "frame/rig/exit_on_x_button.hpp"
 #include "frame/records/vodavi.hpp"
 
@@ -73,8 +74,9 @@ PlayerRig CreatePlayerRig(const Vector3& position, const Quaternion& rotation) {
     rig.beam = rig.laser->transform()->Find("Beam")->gameObject()->GetComponent<LineRenderer>();
     rig.pointer = rig.rightHand->AddComponent<ui::kit::VRPointer>();
     rig.pointer->laserObject = rig.beam->gameObject();
-    // The long press home works wherever the visitor stands.
+    // The long press home works wherever the visitor stands, and so does the debug overlay.
     PlaceExitOnXButton();
+    PlaceDebugOverlay();
     return rig;
 }
 

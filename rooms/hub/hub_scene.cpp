@@ -160,10 +160,10 @@ void door(int index, const std::string& sceneName, Transform* hall, int k, const
     l->range = 3.0f;
 
     // The sign: a dark plaque over the door, the room's name and its number.
-    box("Plaque", s, {0, dh + 0.85f, -0.04f}, {w - 0.5f, 1.15f, 0.06f}, p.plaque);
+    box("Plaque", s, {0, dh + 0.85f, -0.04f}, {w - 0.5f, 1.3f, 0.06f}, p.plaque);
     TextMesh* above =
-        text("TxtAbove", s, {0, dh + 1.0f, -0.09f}, RoomSignName(sceneName), 0.42f, {1.0f, 0.93f, 0.75f, 1}, w - 0.8f);
-    TextMesh* tablet = text("TxtTablet", s, {0, dh + 0.5f, -0.09f}, "Room " + std::to_string(index), 0.3f, tint);
+        text("TxtAbove", s, {0, dh + 1.08f, -0.09f}, RoomSignName(sceneName), 0.42f, {1.0f, 0.93f, 0.75f, 1}, w - 0.8f);
+    TextMesh* tablet = text("TxtTablet", s, {0, dh + 0.5f, -0.09f}, "Room " + std::to_string(index), 0.45f, tint);
 
     // Walking into the opening passes through this volume.
     GameObject* trigger = GameObject::Create("DoorTrigger", s);
@@ -227,7 +227,7 @@ void lift(Transform* hall, const Palette& p) {
     toArrival.y = 0;
     toArrival = glm::normalize(toArrival);
     GameObject* sign = GameObject::Create("Lift Sign", hall);
-    sign->transform()->setPosition(at + toArrival * 1.3f + Vector3{0, 1.9f, 0});
+    sign->transform()->setPosition(at + toArrival * 1.3f + Vector3{0, 2.55f, 0});
     sign->transform()->setRotation(LookRotation(-toArrival, Vec3::up));
     GameObject* plaque = box("Plaque", sign->transform(), {0, 0, 0.04f}, {2.5f, 1.0f, 0.05f}, p.plaque);
     DestroyImmediate(plaque->GetComponent<BoxCollider>());

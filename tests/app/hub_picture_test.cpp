@@ -1,8 +1,16 @@
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
+#include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/text_mesh.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/text.hpp"
+#include "frame/records/vodavi.hpp"
 #include "rooms/hub/hub_scene.hpp"
 #include "hub_fixture.hpp"
 
@@ -62,4 +70,94 @@ TEST_F(HubPicture, TheArrivalViewShowsDoorsAndTheirSigns) {
         EXPECT_GT(light, 10) << "door " << i;
     }
     EXPECT_GE(seen, 7);
+}
+
+// From the arrival point every sign stands clear of the others: the lift's sign overlaps no
+// door's sign, and the doors' room numbers are big enough to read.
+TEST_F(HubPicture, TheSignsStandClearOfEachOtherAndTheRoomNumbersAreReadable) {
+    Screen::setSize(1280, 720);
+    startMuseum();
+    loop.step(3);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    struct Box {
+        float x0, y0, x1, y1;
+        bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+    // A text's rectangle on the screen, and its em in pixels.
+    auto onScreen = [&](TextMesh* t, float* emPixels) {
+        const Vector2 size = t->textSize();
+        Box b{1e9f, 1e9f, -1e9f, -1e9f};
+        for (float sx : {-0.5f, 0.5f})
+            for (float sy : {-0.5f, 0.5f}) {
+                const Vector3 s = cam->WorldToScreenPoint(t->transform()->TransformPoint({sx * size.x, sy * size.y, 0}));
+                b = {std::min(b.x0, s.x), std::min(b.y0, s.y), std::max(b.x1, s.x), std::max(b.y1, s.y)};
+            }
+        if (emPixels) {
+            const Vector3 a = cam->WorldToScreenPoint(t->transform()->position());
+            const float em = t->fontSize * t->characterSize * 0.1f;
+            *emPixels = cam->WorldToScreenPoint(t->transform()->position() + t->transform()->up() * em).y - a.y;
+        }
+        return b;
+    };
+    GameObject* liftSign = GameObject::Find("Lift Sign");
+    ASSERT_NE(liftSign, nullptr);
+    const Box lift = onScreen(liftSign->transform()->Find("Label")->gameObject()->GetComponent<TextMesh>(), nullptr);
+    const Box hint = onScreen(liftSign->transform()->Find("Hint")->gameObject()->GetComponent<TextMesh>(), nullptr);
+    int numbers = 0;
+    for (int i = 1; i < SceneManager::sceneCountInBuildSettings(); ++i) {
+        Transform* door = GameObject::Find(HubDoorName(i))->transform();
+        if (cam->WorldToScreenPoint(door->position()).z <= 0) continue;
+        for (const char* name : {"TxtAbove", "TxtTablet"}) {
+            float em = 0;
+            const Box b = onScreen(door->Find(name)->gameObject()->GetComponent<TextMesh>(), &em);
+            if (b.x1 < 0 || b.x0 > 1280) continue;
+            EXPECT_FALSE(b.overlaps(lift) || b.overlaps(hint)) << name << " of door " << i;
+            if (std::string(name) == "TxtTablet") {
+                EXPECT_GE(em, 10.0f) << "room number of door " << i;
+                ++numbers;
+            }
+        }
+    }
+    EXPECT_GE(numbers, 7);
+}
+
+// Tab switches the debug overlay on: its lines appear in the picture, and go again.
+TEST_F(HubPicture, TabShowsTheDebugOverlayAndTabAgainTakesItAway) {
+    auto rs = RenderSystem::CreateOffscreen(1280, 720);
+    RenderSystem* render = rs.get();
+    ASSERT_FALSE(render->isNull()) << "no off-screen OpenGL";
+    Engine::instance().addSystem(std::move(rs));
+    InputDevices::Install();
+    ui::Install();
+    startMuseum();
+    loop.step(30);   // the menu has opened
+    auto tab = [&] {
+        ScriptedInput::KeyDown(Key::Tab);
+        ScriptedInput::KeyUp(Key::Tab);
+        loop.step(3);
+    };
+    // The picture's right third, where the overlay stands.
+    auto differing = [](const Bitmap& a, const Bitmap& b) {
+        int n = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = a.width * 2 / 3; x < a.width; ++x) {
+                const Color32 p = a.at(x, y), q = b.at(x, y);
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) ++n;
+            }
+        return n;
+    };
+    const Bitmap off = render->captureScreen();
+    tab();
+    ASSERT_TRUE(Vodavi::showDebug);
+    const Bitmap on = render->captureScreen();
+    if (const char* keep = std::getenv("ZELM_KEEP_RENDERS")) on.WritePNG(std::string(keep) + "/hub_debug.png");
+    auto* text = GameObject::Find("DebugOverlay")->GetComponentInChildren<ui::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->text.find("0Main - FPS: "), std::string::npos) << text->text;
+    EXPECT_GT(differing(off, on), 20000) << "the overlay is drawn";
+    tab();
+    EXPECT_FALSE(Vodavi::showDebug);
+    EXPECT_TRUE(text->text.empty());
+    EXPECT_LT(differing(off, render->captureScreen()), 2000) << "and gone again";
 }
