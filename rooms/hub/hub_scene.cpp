@@ -221,13 +221,13 @@ void lift(Transform* hall, const Palette& p) {
     kick->AddComponent<MeshFilter>()->setSharedMesh(Mesh::GetPrimitive(PrimitiveType::Sphere));
     kick->AddComponent<MeshRenderer>()->setSharedMaterial(glass("Lift Kick", {1.0f, 0.8f, 0.4f, 0.15f}));
 
-    // Its sign on the cage's side towards the arrival point, turned to face it and lower than
-    // the doors' signs behind, so that from the arrival point it stands clear of them.
+    // Its sign stands low before the cage, turned to the arrival point: from there it lies
+    // below the doors behind it, clear of their signs and of the middle of their leaves.
     Vector3 toArrival = VodaviPersistent::HubSafeSpawn - at;
     toArrival.y = 0;
     toArrival = glm::normalize(toArrival);
     GameObject* sign = GameObject::Create("Lift Sign", hall);
-    sign->transform()->setPosition(at + toArrival * 1.3f + Vector3{0, 2.55f, 0});
+    sign->transform()->setPosition(at + toArrival * 1.45f + Vector3{0, 0.65f, 0});
     sign->transform()->setRotation(LookRotation(-toArrival, Vec3::up));
     GameObject* plaque = box("Plaque", sign->transform(), {0, 0, 0.04f}, {2.5f, 1.0f, 0.05f}, p.plaque);
     DestroyImmediate(plaque->GetComponent<BoxCollider>());
