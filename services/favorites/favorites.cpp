@@ -79,8 +79,14 @@ void ExploreTabController::Start() {
         engine::GameObject* card = engine::Instantiate(cardPrefab.get(), gridRoot.get());
         card->SetActive(true);
         _cards.emplace_back(card);
-        auto images = card->GetComponentsInChildren<engine::ui::Image>(true);
-        if (!images.empty() && fav->thumbnail) images.front()->sprite = fav->thumbnail;
+        // The first image among the card's children (not the card's own background) shows the
+        // thumbnail; a favourite without one shows no picture box.
+        for (engine::ui::Image* image : card->GetComponentsInChildren<engine::ui::Image>(true)) {
+            if (image->gameObject() == card) continue;
+            if (fav->thumbnail) image->sprite = fav->thumbnail;
+            else image->setEnabled(false);
+            break;
+        }
         auto texts = card->GetComponentsInChildren<engine::ui::TextBase>(true);
         if (!texts.empty()) texts[0]->text = fav->displayName;
         if (texts.size() > 1) texts[1]->text = fav->description;

@@ -10,6 +10,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/test_loop.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 #include "rooms/planets/lmd_songs.hpp"
@@ -270,7 +272,9 @@ TEST(FavoriteOpeners, ButtonCardsAndTriggerOpenTheirFavourite) {
                  [&](Scene&) {
                      GameObject::Create("Favourites")->AddComponent<FavoriteManager>();
                      auto* card = GameObject::Create("Card");
+                     card->AddComponent<ui::Image>();   // the card's own background
                      card->AddComponent<ui::Button>();
+                     GameObject::Create("Thumbnail", card->transform())->AddComponent<ui::Image>();
                      GameObject::Create("Title", card->transform())->AddComponent<ui::Text>();
                      GameObject::Create("Description", card->transform())->AddComponent<ui::Text>();
                      card->SetActive(false);
@@ -280,6 +284,7 @@ TEST(FavoriteOpeners, ButtonCardsAndTriggerOpenTheirFavourite) {
                      tab->favorites = {Fav("Tonnetz calm", 2), nullptr, Fav("Planets", 4)};
                      tab->favorites[0]->displayName = "Calm Tonnetz";
                      tab->favorites[0]->description = "Soft fades";
+                     tab->favorites[0]->thumbnail = Sprite::Create(std::make_shared<Texture2D>(4, 4), 4);
                      auto* obj = GameObject::Create("Museum object");
                      auto* xri = obj->AddComponent<xr::XRInteractable>();
                      trigger = obj->AddComponent<MuseumTrigger>();
@@ -299,6 +304,15 @@ TEST(FavoriteOpeners, ButtonCardsAndTriggerOpenTheirFavourite) {
     EXPECT_EQ(texts[0]->text, "Calm Tonnetz");
     EXPECT_EQ(texts[1]->text, "Soft fades");
     EXPECT_EQ(buttonLabel->text, "Planets");
+    // The thumbnail goes to the child picture, not the card's background; a favourite without
+    // one shows no picture box.
+    auto* back = tab->cards()[0]->GetComponent<ui::Image>();
+    auto* thumb0 = tab->cards()[0]->transform()->Find("Thumbnail")->gameObject()->GetComponent<ui::Image>();
+    auto* thumb1 = tab->cards()[1]->transform()->Find("Thumbnail")->gameObject()->GetComponent<ui::Image>();
+    EXPECT_EQ(back->sprite, nullptr);
+    EXPECT_EQ(thumb0->sprite, tab->favorites[0]->thumbnail);
+    EXPECT_TRUE(thumb0->enabled());
+    EXPECT_FALSE(thumb1->enabled());
 
     tab->cards()[0]->GetComponent<ui::Button>()->onClick.Invoke();
     EXPECT_EQ(FavoriteManager::Instance()->CurrentFavorite, tab->favorites[0]);
