@@ -4,6 +4,7 @@
 #include "rooms/hub/hub_scene.hpp"
 #include "rooms/orbifold/orbifold_scene.hpp"
 #include "rooms/theater/theater_scene.hpp"
+#include "rooms/voices/voices_scene.hpp"
 #include "services/install.hpp"
 
 namespace museum {
@@ -20,7 +21,7 @@ std::vector<engine::SceneEntry> BuildList() {
         {"7PlanetDraw", BuildEmptyScene},
         {"8Moebius", BuildEmptyScene},
         {"9PlanetShow", BuildEmptyScene},
-        {"10Voices", BuildEmptyScene},
+        {"10Voices", BuildVoicesScene},
         {"11Phases4D", BuildEmptyScene},
         {"12Ent", BuildEmptyScene},
         {"13Pi", BuildEmptyScene},

@@ -1,0 +1,36 @@
+#pragma once
+// The objects of the Voices room's scene, made in code: the note balls, the probe, the scene
+// controls that a double click presses, and the pitch-class colours they share.
+#include <memory>
+#include <string>
+
+#include "engine/base/math.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+
+namespace museum::voices {
+
+// The twelve pitch classes round the colour wheel, C red.
+engine::Color NoteColour(int pc);
+// One shared material per pitch class, so that copies of a ball draw in one batch.
+const std::shared_ptr<engine::Material>& NoteMaterial(int pc);
+// A sphere of the given diameter around its centre.
+std::shared_ptr<engine::Mesh> SphereMesh(float diameter);
+// The note balls' model: ten units across, sized by the renderer's scale (0.049 by default).
+inline constexpr float k_BallDiameter = 10;
+
+// "V00" ... "V11" under `parent`, on a circle of radius 5 in the x-y plane: each a sphere in
+// its pitch-class colour, tagged "PlanetNote", with a trigger, its note clip on an audio
+// source and the probe's voice reaction.
+engine::GameObject* MakeNoteBalls(engine::Transform* parent);
+
+// The probe "Probe", tagged "Probe", with its trigger; at the renderer's probe size of 20 it is
+// one unit across.
+engine::GameObject* MakeProbe(engine::Transform* parent);
+
+// A block that a double click presses: named by its action, labelled with `caption`.
+engine::GameObject* MakeSceneControl(const std::string& action, const std::string& caption, engine::Transform* parent,
+                                     const engine::Vector3& localPosition, const engine::Color& colour);
+
+}  // namespace museum::voices
