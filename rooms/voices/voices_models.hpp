@@ -33,4 +33,32 @@ engine::GameObject* MakeProbe(engine::Transform* parent);
 engine::GameObject* MakeSceneControl(const std::string& action, const std::string& caption, engine::Transform* parent,
                                      const engine::Vector3& localPosition, const engine::Color& colour);
 
+// The three axes "cubeX", "cubeY", "cubeZ" under `parent`, thin bars through the origin, ten
+// units long.
+struct Axes {
+    engine::GameObject *x = nullptr, *y = nullptr, *z = nullptr;
+};
+Axes MakeAxes(engine::Transform* parent);
+
+// A tipi of `faces` faces (1 to 4) turning about its own forward axis, which stands upright:
+// face f ("TipiFaceA", ...) holds the twelve notes "T00".."T11", rising and narrowing from
+// note 0 at the foot to note 11 at the top, and its pole. Made hidden.
+engine::GameObject* MakeTipi(const std::string& name, int faces, engine::Transform* parent);
+
+// The frame of the Cube Space view "varnowCubes": its twelve edges and a lighting cube at each
+// major, minor and augmented triad on every root (the Cube Space point of (root, third, fifth)).
+engine::GameObject* MakeVarnowCubes(engine::Transform* parent, float spaceRadius);
+
+// The template of the voice lines, hidden.
+engine::GameObject* MakeLineTemplate(engine::Transform* parent);
+
+// A panel in the room that the renderer sizes: "name" holds a world-space canvas of w × h
+// units, one unit = `metresPerUnit` at size 1 (tagged to keep its scale). Returns the holder;
+// the canvas object is its child "Canvas".
+engine::GameObject* MakeRoomPanel(const std::string& name, float w, float h, float metresPerUnit);
+
+// The keyboard of the piano panel: "Keyboard" with four rows of twelve keys, each key a white
+// or black block carrying a label.
+engine::Transform* MakeKeyboard(engine::Transform* canvas);
+
 }  // namespace museum::voices

@@ -5,8 +5,8 @@
 namespace museum {
 
 // Where the visitor first stands and looks: the model before them at the origin.
-inline constexpr engine::Vector3 kVoicesViewPosition{0, 0.6f, -7.5f};
-inline constexpr engine::Vector3 kVoicesViewTarget{0, 0.2f, 0};
+inline constexpr engine::Vector3 kVoicesViewPosition{0, 0.3f, -6};
+inline constexpr engine::Vector3 kVoicesViewTarget{0, 0, 0};
 // The model's size in the room: its layouts are ten units across, drawn 2.5 m wide.
 inline constexpr float kVoicesModelScale = 0.25f;
 

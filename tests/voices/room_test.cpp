@@ -63,6 +63,6 @@ TEST_F(VoicesRoom, ADoubleClickOnASceneControlAndTheVoiceKeysMoveTheProbe) {
     const Vector3 start = ProbeAt();
     PressKey(Key::T);
     loop.step(40);
-    EXPECT_EQ(V::onSingle, 1);
+    EXPECT_EQ(V::onSingle, 2) << "one step of the room's first scale, the diatonic";
     EXPECT_GT(glm::length(ProbeAt() - start), 0.1f) << "the probe goes to the next note";
 }

@@ -1,0 +1,120 @@
+// The Voices room ("10Voices" as the museum builds it) with three voices in the chord lattice
+// of triples ("All Space", 5,184 copies of the note balls), drawn off-screen at 1280x720:
+// - a reset to three voices (all copies destroyed and made again) and the lattice's redraw;
+// - a frame at rest with the spin running: the loop's step with the camera off, then the
+//   gathering of every renderer for the main camera, as the drawing pass does it;
+// - whole off-screen frames, GPU finished ("fps").
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/build_list.hpp"
+#include "engine/base/paths.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/test_loop.hpp"
+#include "engine/core/time.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/render_system.hpp"
+#include "frame/records/vodavi_voices.hpp"
+#include "rooms/voices/draw_voices.hpp"
+
+using namespace engine;
+using namespace museum;
+using V = VodaviVoices;
+
+namespace {
+
+struct World {
+    TestLoop loop;
+    RenderSystem* render = nullptr;
+    DrawVoices* draw = nullptr;
+    Camera* camera = nullptr;
+};
+
+World& world() {
+    static World* w = [] {
+        auto* made = new World();
+        Paths::setPersistentDataPath((std::filesystem::temp_directory_path() / "zelm-bench-voices-room").string());
+        auto rs = RenderSystem::CreateOffscreen(1280, 720);
+        made->render = rs.get();
+        Engine::instance().addSystem(std::move(rs));
+        museum::Install();
+        made->loop.start(10);
+        made->loop.step(3);
+        made->camera = Camera::main();
+        made->draw = FindObjectOfType<DrawVoices>();
+        // Three voices in the lattice of triples, every level shown, the model spinning.
+        V::KeyClicked("SetGeoMode31");
+        made->loop.step(3);
+        V::cLevelVisible.fill(true);
+        V::applyFilters = true;
+        for (int n = 0; n < 3; ++n) {
+            V::KeyClicked("C");
+            V::KeyClicked("B");
+            made->loop.step();
+        }
+        made->loop.step(3);
+        return made;
+    }();
+    return *w;
+}
+
+void BM_ResetToThreeVoices(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) {
+        w.draw->Reset();
+        state.PauseTiming();
+        w.loop.step();   // the old copies leave at the end of the frame
+        state.ResumeTiming();
+    }
+    state.counters["copies"] = w.draw->CloneCount();
+}
+BENCHMARK(BM_ResetToThreeVoices)->Unit(benchmark::kMillisecond);
+
+void BM_AllSpaceRedraw(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) w.draw->DrawTripleNotes();
+    state.counters["copies"] = w.draw->CloneCount();
+}
+BENCHMARK(BM_AllSpaceRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_ThreeVoicesFrameSimulationAndSubmission(benchmark::State& state) {
+    World& w = world();
+    Camera* cam = w.camera;
+    render::ViewInfo view;
+    long items = 0;
+    for (auto _ : state) {
+        cam->setEnabled(false);
+        w.loop.step();
+        cam->setEnabled(true);
+        view.position = cam->transform()->position();
+        view.view = cam->worldToCameraMatrix();
+        view.proj = cam->projectionMatrix();
+        render::DrawSink sink;
+        sink.view = &view;
+        RenderSystem::GatherRenderers(cam->cullingMask, sink, Time::frameCount());
+        items = static_cast<long>(sink.items.size());
+        benchmark::DoNotOptimize(sink.items.data());
+    }
+    state.counters["draw_items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_ThreeVoicesFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);
+
+void BM_ThreeVoicesOffscreen1280x720(benchmark::State& state) {
+    World& w = world();
+    long frames = 0;
+    for (auto _ : state) {
+        w.loop.step();
+        w.render->finishGpu();
+        ++frames;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = w.render->stats().drawCalls;
+    state.counters["triangles"] = w.render->stats().triangles;
+}
+BENCHMARK(BM_ThreeVoicesOffscreen1280x720)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

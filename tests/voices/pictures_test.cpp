@@ -1,0 +1,67 @@
+// Pictures of the room as a visitor sees it, drawn off-screen: each family after its key.
+// ZELM_KEEP_RENDERS=1 keeps them as "voices-family-<key>.png".
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "engine/render/render_system.hpp"
+#include "engine/render/texture.hpp"
+#include "voices_fixture.hpp"
+
+using namespace engine;
+using namespace museum;
+using voicestest::V;
+
+namespace {
+
+// Distinct colours (by 1/8 steps) among the pixels that are not the room's dark background.
+int Colours(const Bitmap& img) {
+    std::set<int> seen;
+    for (int y = 0; y < img.height; y += 2)
+        for (int x = 0; x < img.width; x += 2) {
+            const Color32 p = img.at(x, y);
+            if (p.r + p.g + p.b < 90) continue;
+            seen.insert((p.r / 32) * 64 + (p.g / 32) * 8 + p.b / 32);
+        }
+    return static_cast<int>(seen.size());
+}
+
+class VoicesPictures : public voicestest::Room {};
+
+}  // namespace
+
+TEST_F(VoicesPictures, TheKeysOneTwoThreeAndZeroSwitchFamiliesAndEachIsDrawn) {
+    auto rs = RenderSystem::CreateOffscreen(1280, 720);
+    RenderSystem* render = rs.get();
+    ASSERT_FALSE(render->isNull()) << "no off-screen OpenGL";
+    Engine::instance().addSystem(std::move(rs));
+    Open();
+    // The menu closed, so that the model shows whole.
+    Press(Key::F1);
+    loop.step(10);
+    struct Step {
+        Key key;
+        int family;
+        const char* model;
+    };
+    const Step steps[] = {{Key::Digit1, 1, "Circle"}, {Key::Digit2, 2, "Triangle"}, {Key::Digit3, 3, "All Space"},
+                          {Key::Digit0, 0, "Multi"}};
+    const char* keep = std::getenv("ZELM_KEEP_RENDERS");
+    std::set<std::size_t> pictures;
+    for (const Step& s : steps) {
+        Press(s.key);
+        loop.step(30);
+        EXPECT_EQ(V::nDim, s.family);
+        EXPECT_EQ(V::modelName, s.model);
+        const Bitmap img = render->captureScreen();
+        EXPECT_GT(Colours(img), 12) << s.model << ": the note colours show";
+        std::size_t hash = 0;
+        for (int y = 0; y < img.height; y += 7)
+            for (int x = 0; x < img.width; x += 7) hash = hash * 31 + img.at(x, y).r + 7 * img.at(x, y).g;
+        pictures.insert(hash);
+        if (keep && *keep) img.WritePNG(std::string("voices-family-") + std::to_string(s.family) + ".png");
+    }
+    EXPECT_EQ(pictures.size(), 4u) << "every family looks different";
+}
