@@ -1,8 +1,9 @@
 // The Voices room ("10Voices" as the museum builds it) with three voices in the chord lattice
 // of triples ("All Space", 5,184 copies of the note balls), drawn off-screen at 1280x720:
 // - a reset to three voices (all copies destroyed and made again) and the lattice's redraw;
-// - a frame at rest with the spin running: the loop's step with the camera off, then the
-//   gathering of every renderer for the main camera, as the drawing pass does it;
+// - a frame with the spin running, at rest or with both autopilots on (the random voice steps
+//   on the beat and the chord walk twice a bar): the loop's step with the camera off, then
+//   the gathering of every renderer for the main camera, as the drawing pass does it;
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,8 @@
 #include "engine/render/render_system.hpp"
 #include "frame/records/vodavi_voices.hpp"
 #include "rooms/voices/draw_voices.hpp"
+#include "rooms/voices/voices_autopilot.hpp"
+#include "services/autopilot/autopilot_manager.hpp"
 
 using namespace engine;
 using namespace museum;
@@ -31,6 +34,14 @@ struct World {
     DrawVoices* draw = nullptr;
     Camera* camera = nullptr;
 };
+
+// Both autopilots on or off.
+void Autopilots(bool on) {
+    if (V::autoPilot == on) return;
+    V::autoPilot = on;
+    if (on) AutopilotManager::Instance()->SetRate(AutopilotManager::AutopilotRate::TwicePerBar);
+    if (auto* pilot = FindObjectOfType<VoicesAutopilot>()) pilot->SetActive(on);
+}
 
 World& world() {
     static World* w = [] {
@@ -62,6 +73,7 @@ World& world() {
 
 void BM_ResetToThreeVoices(benchmark::State& state) {
     World& w = world();
+    Autopilots(false);
     for (auto _ : state) {
         w.draw->Reset();
         state.PauseTiming();
@@ -74,6 +86,7 @@ BENCHMARK(BM_ResetToThreeVoices)->Unit(benchmark::kMillisecond);
 
 void BM_AllSpaceRedraw(benchmark::State& state) {
     World& w = world();
+    Autopilots(false);
     for (auto _ : state) w.draw->DrawTripleNotes();
     state.counters["copies"] = w.draw->CloneCount();
 }
@@ -81,6 +94,7 @@ BENCHMARK(BM_AllSpaceRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_ThreeVoicesFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
+    Autopilots(state.range(0) != 0);
     Camera* cam = w.camera;
     render::ViewInfo view;
     long items = 0;
@@ -99,10 +113,11 @@ void BM_ThreeVoicesFrameSimulationAndSubmission(benchmark::State& state) {
     }
     state.counters["draw_items"] = static_cast<double>(items);
 }
-BENCHMARK(BM_ThreeVoicesFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThreeVoicesFrameSimulationAndSubmission)->Arg(0)->Arg(1)->ArgName("autopilots")->Unit(benchmark::kMillisecond);
 
 void BM_ThreeVoicesOffscreen1280x720(benchmark::State& state) {
     World& w = world();
+    Autopilots(state.range(0) != 0);
     long frames = 0;
     for (auto _ : state) {
         w.loop.step();
@@ -113,7 +128,7 @@ void BM_ThreeVoicesOffscreen1280x720(benchmark::State& state) {
     state.counters["draw_calls"] = w.render->stats().drawCalls;
     state.counters["triangles"] = w.render->stats().triangles;
 }
-BENCHMARK(BM_ThreeVoicesOffscreen1280x720)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_ThreeVoicesOffscreen1280x720)->Arg(0)->Arg(1)->ArgName("autopilots")->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
 }  // namespace
 

@@ -595,6 +595,9 @@ void DrawVoices::ScaleGeometry() {
 void DrawVoices::StepPanel(bool key, int& step, int wrapTo, float divisor, GameObject* panel) {
     if (key && ++step > (wrapTo == 0 ? 3 : 6)) step = wrapTo;
     Scale(panel, step * step / divisor);
+    // A panel of size 0 is away: its contents are not drawn at all.
+    if (panel)
+        for (Transform* child : panel->transform()->children()) Show(child->gameObject(), step > 0);
 }
 
 void DrawVoices::SetLine(int l, const Vector3& a, const Vector3& b) {

@@ -36,12 +36,27 @@ const std::shared_ptr<Material>& NoteMaterial(int pc) {
     return materials[((pc % 12) + 12) % 12];
 }
 
-std::shared_ptr<Mesh> SphereMesh(float diameter) {
-    auto mesh = Mesh::CreatePrimitiveMesh(PrimitiveType::Sphere);
+namespace {
+
+std::shared_ptr<Mesh> Scaled(const Mesh& unit, float diameter) {
+    auto mesh = std::make_shared<Mesh>(unit);
     std::vector<Vector3> v = mesh->vertices();
     for (Vector3& p : v) p *= diameter;
     mesh->setVertices(std::move(v));
     mesh->RecalculateBounds();
+    return mesh;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> SphereMesh(float diameter) {
+    // The built-in sphere with its simpler stand-ins for spheres that cover few pixels, which
+    // most of the thousands of copies do.
+    const std::shared_ptr<Mesh> unit = Mesh::GetPrimitive(PrimitiveType::Sphere);
+    auto mesh = Scaled(*unit, diameter);
+    std::vector<Mesh::Lod> lods;
+    for (const Mesh::Lod& l : unit->lods()) lods.push_back({Scaled(*l.mesh, diameter), l.belowPixels});
+    mesh->setLods(std::move(lods));
     return mesh;
 }
 

@@ -6,6 +6,8 @@
 #include "engine/core/game_object.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/renderers.hpp"
 #include "frame/locomotion/loco_theater.hpp"
 #include "frame/panels/panel_kit.hpp"
 #include "frame/panels/room_menu.hpp"
@@ -21,7 +23,11 @@
 #include "rooms/voices/vodavi_sheppard.hpp"
 #include "rooms/voices/voices_models.hpp"
 #include "rooms/voices/voices_pointer.hpp"
+#include "rooms/voices/voices_autopilot.hpp"
+#include "rooms/voices/voices_navigator.hpp"
+#include "rooms/voices/voices_panel.hpp"
 #include "services/music/music_carrier.hpp"
+#include "services/music/shepard_tone_player.hpp"
 
 namespace museum {
 
@@ -116,27 +122,20 @@ GameObject* PlaceHelpPanel() {
     return holder;
 }
 
-// The voices tab: a button per voice step, named by its action.
-void PlaceVoiceTab(RoomMenu& menu) {
-    GameObject* page = AddMenuTab(menu, "Voices", "VoicesTab");
-    Transform* p = page->transform();
-    panelkit::Label("Voices Caption", p, 20, 10, 400, 40, "One voice a scale step up or down", 22);
-    const char* up[] = {"V1P", "V2P", "V3P", "V4P"};
-    const char* down[] = {"V1M", "V2M", "V3M", "V4M"};
-    for (int v = 0; v < 4; ++v) {
-        const float y = 60 + v * 48.0f;
-        panelkit::Label("Voice" + std::to_string(v + 1) + " Caption", p, 20, y, 100, 40, "Voice " + std::to_string(v + 1), 20);
-        panelkit::MakeButton(up[v], p, 130, y + 2, 60, 36, "+", 24)->gameObject()->AddComponent<MouseClicker>();
-        panelkit::MakeButton(down[v], p, 200, y + 2, 60, 36, "-", 24)->gameObject()->AddComponent<MouseClicker>();
-    }
-    panelkit::MakeButton("VAP", p, 300, 60, 120, 36, "All +", 20)->gameObject()->AddComponent<MouseClicker>();
-    panelkit::MakeButton("VAM", p, 300, 108, 120, 36, "All -", 20)->gameObject()->AddComponent<MouseClicker>();
-    panelkit::MakeButton("Order", p, 300, 156, 120, 36, "Sort", 20)->gameObject()->AddComponent<MouseClicker>();
-    panelkit::MakeButton("ModRReset", p, 300, 204, 120, 36, "Home", 20)->gameObject()->AddComponent<MouseClicker>();
-    for (int n = 1; n <= 4; ++n)
-        panelkit::MakeButton("V" + std::to_string(n) + "On", p, 460 + (n - 1) * 70.0f, 60, 60, 36, std::to_string(n), 20)
-            ->gameObject()
-            ->AddComponent<MouseClicker>();
+// The follower of the chord walk: a faint shell with the chord's name above it.
+GameObject* PlaceFollower() {
+    GameObject* f = GameObject::Create("VoicesFollower");
+    auto shell = std::make_shared<Material>("Unlit/Transparent");
+    shell->setName("VoicesFollowerShell");
+    shell->setColor({1, 1, 1, 0.3f});
+    GameObject* ball = GameObject::Create("Shell", f->transform());
+    ball->AddComponent<MeshFilter>()->setSharedMesh(voices::SphereMesh(0.3f));
+    ball->AddComponent<MeshRenderer>()->setSharedMaterial(shell);
+    GameObject* label = voices::MakeRoomPanel("Label", 200, 60, 0.004f);
+    label->transform()->SetParent(f->transform(), false);
+    label->transform()->setLocalPosition({0, 0.32f, 0});
+    panelkit::Label("ChordName", label->transform()->Find("Canvas"), 0, 0, 200, 60, "", 40, TextAnchor::MiddleCenter);
+    return f;
 }
 
 }  // namespace
@@ -197,7 +196,24 @@ void BuildVoicesScene(Scene&) {
     rig.root->AddComponent<ZELM::Locomotion::LocoTheaterV4>();
     rig.root->AddComponent<GameMannegerVoices>();
     RoomMenu menu = BuildRoomMenu();
-    PlaceVoiceTab(menu);
+
+    // The chord walk: its clock, its chord sound, the navigator with its follower over the
+    // lattice of triples, and the autopilot beside it.
+    auto* player = GameObject::Create("ShepardTonePlayer")->AddComponent<ShepardTonePlayer>();
+    LoadChordClips(*player);
+    GameObject* walk = GameObject::Create("VoicesNavigator");
+    auto* navigator = walk->AddComponent<VoicesNavigator>();
+    navigator->voicesFollowerRoot = PlaceFollower();
+    navigator->varnowRoot = draw->modelRootA;
+    auto* autopilot = walk->AddComponent<VoicesAutopilot>();
+
+    VoicesPanelParts parts;
+    parts.modelRoot = model;
+    parts.autopilot = autopilot;
+    const char* tipiNames[] = {"tipis1D", "tipis2D", "tipis3D", "tipis4D"};
+    for (int n = 0; n < 4; ++n)
+        if (Transform* t = root->Find(tipiNames[n])) parts.tipis[n] = t->gameObject();
+    BuildVoicesPanel(menu, parts);
 }
 
 }  // namespace museum

@@ -8,6 +8,9 @@
 
 #include "engine/render/render_system.hpp"
 #include "engine/render/texture.hpp"
+#include "engine/render/camera.hpp"
+#include "rooms/voices/voices_autopilot.hpp"
+#include "rooms/voices/voices_navigator.hpp"
 #include "voices_fixture.hpp"
 
 using namespace engine;
@@ -64,4 +67,36 @@ TEST_F(VoicesPictures, TheKeysOneTwoThreeAndZeroSwitchFamiliesAndEachIsDrawn) {
         if (keep && *keep) img.WritePNG(std::string("voices-family-") + std::to_string(s.family) + ".png");
     }
     EXPECT_EQ(pictures.size(), 4u) << "every family looks different";
+}
+
+TEST_F(VoicesPictures, TheChordWalksFollowerOverTheLatticeOfTriples) {
+    auto rs = RenderSystem::CreateOffscreen(1280, 720);
+    RenderSystem* render = rs.get();
+    ASSERT_FALSE(render->isNull()) << "no off-screen OpenGL";
+    Engine::instance().addSystem(std::move(rs));
+    Open();
+    Press(Key::F1);
+    // Every level of the lattice of triples, in the chromatic scale, and the chord walk on.
+    V::KeyClicked("SetGeoMode31");
+    V::KeyClicked("SetScale0");
+    loop.step(3);
+    V::cLevelVisible.fill(true);
+    V::applyFilters = true;
+    auto* pilot = FindObjectOfType<VoicesAutopilot>();
+    pilot->SetActive(true);
+    loop.step(60 * 6);
+    // The whole lattice in view, its levels side by side: from the front right.
+    Camera* cam = Camera::main();
+    cam->transform()->setPosition({2.5f, 4.8f, -2.5f});
+    cam->transform()->LookAt(Vector3(-3.7f, 4.8f, 3.7f));
+    loop.step();
+    const Bitmap img = render->captureScreen();
+    const Vector3 at = cam->WorldToScreenPoint(VoicesNavigator::Instance->voicesFollowerRoot->transform()->position());
+    EXPECT_GT(at.z, 0);
+    EXPECT_GT(at.x, 0);
+    EXPECT_LT(at.x, 1280);
+    EXPECT_GT(at.y, 0);
+    EXPECT_LT(at.y, 720);
+    EXPECT_GT(Colours(img), 12);
+    if (const char* keep = std::getenv("ZELM_KEEP_RENDERS"); keep && *keep) img.WritePNG("voices-follower.png");
 }
