@@ -11,6 +11,8 @@
 // tetraquarks for every chord but the current one, and 12 labels; the others every figure.
 #include <benchmark/benchmark.h>
 
+#include "bench/room_frame.hpp"
+
 #include <algorithm>
 
 #include "engine/core/engine.hpp"
@@ -133,22 +135,8 @@ void BM_RoomFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
     ShowPyramids(w, state.range(0) != 0);
     w.loop.step();
-    Camera* cam = w.camera;
-    render::ViewInfo view;
     long items = 0;
-    for (auto _ : state) {
-        cam->setEnabled(false);
-        w.loop.step();
-        cam->setEnabled(true);
-        view.position = cam->transform()->position();
-        view.view = cam->worldToCameraMatrix();
-        view.proj = cam->projectionMatrix();
-        render::DrawSink sink;
-        sink.view = &view;
-        RenderSystem::GatherRenderers(cam->cullingMask, sink, Time::frameCount());
-        items = static_cast<long>(sink.items.size());
-        benchmark::DoNotOptimize(sink.items.data());
-    }
+    for (auto _ : state) items = roombench::SimulateAndSubmit(w.loop, w.camera);
     state.counters["draw_items"] = static_cast<double>(items);
     ShowPyramids(w, false);
 }
@@ -158,15 +146,7 @@ void BM_RoomOffscreen1280x720(benchmark::State& state) {
     World& w = world();
     ShowPyramids(w, state.range(0) != 0);
     w.loop.step();
-    long frames = 0;
-    for (auto _ : state) {
-        w.loop.step();
-        w.render->finishGpu();
-        ++frames;
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = w.render->stats().drawCalls;
-    state.counters["triangles"] = w.render->stats().triangles;
+    roombench::OffscreenFrames(state, w.loop, w.render);
     ShowPyramids(w, false);
 }
 BENCHMARK(BM_RoomOffscreen1280x720)

@@ -8,6 +8,8 @@
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
+#include "bench/room_frame.hpp"
+
 #include <filesystem>
 
 #include "engine/base/paths.hpp"
@@ -87,23 +89,9 @@ void Turning(World& w, bool ring) {
 void BM_BusyRoomFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
     Turning(w, state.range(0) != 0);
-    Camera* cam = w.camera;
-    render::ViewInfo view;
     long items = 0;
     const int seq0 = OrbifoldAutopilot::AutopilotLogSeq;
-    for (auto _ : state) {
-        cam->setEnabled(false);
-        w.loop.step();
-        cam->setEnabled(true);
-        view.position = cam->transform()->position();
-        view.view = cam->worldToCameraMatrix();
-        view.proj = cam->projectionMatrix();
-        render::DrawSink sink;
-        sink.view = &view;
-        RenderSystem::GatherRenderers(cam->cullingMask, sink, Time::frameCount());
-        items = static_cast<long>(sink.items.size());
-        benchmark::DoNotOptimize(sink.items.data());
-    }
+    for (auto _ : state) items = roombench::SimulateAndSubmit(w.loop, w.camera);
     state.counters["draw_items"] = static_cast<double>(items);
     state.counters["log_lines"] = OrbifoldAutopilot::AutopilotLogSeq - seq0;  // autopilot moves and filter lines
     state.counters["shown"] = OrbifoldRenderer::Instance->ActiveChordCount();
@@ -113,15 +101,7 @@ BENCHMARK(BM_BusyRoomFrameSimulationAndSubmission)->Arg(1)->Arg(0)->ArgName("rin
 void BM_BusyRoomOffscreen1280x720(benchmark::State& state) {
     World& w = world();
     Turning(w, state.range(0) != 0);
-    long frames = 0;
-    for (auto _ : state) {
-        w.loop.step();
-        w.render->finishGpu();
-        ++frames;
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = w.render->stats().drawCalls;
-    state.counters["triangles"] = w.render->stats().triangles;
+    roombench::OffscreenFrames(state, w.loop, w.render);
 }
 BENCHMARK(BM_BusyRoomOffscreen1280x720)->Arg(1)->Arg(0)->ArgName("ring")->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 

@@ -7,6 +7,8 @@
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
+#include "bench/room_frame.hpp"
+
 #include <filesystem>
 
 #include "app/build_list.hpp"
@@ -95,22 +97,8 @@ BENCHMARK(BM_AllSpaceRedraw)->Unit(benchmark::kMillisecond);
 void BM_ThreeVoicesFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
     Autopilots(state.range(0) != 0);
-    Camera* cam = w.camera;
-    render::ViewInfo view;
     long items = 0;
-    for (auto _ : state) {
-        cam->setEnabled(false);
-        w.loop.step();
-        cam->setEnabled(true);
-        view.position = cam->transform()->position();
-        view.view = cam->worldToCameraMatrix();
-        view.proj = cam->projectionMatrix();
-        render::DrawSink sink;
-        sink.view = &view;
-        RenderSystem::GatherRenderers(cam->cullingMask, sink, Time::frameCount());
-        items = static_cast<long>(sink.items.size());
-        benchmark::DoNotOptimize(sink.items.data());
-    }
+    for (auto _ : state) items = roombench::SimulateAndSubmit(w.loop, w.camera);
     state.counters["draw_items"] = static_cast<double>(items);
 }
 BENCHMARK(BM_ThreeVoicesFrameSimulationAndSubmission)->Arg(0)->Arg(1)->ArgName("autopilots")->Unit(benchmark::kMillisecond);
@@ -118,15 +106,7 @@ BENCHMARK(BM_ThreeVoicesFrameSimulationAndSubmission)->Arg(0)->Arg(1)->ArgName("
 void BM_ThreeVoicesOffscreen1280x720(benchmark::State& state) {
     World& w = world();
     Autopilots(state.range(0) != 0);
-    long frames = 0;
-    for (auto _ : state) {
-        w.loop.step();
-        w.render->finishGpu();
-        ++frames;
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = w.render->stats().drawCalls;
-    state.counters["triangles"] = w.render->stats().triangles;
+    roombench::OffscreenFrames(state, w.loop, w.render);
 }
 BENCHMARK(BM_ThreeVoicesOffscreen1280x720)->Arg(0)->Arg(1)->ArgName("autopilots")->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 

@@ -12,6 +12,7 @@
 #include "engine/core/time.hpp"
 #include "frame/records/vodavi.hpp"
 #include "frame/records/vodavi_voices.hpp"
+#include "rooms/voices/scene_references.hpp"
 #include "rooms/voices/vodavi_sheppard.hpp"
 #include "rooms/voices/voice_lattices.hpp"
 
@@ -56,31 +57,27 @@ int DrawVoices::CloneCount() const {
 }
 
 void DrawVoices::CheckReferences() {
-    std::vector<std::string> missing;
-    auto need = [&](bool present, const char* name) {
-        if (!present) missing.push_back(name);
-    };
-    need(bool(modelRoot), "modelRoot");
-    need(bool(modelRootA), "modelRootA");
-    need(bool(modelRootB), "modelRootB");
-    need(bool(modelRootC), "modelRootC");
-    need(bool(allPlanetObjects), "allPlanetObjects");
-    need(bool(cubeX), "cubeX");
-    need(bool(cubeY), "cubeY");
-    need(bool(cubeZ), "cubeZ");
-    need(bool(canvasHelp), "canvasHelp");
-    need(bool(canvasPiano), "canvasPiano");
-    need(bool(canvasHotkeys), "canvasHotkeys");
-    need(bool(varnowCubes), "varnowCubes");
-    need(bool(probe), "probe");
-    need(bool(keyboard), "keyboard");
-    need(bool(scaleModeText), "scaleModeText");
-    need(bool(tipis2D), "tipis2D");
-    need(bool(tipis3D), "tipis3D");
-    need(bool(tipis4D), "tipis4D");
-    need(bool(myLineRendererQ), "myLineRendererQ");
-    _missing = Str::Join(missing, ", ");
-    if (!_missing.empty()) Debug::LogError("[DrawVoices] Missing scene references: " + _missing, this);
+    _missing = voices::ReportMissing({
+        {bool(modelRoot), "modelRoot"},
+        {bool(modelRootA), "modelRootA"},
+        {bool(modelRootB), "modelRootB"},
+        {bool(modelRootC), "modelRootC"},
+        {bool(allPlanetObjects), "allPlanetObjects"},
+        {bool(cubeX), "cubeX"},
+        {bool(cubeY), "cubeY"},
+        {bool(cubeZ), "cubeZ"},
+        {bool(canvasHelp), "canvasHelp"},
+        {bool(canvasPiano), "canvasPiano"},
+        {bool(canvasHotkeys), "canvasHotkeys"},
+        {bool(varnowCubes), "varnowCubes"},
+        {bool(probe), "probe"},
+        {bool(keyboard), "keyboard"},
+        {bool(scaleModeText), "scaleModeText"},
+        {bool(tipis2D), "tipis2D"},
+        {bool(tipis3D), "tipis3D"},
+        {bool(tipis4D), "tipis4D"},
+        {bool(myLineRendererQ), "myLineRendererQ"}},
+        "DrawVoices", this);
 }
 
 void DrawVoices::FindNotes() {

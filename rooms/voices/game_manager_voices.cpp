@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/base/strings.hpp"
 #include "engine/core/log.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/selectable.hpp"
 #include "frame/records/vodavi.hpp"
 #include "frame/records/vodavi_voices.hpp"
+#include "rooms/voices/scene_references.hpp"
 #include "services/autopilot/autopilot_manager.hpp"
 
 namespace museum {
@@ -129,35 +129,31 @@ void GameManagerVoices::SelectMode(bool alternate) {
 }
 
 void GameManagerVoices::CheckReferences() {
-    std::vector<std::string> missing;
-    auto need = [&](bool present, const char* name) {
-        if (!present) missing.push_back(name);
-    };
-    need(bool(panel2D), "panel2D");
-    need(bool(panel3D), "panel3D");
-    need(bool(panel4D), "panel4D");
-    need(bool(panelAllD), "panelAllD");
-    need(bool(panelScale), "panelScale");
-    need(bool(button2V), "button2V");
-    need(bool(button3V), "button3V");
-    need(bool(button4V), "button4V");
-    need(bool(tipi1D), "tipi1D");
-    need(bool(tipi2D), "tipi2D");
-    need(bool(tipi3D), "tipi3D");
-    need(bool(tipi4D), "tipi4D");
-    need(bool(theGUI), "theGUI");
-    need(bool(tipiGui), "tipiGui");
-    need(bool(probeGui), "probeGui");
-    need(bool(filtersGui), "filtersGui");
-    need(bool(textScale), "textScale");
-    need(bool(textOverlap), "textOverlap");
-    need(bool(textPoly), "textPoly");
-    need(bool(textOrder), "textOrder");
-    need(bool(textModel), "textModel");
-    need(bool(VolLSlider), "VolLSlider");
-    need(bool(VolTSlider), "VolTSlider");
-    _missing = Str::Join(missing, ", ");
-    if (!_missing.empty()) Debug::LogError("[GameManagerVoices] Missing scene references: " + _missing, this);
+    _missing = voices::ReportMissing({
+        {bool(panel2D), "panel2D"},
+        {bool(panel3D), "panel3D"},
+        {bool(panel4D), "panel4D"},
+        {bool(panelAllD), "panelAllD"},
+        {bool(panelScale), "panelScale"},
+        {bool(button2V), "button2V"},
+        {bool(button3V), "button3V"},
+        {bool(button4V), "button4V"},
+        {bool(tipi1D), "tipi1D"},
+        {bool(tipi2D), "tipi2D"},
+        {bool(tipi3D), "tipi3D"},
+        {bool(tipi4D), "tipi4D"},
+        {bool(theGUI), "theGUI"},
+        {bool(tipiGui), "tipiGui"},
+        {bool(probeGui), "probeGui"},
+        {bool(filtersGui), "filtersGui"},
+        {bool(textScale), "textScale"},
+        {bool(textOverlap), "textOverlap"},
+        {bool(textPoly), "textPoly"},
+        {bool(textOrder), "textOrder"},
+        {bool(textModel), "textModel"},
+        {bool(VolLSlider), "VolLSlider"},
+        {bool(VolTSlider), "VolTSlider"}},
+        "GameManagerVoices", this);
 }
 
 void GameManagerVoices::Start() {

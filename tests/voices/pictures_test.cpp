@@ -31,18 +31,24 @@ int Colours(const Bitmap& img) {
     return static_cast<int>(seen.size());
 }
 
-class VoicesPictures : public voicestest::Room {};
+class VoicesPictures : public voicestest::Room {
+protected:
+    // The room drawn off-screen at 1280 x 720, its menu closed so that the model shows whole.
+    void OpenDrawn() {
+        auto rs = RenderSystem::CreateOffscreen(1280, 720);
+        render = rs.get();
+        ASSERT_FALSE(render->isNull()) << "no off-screen OpenGL";
+        Engine::instance().addSystem(std::move(rs));
+        Open();
+        Press(Key::F1);
+    }
+    RenderSystem* render = nullptr;
+};
 
 }  // namespace
 
 TEST_F(VoicesPictures, TheKeysOneTwoThreeAndZeroSwitchFamiliesAndEachIsDrawn) {
-    auto rs = RenderSystem::CreateOffscreen(1280, 720);
-    RenderSystem* render = rs.get();
-    ASSERT_FALSE(render->isNull()) << "no off-screen OpenGL";
-    Engine::instance().addSystem(std::move(rs));
-    Open();
-    // The menu closed, so that the model shows whole.
-    Press(Key::F1);
+    ASSERT_NO_FATAL_FAILURE(OpenDrawn());
     loop.step(10);
     struct Step {
         Key key;
@@ -70,12 +76,7 @@ TEST_F(VoicesPictures, TheKeysOneTwoThreeAndZeroSwitchFamiliesAndEachIsDrawn) {
 }
 
 TEST_F(VoicesPictures, TheChordWalksFollowerOverTheLatticeOfTriples) {
-    auto rs = RenderSystem::CreateOffscreen(1280, 720);
-    RenderSystem* render = rs.get();
-    ASSERT_FALSE(render->isNull()) << "no off-screen OpenGL";
-    Engine::instance().addSystem(std::move(rs));
-    Open();
-    Press(Key::F1);
+    ASSERT_NO_FATAL_FAILURE(OpenDrawn());
     // Every level of the lattice of triples, in the chromatic scale, and the chord walk on.
     V::KeyClicked("SetGeoMode31");
     V::KeyClicked("SetScale0");

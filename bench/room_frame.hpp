@@ -1,0 +1,43 @@
+#pragma once
+// The two measures of a room's frame that the room benchmarks share.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/test_loop.hpp"
+#include "engine/core/time.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/render_system.hpp"
+
+namespace roombench {
+
+// A frame without its picture: the loop's step with the camera off, then the gathering of
+// every renderer for the camera, as the drawing pass does it. Returns the draw items.
+inline long SimulateAndSubmit(engine::TestLoop& loop, engine::Camera* cam) {
+    cam->setEnabled(false);
+    loop.step();
+    cam->setEnabled(true);
+    engine::render::ViewInfo view;
+    view.position = cam->transform()->position();
+    view.view = cam->worldToCameraMatrix();
+    view.proj = cam->projectionMatrix();
+    engine::render::DrawSink sink;
+    sink.view = &view;
+    engine::RenderSystem::GatherRenderers(cam->cullingMask, sink, engine::Time::frameCount());
+    benchmark::DoNotOptimize(sink.items.data());
+    return static_cast<long>(sink.items.size());
+}
+
+// Whole off-screen frames, GPU finished, with their rate and the last frame's figures.
+inline void OffscreenFrames(benchmark::State& state, engine::TestLoop& loop, engine::RenderSystem* render) {
+    long frames = 0;
+    for (auto _ : state) {
+        loop.step();
+        render->finishGpu();
+        ++frames;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = render->stats().drawCalls;
+    state.counters["triangles"] = render->stats().triangles;
+}
+
+}  // namespace roombench
