@@ -74,6 +74,15 @@ void Mesh::setNormals(std::vector<Vector3> n) {
     normals_ = std::move(n);
     touched();
 }
+void Mesh::SetVertices(std::span<const Vector3> v) {
+    vertices_.assign(v.begin(), v.end());
+    if (vertices_.size() > 65535) indexFormat_ = IndexFormat::UInt32;
+    touched();
+}
+void Mesh::SetNormals(std::span<const Vector3> n) {
+    normals_.assign(n.begin(), n.end());
+    touched();
+}
 void Mesh::setColors(std::vector<Color> c) {
     colors_ = std::move(c);
     touched();

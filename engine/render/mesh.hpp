@@ -3,6 +3,7 @@
 // primitives (sphere, cube, capsule, cylinder, quad, plane).
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ public:
     void setVertices(std::vector<Vector3> v);
     const std::vector<Vector3>& normals() const { return normals_; }
     void setNormals(std::vector<Vector3> n);
+    // Copies into the mesh's own streams, reusing their storage: meshes rewritten every frame
+    // or every reshape allocate nothing once they have their size.
+    void SetVertices(std::span<const Vector3> v);
+    void SetNormals(std::span<const Vector3> n);
     const std::vector<Color>& colors() const { return colors_; }
     void setColors(std::vector<Color> c);
     // Texture coordinates, channels 0..2.

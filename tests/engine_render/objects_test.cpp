@@ -2,6 +2,8 @@
 // lines and trails, and the null renderer.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <stb_image_write.h>
 
 #include <filesystem>
@@ -51,6 +53,24 @@ TEST(Mesh, TrianglesAreCheckedAndIndicesWidenForLargeMeshes) {
     m.Clear();
     EXPECT_EQ(m.vertexCount(), 0);
     EXPECT_TRUE(m.triangles().empty());
+}
+
+TEST(Mesh, RewritingItsStreamsInPlaceKeepsTheirStorageAndMarksTheChange) {
+    Mesh m("Prism");
+    std::array<Vector3, 4> quad{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0)};
+    m.SetVertices(quad);
+    m.SetNormals(quad);
+    const Vector3* vertices = m.vertices().data();
+    const Vector3* normals = m.normals().data();
+    const auto version = m.version();
+    quad[2] = Vector3(5, 5, 5);
+    m.SetVertices(quad);
+    m.SetNormals(quad);
+    EXPECT_EQ(m.vertices().data(), vertices);
+    EXPECT_EQ(m.normals().data(), normals);
+    EXPECT_EQ(m.vertices()[2], Vector3(5, 5, 5));
+    EXPECT_EQ(m.normals()[2], Vector3(5, 5, 5));
+    EXPECT_GT(m.version(), version);
 }
 
 TEST(Mesh, PrimitivesHaveTheirSizeAndFaceOutwards) {
