@@ -5,6 +5,7 @@
 #include "rooms/orbifold/orbifold_scene.hpp"
 #include "rooms/theater/theater_scene.hpp"
 #include "rooms/voices/voices_scene.hpp"
+#include "rooms/tilings/tilings_scene.hpp"
 #include "services/install.hpp"
 
 namespace museum {
@@ -28,7 +29,7 @@ std::vector<engine::SceneEntry> BuildList() {
         {"14Rubik", BuildEmptyScene},
         {"15Compass", BuildEmptyScene},
         {"QuastelCompass", BuildEmptyScene},
-        {"17RizezOvorido", BuildEmptyScene},
+        {"17RizezOvorido", BuildRizezOvoridoScene},
         {"PELVOPi", BuildEmptyScene},
         {"OmbrixRizezOvorido", BuildEmptyScene},
     };

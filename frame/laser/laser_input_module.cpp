@@ -123,6 +123,10 @@ void LaserInputModule::Process() {
     }
 }
 
+bool LaserInputModule::IsPointerOverGameObject(int) const {
+    return pointerEventData_ && pointerEventData_->pointerEnter;
+}
+
 PointerEventData& LaserInputModule::GetPointerEventData() {
     if (!pointerEventData_) pointerEventData_ = std::make_unique<PointerEventData>(eventSystem());
     PointerEventData& d = *pointerEventData_;

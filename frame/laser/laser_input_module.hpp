@@ -48,6 +48,9 @@ public:
     }
     void ActivateModule() override;
     void DeactivateModule() override;
+    // Whether the pointer (mouse or laser, whatever the id) was over an element of the
+    // interface at this frame's step, for world pointers that must not click through a panel.
+    bool IsPointerOverGameObject(int pointerId) const override;
     void SetupHmd() {}
 
     bool triggerPressed = false;

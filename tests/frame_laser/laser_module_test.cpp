@@ -153,6 +153,21 @@ TEST_F(LaserTest, FlatModeClickGoesThroughTheModuleAndLogsEachStep) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(LaserTest, ThePointerIsOverTheInterfaceWhileItIsOnAnElement) {
+    Start();
+    EventSystem* es = EventSystem::current();
+    ScriptedInput::MouseMove({5, 5});
+    loop.step();
+    EXPECT_FALSE(es->IsPointerOverGameObject());
+    ScriptedInput::MouseMove(ScreenCenter(s.other));
+    loop.step();
+    EXPECT_TRUE(es->IsPointerOverGameObject());
+    EXPECT_TRUE(es->IsPointerOverGameObject(PointerInputModule::kMouseRightId));
+    ScriptedInput::MouseMove({5, 5});
+    loop.step();
+    EXPECT_FALSE(es->IsPointerOverGameObject());
+}
+
 TEST_F(LaserTest, ClickCountRisesWithinAThirdOfASecondOnly) {
     Start();
     auto* counter = s.other->GetComponent<ClickCounter>();

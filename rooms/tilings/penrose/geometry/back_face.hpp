@@ -10,6 +10,7 @@
 #include "engine/base/math.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "rooms/tilings/penrose/geometry/surface_prism.hpp"
 #include "rooms/tilings/penrose/geometry/tile_corner.hpp"
 
 namespace engine {
@@ -45,11 +46,7 @@ public:
     std::shared_ptr<engine::Mesh> EnsureMesh();
 
 private:
-    void ComputeInset();
-    std::shared_ptr<engine::Mesh> mesh_;
-    std::array<engine::Vector3, 40> positions_{}, normals_{};
-    std::array<engine::Vector2, 4> inset_{};
-    std::array<engine::Vector3, 4> outer_{};
+    SurfacePrismMesh prism_;
     bool requestedVisible_ = false;
 };
 

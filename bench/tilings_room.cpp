@@ -1,0 +1,157 @@
+// The tiling room as the museum builds it ("17RizezOvorido": 3,005 tiles with their mesh
+// colliders, 150 click targets, 360 back faces, the menu and the rig), drawn off-screen at
+// 1280x720 on Mesa's software rasteriser:
+// - the scene's load (the frame in which it is built and woken);
+// - one pointer ray through the tile colliders, as the raycast bridge casts it;
+// - a frame of the room without the picture: every per-frame step and the draw submission;
+// - a full rebuild for a projection change (every tile and back face reshaped, the colliders
+//   given their meshes again and brought up to date by the next ray), between two modes;
+// - whole off-screen frames, GPU finished ("fps"), in three modes, and the same frame without
+//   the tiling (sky, menu and the window's blit: the floor of a frame on this machine).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/build_list.hpp"
+#include "engine/base/paths.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/test_loop.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/renderers.hpp"
+#include "rooms/tilings/penrose/tiles/tiles_controller.hpp"
+
+using namespace engine;
+using namespace museum::RizezOvorido;
+
+namespace {
+
+constexpr int kRoom = 17;
+
+struct World {
+    TestLoop loop;
+    RenderSystem* render = nullptr;
+    RizezOvoridoTilesController* tiles = nullptr;
+    TilingFactor* settings = nullptr;
+    Camera* camera = nullptr;
+
+    void Find() {
+        GameObject* root = GameObject::Find("PenroseTilesRoot");
+        tiles = root ? root->GetComponent<RizezOvoridoTilesController>() : nullptr;
+        settings = root ? root->GetComponent<TilingFactor>() : nullptr;
+        camera = Camera::main();
+    }
+};
+
+World& world() {
+    static World* w = [] {
+        auto* made = new World();
+        Debug::SetConsoleOutput(false);
+        Paths::setPersistentDataPath((std::filesystem::temp_directory_path() / "zelm-bench-tilings-room").string());
+        auto rs = RenderSystem::CreateOffscreen(1280, 720);
+        made->render = rs.get();
+        Engine::instance().addSystem(std::move(rs));
+        museum::Install();
+        made->loop.start(kRoom);
+        made->loop.step(3);
+        made->Find();
+        return made;
+    }();
+    return *w;
+}
+
+void BM_LoadTheRoom(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) {
+        SceneManager::LoadScene(kRoom);
+        w.loop.step();   // the old room goes, the new one is built and woken
+        state.PauseTiming();
+        w.loop.step(2);
+        state.ResumeTiming();
+    }
+    w.Find();
+    state.counters["tiles"] = w.tiles ? static_cast<double>(w.tiles->AllTiles().size()) : 0;
+}
+BENCHMARK(BM_LoadTheRoom)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PointerRayThroughTheTiles(benchmark::State& state) {
+    World& w = world();
+    const Ray ray = w.camera->ScreenPointToRay(Vector2(700, 420));
+    long hits = 0;
+    for (auto _ : state) {
+        RaycastHit hit;
+        hits += Physics::Raycast(ray, hit, 50, ~(1 << 2));
+        benchmark::DoNotOptimize(hit.collider);
+    }
+    state.counters["hit"] = hits > 0;
+}
+BENCHMARK(BM_PointerRayThroughTheTiles)->Unit(benchmark::kMicrosecond);
+
+void BM_RoomFrameSimulationAndSubmission(benchmark::State& state) {
+    World& w = world();
+    Camera* cam = w.camera;
+    render::ViewInfo view;
+    long items = 0;
+    for (auto _ : state) {
+        cam->setEnabled(false);
+        w.loop.step();
+        cam->setEnabled(true);
+        view.position = cam->transform()->position();
+        view.view = cam->worldToCameraMatrix();
+        view.proj = cam->projectionMatrix();
+        render::DrawSink sink;
+        sink.view = &view;
+        RenderSystem::GatherRenderers(cam->cullingMask, sink, Time::frameCount());
+        items = static_cast<long>(sink.items.size());
+        benchmark::DoNotOptimize(sink.items.data());
+    }
+    state.counters["draw_items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_RoomFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildForProjectionChange(benchmark::State& state) {
+    World& w = world();
+    const Ray ray = w.camera->ScreenPointToRay(Vector2(700, 420));
+    bool flip = false;
+    for (auto _ : state) {
+        w.settings->projectionMode = (flip = !flip) ? ProjectionMode::Cylinder : ProjectionMode::PlaneVertical;
+        w.tiles->RebuildForProjectionChange();
+        RaycastHit hit;
+        benchmark::DoNotOptimize(Physics::Raycast(ray, hit, 50, ~(1 << 2)));
+    }
+    w.settings->projectionMode = ProjectionMode::PlaneVertical;
+    w.tiles->RebuildForProjectionChange();
+    w.loop.step(3);
+}
+BENCHMARK(BM_RebuildForProjectionChange)->Unit(benchmark::kMillisecond);
+
+void BM_RoomOffscreen1280x720(benchmark::State& state) {
+    World& w = world();
+    const bool tiling = state.range(0) >= 0;
+    w.tiles->gameObject()->SetActive(tiling);
+    w.settings->projectionMode = tiling ? static_cast<ProjectionMode>(state.range(0)) : ProjectionMode::PlaneVertical;
+    w.tiles->RebuildForProjectionChange();
+    w.loop.step(3);
+    long frames = 0;
+    for (auto _ : state) {
+        w.loop.step();
+        w.render->finishGpu();
+        ++frames;
+    }
+    state.SetLabel(tiling ? EnumName(w.settings->projectionMode) : std::string("no tiling"));
+    w.tiles->gameObject()->SetActive(true);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = w.render->stats().drawCalls;
+    state.counters["triangles"] = w.render->stats().triangles;
+}
+BENCHMARK(BM_RoomOffscreen1280x720)->Arg(3)->Arg(1)->Arg(2)->Arg(-1)->ArgName("mode")->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
