@@ -40,7 +40,13 @@ bool ScreenPointOf(const std::string& elementId, int& x, int& y) {
 
 struct RoomRun {
     testsupport::ZelmRun r;
-    fs::path png;
+    fs::path dir, png;
+    RoomRun() = default;
+    RoomRun(RoomRun&& o) noexcept : r(std::move(o.r)), dir(std::move(o.dir)), png(std::move(o.png)) { o.dir.clear(); }
+    ~RoomRun() {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
 };
 
 RoomRun RunRoom(const std::string& name, const std::string& script, int frames, bool picture) {
@@ -49,6 +55,7 @@ RoomRun RunRoom(const std::string& name, const std::string& script, int frames, 
     fs::create_directories(dir);
     std::ofstream(dir / "script.txt") << script;
     RoomRun run;
+    run.dir = dir;
     std::string args = "--headless --seed 5 --frames " + std::to_string(frames) + " --data " + (dir / "data").string() +
                        " --input-script " + (dir / "script.txt").string();
     if (picture) {
