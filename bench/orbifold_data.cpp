@@ -2,9 +2,7 @@
 // layout transition (which must not allocate).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "allocation_counter.hpp"
 
 #include "engine/base/resources.hpp"
 #include "engine/core/engine.hpp"
@@ -14,23 +12,6 @@
 #include "rooms/orbifold/orbifold_database.hpp"
 #include "rooms/orbifold/orbifold_projector.hpp"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Counting allocations replaces the global operator new, which the address sanitizer owns.
-#if defined(__SANITIZE_ADDRESS__)
-#define ZELM_COUNTS_ALLOCATIONS 0
-#else
-#define ZELM_COUNTS_ALLOCATIONS 1
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 namespace {
 const char* kResource = "brannoth_ordered_states_1365_with_rankings";
@@ -113,10 +94,10 @@ void BM_TransitionFramePositions(benchmark::State& state) {
     const auto& states = room.db->States();
     long allocations = 0;
     for (auto _ : state) {
-        long before = g_allocations.load(std::memory_order_relaxed);
+        long before = benchsupport::Allocations();
         engine::Vector3 sum(0);
         for (const auto& s : states) sum += m->GetPosition(&s);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += benchsupport::Allocations() - before;
         benchmark::DoNotOptimize(sum);
     }
     state.counters["states"] = static_cast<double>(states.size());

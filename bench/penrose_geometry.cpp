@@ -2,9 +2,7 @@
 // projection mode (part of every rebuild), counting allocations, which must be none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "allocation_counter.hpp"
 
 #include "engine/base/resources.hpp"
 #include "engine/core/log.hpp"
@@ -13,23 +11,6 @@
 #include "rooms/tilings/penrose/geometry/penrose_mesh_builder.hpp"
 #include "rooms/tilings/penrose/tiles/tiling_factor.hpp"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Counting allocations replaces the global operator new, which the address sanitizer owns.
-#if defined(__SANITIZE_ADDRESS__)
-#define ZELM_COUNTS_ALLOCATIONS 0
-#else
-#define ZELM_COUNTS_ALLOCATIONS 1
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 namespace {
 
@@ -70,14 +51,14 @@ void BM_WriteCropPrisms(benchmark::State& state) {
     std::array<engine::Vector3, 40> verts, normals;
     long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = benchsupport::Allocations();
         for (const Piece& p : pieces) {
             WriteSurfacePrism(p.corners, 20, 0.02f, 0.02f, p.inset, f.EffectiveP(), &f, outer, verts, normals);
             engine::Vector3 toward;
             benchmark::DoNotOptimize(RizezOvoridoProjection::Project(p.corners[0].x * 20, p.corners[0].z * 20,
                                                                      p.corners[0].zIndex, 0.1f, &f, toward));
         }
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += benchsupport::Allocations() - before;
         benchmark::DoNotOptimize(verts.data());
     }
     state.SetLabel(EnumName(f.projectionMode));

@@ -10,6 +10,8 @@
 //   the tiling (sky, menu and the window's blit: the floor of a frame on this machine).
 #include <benchmark/benchmark.h>
 
+#include "room_frame.hpp"
+
 #include <filesystem>
 
 #include "app/build_list.hpp"
@@ -95,22 +97,8 @@ BENCHMARK(BM_PointerRayThroughTheTiles)->Unit(benchmark::kMicrosecond);
 
 void BM_RoomFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
-    Camera* cam = w.camera;
-    render::ViewInfo view;
     long items = 0;
-    for (auto _ : state) {
-        cam->setEnabled(false);
-        w.loop.step();
-        cam->setEnabled(true);
-        view.position = cam->transform()->position();
-        view.view = cam->worldToCameraMatrix();
-        view.proj = cam->projectionMatrix();
-        render::DrawSink sink;
-        sink.view = &view;
-        RenderSystem::GatherRenderers(cam->cullingMask, sink, Time::frameCount());
-        items = static_cast<long>(sink.items.size());
-        benchmark::DoNotOptimize(sink.items.data());
-    }
+    for (auto _ : state) items = roombench::SimulateAndSubmit(w.loop, w.camera);
     state.counters["draw_items"] = static_cast<double>(items);
 }
 BENCHMARK(BM_RoomFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);

@@ -123,21 +123,31 @@ TEST(RizezOvoridoRoom, TheSceneHoldsTheTilingAFlyingRigWithTheBridgeAndTheMenu) 
     EXPECT_FALSE(log.contains("did NOT stick"));
 }
 
+namespace {
+
+// The room opened on these resource folders: whether it has a menu, and how many tiles.
+std::size_t TilesOfTheRoomOn(const std::vector<std::string>& roots, bool& menu) {
+    engine::Resources::setRoots(roots);
+    engine::TestLoop loop;
+    roomtest::InstallRoom(17, "17RizezOvorido", museum::BuildRizezOvoridoScene);
+    loop.start(17);
+    loop.step(2);
+    menu = GameObject::Find("RoomMenu") != nullptr;
+    return engine::FindObjectsOfType<RizezOvoridoTile>(true).size();
+}
+
+}  // namespace
+
 TEST(RizezOvoridoRoom, AMissingCropLeavesTheRoomWithItsMenuNoTilesAndOneError) {
     // Only the authored resources: the generated crop is out of reach.
     std::vector<std::string> roots = engine::Resources::roots();
     roots.erase(std::remove_if(roots.begin(), roots.end(),
                                [](const std::string& r) { return r.find("generated") != std::string::npos; }),
                 roots.end());
-    engine::Resources::setRoots(roots);
-    ASSERT_FALSE(engine::Resources::Find(kPenroseCropResource).has_value());
     engine::LogCapture log;
-    engine::TestLoop loop;
-    roomtest::InstallRoom(17, "17RizezOvorido", museum::BuildRizezOvoridoScene);
-    loop.start(17);
-    loop.step(2);
-    EXPECT_EQ(engine::FindObjectsOfType<RizezOvoridoTile>(true).size(), 0u);
-    EXPECT_NE(GameObject::Find("RoomMenu"), nullptr);
+    bool menu = false;
+    EXPECT_EQ(TilesOfTheRoomOn(roots, menu), 0u);
+    EXPECT_TRUE(menu);
     EXPECT_EQ(log.count("[RizezOvoridoScene] The crop RizezOvorido/PenroseCropN7 is missing — the room has no tiles."), 1);
 }
 
@@ -146,14 +156,10 @@ TEST(RizezOvoridoRoom, ACropThatIsNotJsonLeavesTheRoomWithoutTilesAndOneError) {
     WriteText(dir / "RizezOvorido/PenroseCropN7.json", "this is not a crop");
     std::vector<std::string> roots = engine::Resources::roots();
     roots.insert(roots.begin(), dir.path.string());
-    engine::Resources::setRoots(roots);
     engine::LogCapture log;
-    engine::TestLoop loop;
-    roomtest::InstallRoom(17, "17RizezOvorido", museum::BuildRizezOvoridoScene);
-    loop.start(17);
-    loop.step(2);
-    EXPECT_EQ(engine::FindObjectsOfType<RizezOvoridoTile>(true).size(), 0u);
-    EXPECT_NE(GameObject::Find("RoomMenu"), nullptr);
+    bool menu = false;
+    EXPECT_EQ(TilesOfTheRoomOn(roots, menu), 0u);
+    EXPECT_TRUE(menu);
     EXPECT_EQ(log.count("[PenroseMeshBuilder] The crop file could not be read"), 1);
     EXPECT_EQ(log.messages(engine::LogType::Error).size(), 1u);
 }

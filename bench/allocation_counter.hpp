@@ -1,0 +1,25 @@
+#pragma once
+// Counts the allocations of a benchmark binary by replacing the global operator new (include
+// it in one file of the binary). The address sanitizer owns operator new, so under it nothing
+// is counted and ZELM_COUNTS_ALLOCATIONS is 0.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace benchsupport {
+inline std::atomic<long> g_allocations{0};
+inline long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+}  // namespace benchsupport
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZELM_COUNTS_ALLOCATIONS 0
+#else
+#define ZELM_COUNTS_ALLOCATIONS 1
+void* operator new(std::size_t n) {
+    benchsupport::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
