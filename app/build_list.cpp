@@ -1,5 +1,6 @@
 #include "app/build_list.hpp"
 
+#include "rooms/chordgraph/chordgraph_scene.hpp"
 #include "rooms/empty/empty_scene.hpp"
 #include "rooms/hub/hub_scene.hpp"
 #include "rooms/orbifold/orbifold_scene.hpp"
@@ -15,7 +16,7 @@ std::vector<engine::SceneEntry> BuildList() {
         {"0Main", BuildHubScene},
         {"1Orbifold", BuildOrbifoldScene},
         {"2Tonnetz", BuildEmptyScene},
-        {"3ChordGraph", BuildEmptyScene},
+        {"3ChordGraph", BuildChordGraphScene},
         {"4Planet4D", BuildEmptyScene},
         {"5CubeDance", BuildEmptyScene},
         {"6.Theater", BuildTheaterScene},
