@@ -1,6 +1,7 @@
-// The chord graph room's data set and its node renderer: reading the file's text into the 45
-// chords, the file's load and the renderer's build in one frame, and placing every chord
-// again after a projection change.
+// The chord graph room's data set, its node renderer and its lattice: reading the file's text
+// into the 45 chords, the file's load and the renderer's build, placing every chord again after
+// a projection change, and the lattice's reposition (96 edges, 72 faces, 9 solids, in place)
+// and recolouring after a move.
 #include <benchmark/benchmark.h>
 
 #include "engine/base/files.hpp"
@@ -9,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
 #include "rooms/chordgraph/chordgraph_templates.hpp"
+#include "rooms/chordgraph/edge_face_renderer.hpp"
 #include "rooms/chordgraph/tetraquark_database.hpp"
 #include "rooms/chordgraph/tetraquark_projector.hpp"
 #include "rooms/chordgraph/tetraquark_renderer.hpp"
@@ -94,6 +96,38 @@ void BM_RepositionAll(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RepositionAll)->Unit(benchmark::kMicrosecond);
+
+museum::EdgeFaceRenderer* Lattice(World& w) {
+    static museum::EdgeFaceRenderer* lattice = [&w] {
+        if (!museum::TetraquarkDatabase::Instance)
+            engine::GameObject::Create("TetraquarkDatabase")->AddComponent<museum::TetraquarkDatabase>();
+        auto* l = engine::GameObject::Create("EdgeFaceRenderer")->AddComponent<museum::EdgeFaceRenderer>();
+        while (!l->IsBuilt()) w.loop.step();
+        return l;
+    }();
+    return lattice;
+}
+
+void BM_LatticeRepositionAll(benchmark::State& state) {
+    World& w = TheWorld();
+    museum::EdgeFaceRenderer* l = Lattice(w);
+    l->SetOctaVisible(true);
+    float angle = 0;
+    for (auto _ : state) {
+        w.projector->angleYW = (angle += 0.5f);
+        l->RepositionAll();
+    }
+}
+BENCHMARK(BM_LatticeRepositionAll)->Unit(benchmark::kMicrosecond);
+
+// A move's recolouring: every edge's colour, the faces' and the solids' visibility.
+void BM_LatticeRecolour(benchmark::State& state) {
+    World& w = TheWorld();
+    museum::EdgeFaceRenderer* l = Lattice(w);
+    bool flip = false;
+    for (auto _ : state) l->SetCurrentNode((flip = !flip) ? "Cdim7" : "D#m7b5", "T1");
+}
+BENCHMARK(BM_LatticeRecolour)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

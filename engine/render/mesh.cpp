@@ -70,6 +70,15 @@ void Mesh::setVertices(std::vector<Vector3> v) {
     if (vertices_.size() > 65535) indexFormat_ = IndexFormat::UInt32;
     touched();
 }
+void Mesh::CopyVertices(std::span<const Vector3> v) {
+    vertices_.assign(v.begin(), v.end());
+    if (vertices_.size() > 65535) indexFormat_ = IndexFormat::UInt32;
+    touched();
+}
+void Mesh::CopyColors(std::span<const Color> c) {
+    colors_.assign(c.begin(), c.end());
+    touched();
+}
 void Mesh::setNormals(std::vector<Vector3> n) {
     normals_ = std::move(n);
     touched();
@@ -139,7 +148,9 @@ std::vector<int> Mesh::triangles() const {
 }
 
 void Mesh::RecalculateNormals() {
-    std::vector<Vector3> n(vertices_.size(), Vector3(0));
+    // Into the normals' own storage: a mesh whose vertex count stays is recomputed in place.
+    std::vector<Vector3>& n = normals_;
+    n.assign(vertices_.size(), Vector3(0));
     for (auto& s : submeshes_)
         for (std::size_t i = 0; i + 2 < s.size(); i += 3) {
             const Vector3 &a = vertices_[s[i]], &b = vertices_[s[i + 1]], &c = vertices_[s[i + 2]];
@@ -152,7 +163,6 @@ void Mesh::RecalculateNormals() {
         float l = glm::length(v);
         v = l > 1e-12f ? v / l : Vector3(0, 0, 0);
     }
-    normals_ = std::move(n);
     touched();
 }
 

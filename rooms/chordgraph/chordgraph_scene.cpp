@@ -3,10 +3,12 @@
 #include "engine/core/engine.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
 #include "frame/locomotion/loco_theater.hpp"
 #include "frame/panels/room_menu.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "rooms/chordgraph/chordgraph_templates.hpp"
+#include "rooms/chordgraph/edge_face_renderer.hpp"
 #include "rooms/chordgraph/tetraquark_database.hpp"
 #include "rooms/chordgraph/tetraquark_projector.hpp"
 #include "rooms/chordgraph/tetraquark_renderer.hpp"
@@ -43,6 +45,11 @@ void BuildChordGraphScene(engine::Scene&) {
     for (int pc = 0; pc < 12; ++pc) renderer->pitchClassPrefabs[pc] = templates.pitchClassSpheres[pc];
     renderer->haloSource = templates.halo;
     renderer->labelFont = ChordGraphLabelFont();
+
+    // The lattice: lines in the line shader, faces and level solids translucent in vertex colours.
+    auto* lattice = GameObject::Create("EdgeFaceRenderer")->AddComponent<EdgeFaceRenderer>();
+    lattice->edgeMaterial = std::make_shared<engine::Material>("Lines/Default");
+    lattice->faceMaterial = std::make_shared<engine::Material>("Unlit/Transparent Vertex Color");
 
     GameObject* sun = GameObject::Create("Directional Light");
     sun->transform()->setEulerAngles(engine::Vector3(50, -30, 0));

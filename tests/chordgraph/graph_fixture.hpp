@@ -15,6 +15,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
 #include "rooms/chordgraph/chordgraph_templates.hpp"
+#include "rooms/chordgraph/edge_face_renderer.hpp"
 #include "rooms/chordgraph/tetraquark_database.hpp"
 #include "rooms/chordgraph/tetraquark_projector.hpp"
 #include "rooms/chordgraph/tetraquark_renderer.hpp"
@@ -29,6 +30,7 @@ struct RoomOptions {
     bool database = true;
     bool projector = true;
     bool renderer = true;
+    bool lattice = false;
     std::function<void(Room&)> extra;  // runs last in the builder
 };
 
@@ -38,6 +40,7 @@ struct Room {
     museum::TetraquarkDatabase* db = nullptr;
     museum::TetraquarkProjector* projector = nullptr;
     museum::TetraquarkRenderer* renderer = nullptr;
+    museum::EdgeFaceRenderer* lattice = nullptr;
     museum::ChordGraphTemplates templates;
 
     explicit Room(RoomOptions o = {}, int warmFrames = 4) {
@@ -61,6 +64,7 @@ struct Room {
             for (int pc = 0; pc < 12; ++pc) renderer->pitchClassPrefabs[pc] = templates.pitchClassSpheres[pc];
             renderer->haloSource = templates.halo;
         }
+        if (o.lattice) lattice = GameObject::Create("EdgeFaceRenderer")->AddComponent<museum::EdgeFaceRenderer>();
         if (o.extra) o.extra(*this);
     }
 
