@@ -63,6 +63,21 @@ ChordGraphTemplates MakeChordGraphTemplates() {
     auto gold = std::make_shared<engine::Material>("Unlit/Color");
     gold->setColor(engine::Color(1, 0.85f, 0.35f, 1));
     t.halo->AddComponent<engine::MeshRenderer>()->setSharedMaterial(gold);
+
+    // The follower: a faint white shell round the current chord with a bright ring, large
+    // enough at the panel's follower size (0.5) to enclose the enlarged spheres.
+    t.follower = GameObject::Create("Follower", t.holder->transform());
+    GameObject* shell = GameObject::Create("Shell", t.follower->transform());
+    shell->transform()->setLocalScale(engine::Vector3(3.6f));
+    shell->AddComponent<engine::MeshFilter>()->setSharedMesh(sphereMesh);
+    auto glass = std::make_shared<engine::Material>("Unlit/Transparent");
+    glass->setColor(engine::Color(1, 1, 1, 0.18f));
+    shell->AddComponent<engine::MeshRenderer>()->setSharedMaterial(glass);
+    GameObject* ring = GameObject::Create("Ring", t.follower->transform());
+    ring->AddComponent<engine::MeshFilter>()->setSharedMesh(RingMesh(1.9f, 0.06f));
+    auto white = std::make_shared<engine::Material>("Unlit/Color");
+    white->setColor(engine::Color(1, 1, 1, 1));
+    ring->AddComponent<engine::MeshRenderer>()->setSharedMaterial(white);
     return t;
 }
 

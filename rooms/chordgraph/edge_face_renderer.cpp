@@ -170,6 +170,7 @@ void EdgeFaceRenderer::SetLine(engine::LineRenderer* lr, const Vector3& a, const
 // ---- lifecycle and build ------------------------------------------------------------------------
 
 void EdgeFaceRenderer::Update() {
+    // Once built, nothing more happens here: the rest is driven by events and setters.
     if (_built) return;
     if (!LoadedDatabase() || !TetraquarkProjector::Instance) return;
     BuildAll();
@@ -177,8 +178,6 @@ void EdgeFaceRenderer::Update() {
     UpdateAllEdgeColors();
     TetraquarkProjector::Instance->OnProjectionChanged.add(this, &EdgeFaceRenderer::RepositionAll);
     _subscribed = TetraquarkProjector::Instance;
-    // Nothing runs per frame once built.
-    setEnabled(false);
 }
 
 void EdgeFaceRenderer::OnDestroy() {

@@ -16,6 +16,12 @@
 #include "engine/core/test_loop.hpp"
 #include "rooms/chordgraph/chordgraph_templates.hpp"
 #include "rooms/chordgraph/edge_face_renderer.hpp"
+#include "rooms/chordgraph/hypervosk_autopilot.hpp"
+#include "rooms/chordgraph/hypervosk_navigator.hpp"
+#include "rooms/chordgraph/tesseract_view_panel.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "services/music/music_clock.hpp"
+#include "services/music/shepard_tone_player.hpp"
 #include "rooms/chordgraph/tetraquark_database.hpp"
 #include "rooms/chordgraph/tetraquark_projector.hpp"
 #include "rooms/chordgraph/tetraquark_renderer.hpp"
@@ -31,6 +37,11 @@ struct RoomOptions {
     bool projector = true;
     bool renderer = true;
     bool lattice = false;
+    bool navigator = false;
+    bool follower = true;
+    bool player = false;
+    bool autopilot = false;
+    bool viewPanel = false;
     std::function<void(Room&)> extra;  // runs last in the builder
 };
 
@@ -41,6 +52,12 @@ struct Room {
     museum::TetraquarkProjector* projector = nullptr;
     museum::TetraquarkRenderer* renderer = nullptr;
     museum::EdgeFaceRenderer* lattice = nullptr;
+    museum::HyperVoskNavigator* nav = nullptr;
+    museum::HyperVoskAutopilot* pilot = nullptr;
+    museum::ShepardTonePlayer* player = nullptr;
+    museum::MusicClock* clock = nullptr;
+    museum::TesseractViewPanel* panel = nullptr;
+    int nodeChanges = 0;
     museum::ChordGraphTemplates templates;
 
     explicit Room(RoomOptions o = {}, int warmFrames = 4) {
@@ -65,10 +82,46 @@ struct Room {
             renderer->haloSource = templates.halo;
         }
         if (o.lattice) lattice = GameObject::Create("EdgeFaceRenderer")->AddComponent<museum::EdgeFaceRenderer>();
+        if (o.player) {
+            clock = GameObject::Create("MusicClock")->AddComponent<museum::MusicClock>();
+            player = GameObject::Create("ShepardTonePlayer")->AddComponent<museum::ShepardTonePlayer>();
+            for (int pc = 0; pc < 12; ++pc) player->pitchClassClips[pc] = ConstantClip("shep" + std::to_string(pc));
+            player->musicClock = clock;
+        }
+        if (o.autopilot) pilot = GameObject::Create("HyperVoskAutopilot")->AddComponent<museum::HyperVoskAutopilot>();
+        if (o.navigator) {
+            nav = GameObject::Create("HyperVoskNavigator")->AddComponent<museum::HyperVoskNavigator>();
+            nav->tetraquarkRenderer = renderer;
+            nav->edgeFaceRenderer = lattice;
+            if (o.follower) nav->followerTemplate = templates.follower;
+            nav->OnNodeChanged.add([this] { ++nodeChanges; });
+        }
+        if (o.viewPanel) panel = GameObject::Create("TesseractViewPanel")->AddComponent<museum::TesseractViewPanel>();
         if (o.extra) o.extra(*this);
     }
 
     const museum::TetraquarkNode* Node(const std::string& id) const { return db->GetNode(id); }
+    // Steps until the navigator stands still; the frames it took.
+    int Settle(int maxFrames = 600) {
+        int n = 0;
+        while (nav->IsMoving && n < maxFrames) {
+            loop.step();
+            ++n;
+        }
+        return n;
+    }
+    std::string VoiceClip(int v) const {
+        auto* s = player->VoiceSource(v);
+        return s && s->clip ? s->clip->name() : "";
+    }
+
+    static std::shared_ptr<engine::AudioClip> ConstantClip(const std::string& name) {
+        const int rate = 48000, frames = rate * 4;
+        auto clip = engine::AudioClip::Create(name, frames, 1, rate);
+        std::vector<float> data(static_cast<std::size_t>(frames), 0.1f);
+        clip->SetData(data.data(), data.size(), 0);
+        return clip;
+    }
 };
 
 // One node of a small data set: memberships as (tesseract, x, y, z, w, neighbours JSON).
