@@ -10,6 +10,8 @@
 #include "rooms/chordgraph/chordgraph_templates.hpp"
 #include "rooms/chordgraph/edge_face_renderer.hpp"
 #include "rooms/chordgraph/hypervosk_autopilot.hpp"
+#include "rooms/chordgraph/hypervosk_gui.hpp"
+#include "rooms/chordgraph/hypervosk_gui_scene.hpp"
 #include "rooms/chordgraph/hypervosk_navigator.hpp"
 #include "rooms/chordgraph/tesseract_view_panel.hpp"
 #include "rooms/chordgraph/tetraquark_database.hpp"
@@ -60,7 +62,7 @@ void BuildChordGraphScene(engine::Scene&) {
     PlaceMusicClock();
 
     GameObject::Create("TetraquarkDatabase")->AddComponent<TetraquarkDatabase>();
-    GameObject::Create("TetraquarkProjector")->AddComponent<TetraquarkProjector>();
+    auto* projector = GameObject::Create("TetraquarkProjector")->AddComponent<TetraquarkProjector>();
 
     const ChordGraphTemplates templates = MakeChordGraphTemplates();
     auto* renderer = GameObject::Create("TetraquarkRenderer")->AddComponent<TetraquarkRenderer>();
@@ -77,7 +79,7 @@ void BuildChordGraphScene(engine::Scene&) {
     // engine that sounds every arrival.
     auto* player = GameObject::Create("ShepardTonePlayer")->AddComponent<ShepardTonePlayer>();
     LoadChordClips(*player);
-    GameObject::Create("HyperVoskAutopilot")->AddComponent<HyperVoskAutopilot>();
+    auto* autopilot = GameObject::Create("HyperVoskAutopilot")->AddComponent<HyperVoskAutopilot>();
     auto* navigator = GameObject::Create("HyperVoskNavigator")->AddComponent<HyperVoskNavigator>();
     navigator->tetraquarkRenderer = renderer;
     navigator->edgeFaceRenderer = lattice;
@@ -99,7 +101,12 @@ void BuildChordGraphScene(engine::Scene&) {
         loco->mousePitchAngle = pitch > 180 ? pitch - 360 : pitch;
     }
     RoomMenu menu = BuildRoomMenu();
+    HyperVoskGUI* gui = BuildChordGraphPanel(menu, {renderer, lattice,
+                                                    projector,
+                                                    autopilot});
+    gui->errorClickClip = engine::AudioClip::LoadResource("Audio/Clicks/Click");
     PlaceViewPanel(menu);
+    BuildTristanDemo(menu);
 }
 
 }  // namespace museum

@@ -86,8 +86,8 @@ TEST_P(ManualTab, ShowsEnjoyFirstAndAnotherSectionWhenItsButtonIsClicked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ManualTab,
-                         ::testing::Values(ManualCase{0, true}, ManualCase{1, true}, ManualCase{6, true},
-                                           ManualCase{3, false}),
+                         ::testing::Values(ManualCase{0, true}, ManualCase{1, true}, ManualCase{3, true}, ManualCase{6, true},
+                                           ManualCase{2, false}),
                          [](const auto& info) { return "Scene" + std::to_string(info.param.scene); });
 
 }  // namespace

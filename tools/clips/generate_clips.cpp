@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "rooms/chordgraph/tetraquark_chords.hpp"
+#include "rooms/chordgraph/tristan_tables.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -275,6 +278,40 @@ std::vector<Sound> Loops() {
 
 std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
+// ---------------------------------------------------------------- the Tristan wave
+// The chord graph room's recording: each chord of the wave held from its departure to the
+// next one's, four soft voices (three partials each, the notes between F3 and E4), with short
+// fades at every change, and the last chord ringing out to 38.5 s.
+Sound TristanWave() {
+    using museum::tristan::kWave;
+    const std::vector<museum::tetraquark::ChordRecord> graph = museum::tetraquark::BuildGraph();
+    auto pcsOf = [&](std::string_view id) {
+        for (const auto& r : graph)
+            if (museum::tetraquark::RewriteSigns(r.id) == id) return r.pitchClasses;
+        return std::vector<int>{};
+    };
+    constexpr double kLength = 38.5, kFade = 0.04;
+    Sound s;
+    s.data.assign(static_cast<std::size_t>(kLength * kRate), 0.0f);
+    for (std::size_t i = 0; i < kWave.size(); ++i) {
+        const double from = kWave[i].dep, to = i + 1 < kWave.size() ? kWave[i + 1].dep : kLength;
+        const int a = static_cast<int>(from * kRate), b = static_cast<int>(to * kRate);
+        for (int pc : pcsOf(kWave[i].node)) {
+            const double hz = NoteHz(53 + (pc + 7) % 12);  // F3 up to E4
+            for (int k = 1; k <= 3; ++k) {
+                const double step = kTwoPi * hz * k / kRate, amp = 0.25 / (k * k);
+                for (int n = a; n < b; ++n) {
+                    const double t = (n - a) / double(kRate), left = (b - n) / double(kRate);
+                    const double g = std::min({1.0, t / kFade, left / kFade});
+                    s.data[static_cast<std::size_t>(n)] += static_cast<float>(amp * g * std::sin(step * n));
+                }
+            }
+        }
+    }
+    Normalise(s, 0.6f);
+    return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -294,6 +331,7 @@ int main(int argc, char** argv) {
     ok &= Write(audio / "Clicks" / "Click.wav", Burst(3000, 0.01, 0.0015, 0.7f, 0.5));
     ok &= Write(audio / "Clicks" / "Tick.wav", Burst(2000, 0.05, 0.006, 0.6f, 0.05));
     ok &= Write(audio / "Clicks" / "TickAccent.wav", Burst(2800, 0.06, 0.008, 0.8f, 0.05));
+    ok &= Write(audio / "Tristan" / "TristanWave.wav", TristanWave());
     auto loops = Loops();
     for (std::size_t i = 0; i < loops.size(); ++i)
         ok &= Write(audio / "Loops" / ("Loop_" + Two(static_cast<int>(i) + 1) + ".wav"), loops[i]);
