@@ -70,12 +70,7 @@ void Mesh::setVertices(std::vector<Vector3> v) {
     if (vertices_.size() > 65535) indexFormat_ = IndexFormat::UInt32;
     touched();
 }
-void Mesh::CopyVertices(std::span<const Vector3> v) {
-    vertices_.assign(v.begin(), v.end());
-    if (vertices_.size() > 65535) indexFormat_ = IndexFormat::UInt32;
-    touched();
-}
-void Mesh::CopyColors(std::span<const Color> c) {
+void Mesh::SetColors(std::span<const Color> c) {
     colors_.assign(c.begin(), c.end());
     touched();
 }

@@ -69,10 +69,7 @@ public:
     void SetNormals(std::span<const Vector3> n);
     const std::vector<Color>& colors() const { return colors_; }
     void setColors(std::vector<Color> c);
-    // Copies into the arrays the mesh holds, so a mesh that keeps its vertex count is edited
-    // without allocating.
-    void CopyVertices(std::span<const Vector3> v);
-    void CopyColors(std::span<const Color> c);
+    void SetColors(std::span<const Color> c);  // in place, as SetVertices
     // Texture coordinates, channels 0..2.
     const std::vector<Vector2>& uv(int channel = 0) const;
     void setUVs(int channel, std::vector<Vector2> uv);

@@ -144,7 +144,7 @@ void EdgeFaceRenderer::RepositionLevelSurfaces() {
         _scratchVertices.clear();
         for (const std::string& id : s.nodeIds) _scratchVertices.push_back(GetCoord3D(id, s.tesseract));
         engine::Mesh& mesh = *mf->mesh();
-        mesh.CopyVertices(_scratchVertices);
+        mesh.SetVertices(_scratchVertices);
         mesh.RecalculateNormals();
         mesh.RecalculateBounds();
         for (std::size_t k = 0; k < s.edgeLRs.size() && 2 * k + 1 < s.edgePairs.size(); ++k)
@@ -159,7 +159,7 @@ void EdgeFaceRenderer::SetLevelFaceAlpha(float alpha) {
         engine::MeshFilter* mf = s.mf.get();
         if (!mf) continue;
         _scratchColors.assign(s.nodeIds.size(), Color(s.faceColor.r, s.faceColor.g, s.faceColor.b, alpha));
-        mf->mesh()->CopyColors(_scratchColors);
+        mf->mesh()->SetColors(_scratchColors);
     }
 }
 

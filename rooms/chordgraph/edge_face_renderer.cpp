@@ -328,7 +328,7 @@ void EdgeFaceRenderer::RepositionFaces() {
         const std::array<Vector3, 4> v{GetCoord3D(f.n00, f.tesseract), GetCoord3D(f.n10, f.tesseract),
                                        GetCoord3D(f.n11, f.tesseract), GetCoord3D(f.n01, f.tesseract)};
         engine::Mesh& mesh = *mf->mesh();
-        mesh.CopyVertices(v);
+        mesh.SetVertices(v);
         mesh.RecalculateNormals();
         mesh.RecalculateBounds();
     }
@@ -371,7 +371,7 @@ void EdgeFaceRenderer::SetFaceAlpha(float alpha) {
         if (!mf) continue;
         const std::array<Color, 4> c{WithAlpha(f.c00, alpha), WithAlpha(f.c10, alpha), WithAlpha(f.c11, alpha),
                                      WithAlpha(f.c01, alpha)};
-        mf->mesh()->CopyColors(c);
+        mf->mesh()->SetColors(c);
     }
 }
 
