@@ -37,12 +37,12 @@ TEST(Doors, ADoorStoresItsMarkerAndAVolumeBackToTheHubPlacesTheVisitorThere) {
     LogCapture log;
     loop.start(BuildList(), 0);
     loop.step(3);
-    Transform* door = GameObject::Find(HubDoorName(3))->transform();
+    Transform* door = GameObject::Find(HubDoorName(2))->transform();
     const Vector3 marker = door->Find("ReturnPosition")->position();
     StepInto(loop, door->Find("DoorTrigger"));
     loop.step();
-    ASSERT_EQ(SceneManager::GetActiveScene().buildIndex(), 3);
-    EXPECT_TRUE(log.contains("Exit from  0Main -> 3:3ChordGraph"));
+    ASSERT_EQ(SceneManager::GetActiveScene().buildIndex(), 2);
+    EXPECT_TRUE(log.contains("Exit from  0Main -> 2:2Tonnetz"));
     EXPECT_FLOAT_EQ(VodaviPersistent::LocoMainX, marker.x);
     EXPECT_FLOAT_EQ(VodaviPersistent::LocoMainY, marker.y);
     EXPECT_FLOAT_EQ(VodaviPersistent::LocoMainZ, marker.z);

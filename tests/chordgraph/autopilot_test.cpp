@@ -87,7 +87,9 @@ TEST(HyperVoskAutopilot, AtAHubAboutHalfThePicksSwitchFirstAndNeverStraightBack)
             const auto left = room.pilot->LastTesseractLeft();
             const std::string before = room.nav->CurrentTesseract;
             room.pilot->PickNextAutopilotState();
-            if (room.nav->CurrentTesseract != before) EXPECT_NE(room.nav->CurrentTesseract, left.value_or(""));
+            if (room.nav->CurrentTesseract != before) {
+                EXPECT_NE(room.nav->CurrentTesseract, left.value_or(""));
+            }
         }
         room.pilot->SetActive(false);
     }

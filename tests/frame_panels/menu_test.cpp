@@ -10,20 +10,20 @@ namespace {
 
 TEST_F(MenuTest, SkeletonHasTheNamesRoomsLookUpAndTheTextsOfItsRoomNumber) {
     LogCapture log;
-    Start(3, {"0Main", "1Orbifold", "2Tonnetz", "3ChordGraph"});
+    Start(2, {"0Main", "1Orbifold", "2Tonnetz"});
     EXPECT_NE(At("AttachContainer/Gui Title Bar"), nullptr);
     EXPECT_EQ(GuiTextReader::FindMainGuiChild(menu.canvasObject), menu.mainGui);
     EXPECT_EQ(menu.mainGui->name().rfind("MainGui", 0), 0u);
     EXPECT_NE(menu.mainGui->transform()->Find("TabPanel/Background"), nullptr);
     ASSERT_NE(menu.mainGui->transform()->Find("TabPanel/Contents/IntroTab"), nullptr);
 
-    // Build index 3 reads the texts numbered 03; only its title ships so far.
+    // Build index 2 reads the texts numbered 02; only its title ships so far.
     auto* title = Page("IntroTab")->transform()->Find("TitleText")->gameObject()->GetComponent<ui::TextBase>();
-    EXPECT_EQ(title->text, "The Chord Graph");
+    EXPECT_EQ(title->text, "The Tonnetz");
     EXPECT_TRUE(log.contains("[GuiTextReader] Loaded title from Resources"));
-    EXPECT_TRUE(log.contains("[GuiTextReader] Intro file Texts/LevelIntro03 not found in Resources"));
-    EXPECT_TRUE(log.contains("[GuiTextReader] Help file Texts/LevelHelp03 not found in Resources"));
-    EXPECT_TRUE(log.contains("(resolvedIndex=03, isQuastel=False, isPelvo=False,"));
+    EXPECT_TRUE(log.contains("[GuiTextReader] Intro file Texts/LevelIntro02 not found in Resources"));
+    EXPECT_TRUE(log.contains("[GuiTextReader] Help file Texts/LevelHelp02 not found in Resources"));
+    EXPECT_TRUE(log.contains("(resolvedIndex=02, isQuastel=False, isPelvo=False,"));
     EXPECT_TRUE(Page("IntroTab")->activeSelf());
     EXPECT_FALSE(Page("HelpMainCommon")->activeSelf());
     EXPECT_TRUE(menu.canvasObject->activeSelf()) << "the menu opens at start";
