@@ -11,6 +11,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "frame/panels/guarded.hpp"
 #include "rooms/chordgraph/edge_face_renderer.hpp"
 #include "rooms/chordgraph/hypervosk_autopilot.hpp"
 #include "rooms/chordgraph/hypervosk_navigator.hpp"
@@ -89,7 +90,7 @@ void HyperVoskGUI::Start() {
         if (engine::ui::Toggle* t = tglSelectionMode.get()) t->SetIsOnWithoutNotify(alternate);
         SetText(txtSelectionMode, alternate ? "Alternate" : "Random");
         if (engine::ui::Toggle* t = tglSelectionMode.get())
-            t->onValueChanged.AddListener(Guarded([this](bool on) {
+            t->onValueChanged.AddListener(Guarded(this, [this](bool on) {
                 if (AutopilotManager* m = _settings.get())
                     m->SetSelectionMode(on ? AutopilotManager::SelectionMode::Alternate : AutopilotManager::SelectionMode::Random);
                 SetText(txtSelectionMode, on ? "Alternate" : "Random");
@@ -114,7 +115,7 @@ void HyperVoskGUI::OnDestroy() {
 
 void HyperVoskGUI::WireButtons() {
     auto click = [this](const Btn& b, auto f) {
-        if (Button* btn = b.get()) btn->onClick.AddListener(Guarded(f));
+        if (Button* btn = b.get()) btn->onClick.AddListener(Guarded(this, f));
     };
     click(btnLabelFull, [this] { SetLabelMode(LabelMode::Full); });
     click(btnLabelSimple, [this] { SetLabelMode(LabelMode::Simple); });
@@ -166,7 +167,7 @@ void HyperVoskGUI::WireButtons() {
 
 void HyperVoskGUI::WireSliders() {
     auto slide = [this](const Sld& s, auto f) {
-        if (Slider* sld = s.get()) sld->onValueChanged.AddListener(Guarded(f));
+        if (Slider* sld = s.get()) sld->onValueChanged.AddListener(Guarded(this, f));
     };
     // The projection sliders write into the projector's instance when there is one.
     auto angle = [this, &slide](const Sld& s, const Text& label, float TetraquarkProjector::*field) {
@@ -251,15 +252,15 @@ void HyperVoskGUI::InitSliders() {
 
 void HyperVoskGUI::WireToggles() {
     if (engine::ui::Toggle* t = tglShowTetraquarks.get())
-        t->onValueChanged.AddListener(Guarded([this](bool on) {
+        t->onValueChanged.AddListener(Guarded(this, [this](bool on) {
             if (TetraquarkRenderer* r = tetraquarkRenderer.get()) r->gameObject()->SetActive(on);
         }));
     if (engine::ui::Toggle* t = tglShowEdges.get())
-        t->onValueChanged.AddListener(Guarded([this](bool on) {
+        t->onValueChanged.AddListener(Guarded(this, [this](bool on) {
             if (EdgeFaceRenderer* e = edgeFaceRenderer.get()) e->SetEdgesVisible(on);
         }));
     if (engine::ui::Toggle* t = tglViewActiveOnly.get())
-        t->onValueChanged.AddListener(Guarded([this](bool on) {
+        t->onValueChanged.AddListener(Guarded(this, [this](bool on) {
             if (on) {
                 const HyperVoskNavigator* nav = HyperVoskNavigator::Instance;
                 _visibleTesseracts = {nav && !nav->CurrentTesseract.empty() ? nav->CurrentTesseract : "T1"};
@@ -269,7 +270,7 @@ void HyperVoskGUI::WireToggles() {
             ApplyVisibility();
         }));
     if (MyToggle* t = tglAutopilot.get())
-        t->onValueChanged.AddListener(Guarded([this](bool on) {
+        t->onValueChanged.AddListener(Guarded(this, [this](bool on) {
             if (HyperVoskAutopilot* a = autopilot.get()) a->SetActive(on);
         }));
 }
@@ -419,7 +420,7 @@ void HyperVoskGUI::UpdateViewButtons() {
 
 void HyperVoskGUI::WireLevelButtons() {
     auto click = [this](const Btn& b, auto f) {
-        if (Button* btn = b.get()) btn->onClick.AddListener(Guarded(f));
+        if (Button* btn = b.get()) btn->onClick.AddListener(Guarded(this, f));
     };
     click(btnLowerTetra, [this] {
         _showLowerTetra = !_showLowerTetra;

@@ -118,12 +118,6 @@ public:
     void OnDestroy() override;
 
 private:
-    template <class F>
-    auto Guarded(F f) {
-        return [self = engine::Ref<HyperVoskGUI>(this), f](auto&&... args) {
-            if (self) f(std::forward<decltype(args)>(args)...);
-        };
-    }
     void WireButtons();
     void WireSliders();
     void InitSliders();

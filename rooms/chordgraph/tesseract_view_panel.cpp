@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "frame/panels/guarded.hpp"
 #include "rooms/chordgraph/edge_face_renderer.hpp"
 #include "rooms/chordgraph/hypervosk_navigator.hpp"
 #include "rooms/chordgraph/tetraquark_projector.hpp"
@@ -14,13 +15,13 @@ namespace museum {
 void TesseractViewPanel::Awake() {
     if (!Instance) Instance = this;
     auto bind = [this](const engine::Ref<engine::ui::Button>& b, CubePreset p) {
-        if (engine::ui::Button* btn = b.get()) btn->onClick.AddListener(Guarded([this, p] { SetNecklace(p); }));
+        if (engine::ui::Button* btn = b.get()) btn->onClick.AddListener(Guarded(this, [this, p] { SetNecklace(p); }));
     };
     bind(btnNecklaceNo, CubePreset::None);
     bind(btnNecklaceT1, CubePreset::T1);
     bind(btnNecklaceT2, CubePreset::T2);
     bind(btnNecklaceT3, CubePreset::T3);
-    if (engine::ui::Toggle* t = tglSolo.get()) t->onValueChanged.AddListener(Guarded([this](bool on) { OnSoloToggled(on); }));
+    if (engine::ui::Toggle* t = tglSolo.get()) t->onValueChanged.AddListener(Guarded(this, [this](bool on) { OnSoloToggled(on); }));
 }
 
 void TesseractViewPanel::OnDestroy() {

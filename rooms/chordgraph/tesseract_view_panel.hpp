@@ -55,13 +55,6 @@ public:
     void OnDestroy() override;
 
 private:
-    template <class F>
-    auto Guarded(F f) {
-        return [self = engine::Ref<TesseractViewPanel>(this), f](auto&&... args) {
-            if (self) f(std::forward<decltype(args)>(args)...);
-        };
-    }
-
     engine::Ref<TetraquarkRenderer> _tetraRenderer;
     engine::Ref<EdgeFaceRenderer> _edgeRenderer;
     bool _isSoloActive = false;

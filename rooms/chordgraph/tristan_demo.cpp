@@ -8,6 +8,7 @@
 #include "engine/core/time.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "engine/ui/text.hpp"
+#include "frame/panels/guarded.hpp"
 #include "rooms/chordgraph/edge_face_renderer.hpp"
 #include "rooms/chordgraph/hypervosk_autopilot.hpp"
 #include "rooms/chordgraph/hypervosk_navigator.hpp"
@@ -28,12 +29,12 @@ constexpr tristan::Row kNumbers{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10
 
 void TristanDemo::Awake() {
     auto bind = [this](const engine::Ref<engine::ui::Button>& b, Mode m) {
-        if (engine::ui::Button* btn = b.get()) btn->onClick.AddListener(Guarded([this, m] { Begin(m); }));
+        if (engine::ui::Button* btn = b.get()) btn->onClick.AddListener(Guarded(this, [this, m] { Begin(m); }));
     };
     bind(btnTristanWave, Mode::Wave);
     bind(btnTristanProgression, Mode::Progression);
     bind(btnTristanParsimony, Mode::Parsimony);
-    if (MyToggle* t = tglNecklaceFree.get()) t->onValueChanged.AddListener(Guarded([this](bool on) { OnNecklaceFreeToggled(on); }));
+    if (MyToggle* t = tglNecklaceFree.get()) t->onValueChanged.AddListener(Guarded(this, [this](bool on) { OnNecklaceFreeToggled(on); }));
 }
 
 void TristanDemo::Start() {

@@ -75,12 +75,6 @@ public:
     void OnDestroy() override;
 
 private:
-    template <class F>
-    auto Guarded(F f) {
-        return [self = engine::Ref<TristanDemo>(this), f](auto&&... args) {
-            if (self) f(std::forward<decltype(args)>(args)...);
-        };
-    }
     void Begin(Mode m);
     void AutoFrameVarnow();
     TesseractViewPanel* ViewPanel();

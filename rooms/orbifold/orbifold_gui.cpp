@@ -17,17 +17,17 @@ namespace {
 
 template <class F>
 void OnClick(OrbifoldGUI* gui, const engine::Ref<engine::ui::Button>& b, F f) {
-    if (engine::ui::Button* btn = b.get()) btn->onClick.AddListener(gui->Guarded(std::move(f)));
+    if (engine::ui::Button* btn = b.get()) btn->onClick.AddListener(Guarded(gui, std::move(f)));
 }
 
 template <class F>
 void OnSlide(OrbifoldGUI* gui, const engine::Ref<engine::ui::Slider>& s, F f) {
-    if (engine::ui::Slider* sld = s.get()) sld->onValueChanged.AddListener(gui->Guarded(std::move(f)));
+    if (engine::ui::Slider* sld = s.get()) sld->onValueChanged.AddListener(Guarded(gui, std::move(f)));
 }
 
 template <class F>
 void OnSwitch(OrbifoldGUI* gui, const engine::Ref<engine::ui::Toggle>& t, F f) {
-    if (engine::ui::Toggle* tgl = t.get()) tgl->onValueChanged.AddListener(gui->Guarded(std::move(f)));
+    if (engine::ui::Toggle* tgl = t.get()) tgl->onValueChanged.AddListener(Guarded(gui, std::move(f)));
 }
 
 void InitSlider(const engine::Ref<engine::ui::Slider>& s, float lo, float hi, float v) {
@@ -206,7 +206,7 @@ void OrbifoldGUI::AttachSliderListeners() {
         auto* trigger = s->GetComponent<engine::ui::EventTrigger>();
         if (!trigger) trigger = s->gameObject()->AddComponent<engine::ui::EventTrigger>();
         trigger->Add(engine::ui::EventTriggerType::PointerUp)
-            .callback.AddListener(Guarded([this](engine::ui::BaseEventData&) { OnSphereRadiusReleased(); }));
+            .callback.AddListener(Guarded(this, [this](engine::ui::BaseEventData&) { OnSphereRadiusReleased(); }));
     }
     OnSlide(this, sldTetraRadius, [this](float v) { OnTetraRadiusChanged(v); });
     OnSlide(this, sldRotationSpeed, [this](float v) { OnRotationSpeedChanged(v); });

@@ -24,6 +24,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
+#include "frame/panels/guarded.hpp"
 #include "frame/panels/widgets.hpp"
 #include "rooms/orbifold/layout_manager.hpp"
 #include "frame/widgets/mini_ostrel.hpp"
@@ -322,14 +323,6 @@ public:
     // "Chromatic", "Diatonic", ... as in the enumeration.
     static const char* ScaleTypeName(ScaleType t);
     OrbifoldRenderer* Renderer() const { return orbifoldRenderer.get(); }
-    // Wraps a listener for one of the panel's controls: it runs only while the panel exists
-    // (a control may outlive it).
-    template <class F>
-    auto Guarded(F f) {
-        return [self = engine::Ref<OrbifoldGUI>(this), f](auto&&... args) {
-            if (self) f(std::forward<decltype(args)>(args)...);
-        };
-    }
 
     OrbifoldGUI() = default;
     OrbifoldGUI(const OrbifoldGUI&) = delete;

@@ -34,7 +34,7 @@ void OrbifoldGUI::SetupAutopilotSettings() {
         t->SetOn(alternate, false);
         // A switch that starts later (on a page not shown yet) keeps this state too.
         t->startOn = alternate;
-        t->onValueChanged.AddListener(Guarded([this](bool on) { OnSelectionModeChanged(on); }));
+        t->onValueChanged.AddListener(Guarded(this, [this](bool on) { OnSelectionModeChanged(on); }));
         SetText(txtSelectionMode.get(), alternate ? "Alternate" : "Random");
     }
     settings->OnRateChanged.add(this, &OrbifoldGUI::OnRateChanged);

@@ -60,7 +60,7 @@ void OrbifoldGUI::SetupScaleFilter() {
         s->setMaxValue(11);
         s->setWholeNumbers(true);
         s->setValue(0);
-        s->onValueChanged.AddListener(Guarded([this](float) { OnScaleParamChanged(); }));
+        s->onValueChanged.AddListener(Guarded(this, [this](float) { OnScaleParamChanged(); }));
     }
     if (Orbifold::MiniOstrel* o = miniOstrel.get()) {
         o->OnRootSelected.add(this, &OrbifoldGUI::OnOstrelBallClicked);
