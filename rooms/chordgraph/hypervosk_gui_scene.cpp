@@ -11,7 +11,7 @@
 #include "rooms/chordgraph/tetraquark_projector.hpp"
 #include "rooms/chordgraph/tesseract_view_panel.hpp"
 #include "rooms/chordgraph/tristan_demo.hpp"
-#include "services/autopilot/autopilot_buttons.hpp"
+#include "services/autopilot/rate_row.hpp"
 
 namespace museum {
 
@@ -189,15 +189,7 @@ void BuildAutopilotTab(HyperVoskGUI& g, GameObject* host, Transform* p) {
     g.tglAutopilot = MakeSwitch("Autopilot", a, 20, 14, "Autopilot");
     g.tglSelectionMode = MakeCheckBox("SelectionMode", a, 20, 70, "Alternate selection", false);
     g.txtSelectionMode = Label("SelectionModeText", a, 360, 66, 200, 40, "", 20);
-    Label("Rate Caption", a, 20, 120, 100, 40, "Rate", 20);
-    auto* rate = host->AddComponent<RateButtonGroup>();
-    rate->colorInactive = Color(0.4f, 0.4f, 0.4f, 1);
-    rate->btnOncePerLoop = MakeButton("RateOncePerLoop", a, 120, 123, 110, 34, "1/loop", 18);
-    rate->btnOncePerBar = MakeButton("RateOncePerBar", a, 240, 123, 110, 34, "1/bar", 18);
-    rate->btnTwicePerBar = MakeButton("RateTwicePerBar", a, 360, 123, 110, 34, "2/bar", 18);
-    rate->btnThreePerLoop = MakeButton("RateThreePerLoop", a, 480, 123, 110, 34, "3/loop", 18);
-    Label("RateNow Caption", a, 610, 120, 60, 40, "now", 18);
-    host->AddComponent<RateDisplay>()->txtRate = Label("RateNow", a, 670, 120, 120, 40, "", 20);
+    PlaceRateRow(host, a, 20, 120);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "frame/panels/panel_kit.hpp"
 #include "services/autopilot/autopilot_buttons.hpp"
+#include "services/autopilot/rate_row.hpp"
 
 namespace museum {
 
@@ -199,15 +200,7 @@ void BuildAutopilotTab(OrbifoldGUI& gui, GameObject* host, Transform* page) {
     gui.txtSelectionMode = Label("SelectionModeText", page, 350, y, 200, 40, "", 20);
     y += kRow + 4;
 
-    Label("Rate Caption", page, 10, y, 100, 40, "Rate", 20);
-    auto* rate = host->AddComponent<RateButtonGroup>();
-    rate->colorInactive = Color(0.4f, 0.4f, 0.4f, 1);
-    rate->btnOncePerLoop = MakeButton("RateOncePerLoop", page, 110, y + 3, 110, 34, "1/loop", 18);
-    rate->btnOncePerBar = MakeButton("RateOncePerBar", page, 230, y + 3, 110, 34, "1/bar", 18);
-    rate->btnTwicePerBar = MakeButton("RateTwicePerBar", page, 350, y + 3, 110, 34, "2/bar", 18);
-    rate->btnThreePerLoop = MakeButton("RateThreePerLoop", page, 470, y + 3, 110, 34, "3/loop", 18);
-    Label("RateNow Caption", page, 600, y, 80, 40, "now", 18);
-    host->AddComponent<RateDisplay>()->txtRate = Label("RateNow", page, 680, y, 120, 40, "", 20);
+    PlaceRateRow(host, page, 10, y);
     y += kRow;
 
     Label("Redundancy Caption", page, 10, y, 100, 40, "Doubling", 20);

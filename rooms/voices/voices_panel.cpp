@@ -9,6 +9,7 @@
 #include "rooms/voices/voices_autopilot.hpp"
 #include "rooms/voices/voices_pointer.hpp"
 #include "services/autopilot/autopilot_buttons.hpp"
+#include "services/autopilot/rate_row.hpp"
 
 namespace museum {
 
@@ -197,15 +198,7 @@ void BuildAutopilotTab(GameManagerVoices& gm, GameObject* host, Transform* page,
     }
     gm.txtSelectionMode = Label("SelectionModeText", chords, 440, 90, 200, 40, "", 20);
 
-    Label("Rate Caption", chords, 10, 140, 100, 40, "Rate", 18);
-    auto* rate = host->AddComponent<RateButtonGroup>();
-    rate->colorInactive = Color(0.4f, 0.4f, 0.4f, 1);
-    rate->btnOncePerLoop = MakeButton("RateOncePerLoop", chords, 110, 143, 110, 34, "1/loop", 18);
-    rate->btnOncePerBar = MakeButton("RateOncePerBar", chords, 230, 143, 110, 34, "1/bar", 18);
-    rate->btnTwicePerBar = MakeButton("RateTwicePerBar", chords, 350, 143, 110, 34, "2/bar", 18);
-    rate->btnThreePerLoop = MakeButton("RateThreePerLoop", chords, 470, 143, 110, 34, "3/loop", 18);
-    Label("RateNow Caption", chords, 600, 140, 60, 40, "now", 18);
-    host->AddComponent<RateDisplay>()->txtRate = Label("RateNow", chords, 660, 140, 120, 40, "", 20);
+    PlaceRateRow(host, chords, 10, 140);
 
     Label("Redundancy Caption", chords, 10, 190, 100, 40, "Doubling", 18);
     auto* redundancy = host->AddComponent<RedundancyFilterButtonGroup>();
