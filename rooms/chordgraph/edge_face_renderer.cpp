@@ -19,11 +19,6 @@ using engine::Vector3;
 
 namespace {
 
-const TetraquarkDatabase* LoadedDatabase() {
-    const TetraquarkDatabase* db = TetraquarkDatabase::Instance;
-    return db && db->IsLoaded() ? db : nullptr;
-}
-
 constexpr std::array<int, 12> kQuadTriangles{0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
 
 Color WithAlpha(const Color& c, float a) { return Color(c.r, c.g, c.b, a); }
@@ -172,7 +167,7 @@ void EdgeFaceRenderer::SetLine(engine::LineRenderer* lr, const Vector3& a, const
 void EdgeFaceRenderer::Update() {
     // Once built, nothing more happens here: the rest is driven by events and setters.
     if (_built) return;
-    if (!LoadedDatabase() || !TetraquarkProjector::Instance) return;
+    if (!TetraquarkDatabase::Loaded() || !TetraquarkProjector::Instance) return;
     BuildAll();
     _built = true;
     UpdateAllEdgeColors();
@@ -185,7 +180,7 @@ void EdgeFaceRenderer::OnDestroy() {
 }
 
 void EdgeFaceRenderer::BuildAll() {
-    const TetraquarkDatabase& db = *LoadedDatabase();
+    const TetraquarkDatabase& db = *TetraquarkDatabase::Loaded();
     _nodes = db.NodeList();
     std::set<std::string> seen;
     for (const TetraquarkNode& n : *_nodes)
@@ -213,7 +208,7 @@ void EdgeFaceRenderer::CreateEdge(const std::string& key, const std::string& a, 
 void EdgeFaceRenderer::BuildFaces() {
     GameObject* root = GameObject::Create("Faces", transform());
     _facesRoot = root;
-    const TetraquarkDatabase& db = *LoadedDatabase();
+    const TetraquarkDatabase& db = *TetraquarkDatabase::Loaded();
     static constexpr std::array<std::array<int, 2>, 6> kPairs{{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
     for (std::string_view t : tetraquark::kTesseracts) {
         const std::string tess(t);

@@ -17,11 +17,6 @@ using engine::Vector3;
 
 namespace {
 
-const TetraquarkDatabase* LoadedDatabase() {
-    const TetraquarkDatabase* db = TetraquarkDatabase::Instance;
-    return db && db->IsLoaded() ? db : nullptr;
-}
-
 float Smooth(float t) { return std::clamp(t * t * (3 - 2 * t), 0.0f, 1.0f); }
 
 }  // namespace
@@ -49,8 +44,8 @@ void HyperVoskNavigator::OnDestroy() {
 }
 
 engine::Routine HyperVoskNavigator::Initialise() {
-    while (!LoadedDatabase()) co_await engine::NextFrame();
-    const TetraquarkDatabase& db = *LoadedDatabase();
+    while (!TetraquarkDatabase::Loaded()) co_await engine::NextFrame();
+    const TetraquarkDatabase& db = *TetraquarkDatabase::Loaded();
     CurrentNodeId = startNodeId;
     CurrentTesseract = startTesseract;
     if (!db.GetNode(startNodeId)) {
@@ -78,7 +73,7 @@ engine::Routine HyperVoskNavigator::Initialise() {
 }
 
 const TetraquarkMembership* HyperVoskNavigator::CurrentMembership() const {
-    const TetraquarkDatabase* db = LoadedDatabase();
+    const TetraquarkDatabase* db = TetraquarkDatabase::Loaded();
     const TetraquarkNode* n = db ? db->GetNode(CurrentNodeId) : nullptr;
     return n ? n->GetMembership(CurrentTesseract) : nullptr;
 }
@@ -129,7 +124,7 @@ void HyperVoskNavigator::TryMove(const std::string& d) {
 
 engine::Routine HyperVoskNavigator::Glide(std::string from, std::string to, std::string targetTesseract, float duration) {
     IsMoving = true;
-    const TetraquarkDatabase* db = LoadedDatabase();
+    const TetraquarkDatabase* db = TetraquarkDatabase::Loaded();
     const TetraquarkNode* fromNode = db ? db->GetNode(from) : nullptr;
     const TetraquarkNode* toNode = db ? db->GetNode(to) : nullptr;
     const TetraquarkProjector* p = TetraquarkProjector::Instance;
@@ -149,12 +144,12 @@ engine::Routine HyperVoskNavigator::Glide(std::string from, std::string to, std:
     }
     CurrentNodeId = to;
     IsMoving = false;
-    Arrive(LoadedDatabase() ? LoadedDatabase()->GetNode(to) : nullptr);
+    Arrive(TetraquarkDatabase::Loaded() ? TetraquarkDatabase::Loaded()->GetNode(to) : nullptr);
 }
 
 void HyperVoskNavigator::BeginJourneyTo(int index, float duration) {
     if (index < 0 || index >= static_cast<int>(tetraquark::kDirections.size())) return;
-    const TetraquarkDatabase* db = LoadedDatabase();
+    const TetraquarkDatabase* db = TetraquarkDatabase::Loaded();
     const TetraquarkMembership* m = CurrentMembership();
     if (!db || !m) return;
     const std::optional<std::string>& next = m->neighbors[index];
@@ -180,7 +175,7 @@ void HyperVoskNavigator::Arrive(const TetraquarkNode* arrived) {
 
 void HyperVoskNavigator::PlaceFollower() {
     engine::GameObject* f = _follower.get();
-    const TetraquarkDatabase* db = LoadedDatabase();
+    const TetraquarkDatabase* db = TetraquarkDatabase::Loaded();
     if (!f || !db || !db->GetNode(CurrentNodeId)) return;
     f->transform()->setPosition(NodePosition(CurrentNodeId, CurrentTesseract));
 }
@@ -234,7 +229,7 @@ void HyperVoskNavigator::ApplyTesseract(const std::string& t) {
 // ---- previews --------------------------------------------------------------------------------------------
 
 std::string HyperVoskNavigator::GetDestinationPreview(const std::string& direction, LabelMode mode) const {
-    const TetraquarkDatabase* db = LoadedDatabase();
+    const TetraquarkDatabase* db = TetraquarkDatabase::Loaded();
     const std::optional<std::string> next = TetraquarkDatabase::GetNeighborId(CurrentMembership(), direction);
     const TetraquarkNode* target = db && next && !next->empty() ? db->GetNode(*next) : nullptr;
     if (!target) return "";
@@ -247,7 +242,7 @@ std::string HyperVoskNavigator::GetDestinationPreview(const std::string& directi
 }
 
 bool HyperVoskNavigator::HasNeighbor(const std::string& direction) const {
-    const TetraquarkDatabase* db = LoadedDatabase();
+    const TetraquarkDatabase* db = TetraquarkDatabase::Loaded();
     const std::optional<std::string> next = TetraquarkDatabase::GetNeighborId(CurrentMembership(), direction);
     return db && next && !next->empty() && db->GetNode(*next);
 }
@@ -256,7 +251,7 @@ bool HyperVoskNavigator::HasNeighbor(const std::string& direction) const {
 
 engine::RoutineHandle HyperVoskNavigator::GoToNodeDirect(const std::string& nodeId, const std::string& tesseract,
                                                          float duration, bool playSound) {
-    const TetraquarkDatabase* db = LoadedDatabase();
+    const TetraquarkDatabase* db = TetraquarkDatabase::Loaded();
     if (!db) return {};
     if (!db->GetNode(nodeId)) {
         engine::Debug::LogWarning("[Nav] GoToNodeDirect — node '" + nodeId + "' not found");
@@ -288,7 +283,7 @@ engine::Routine HyperVoskNavigator::Direct(std::string nodeId, std::string tesse
     if (EdgeFaceRenderer* e = edgeFaceRenderer.get()) e->SetCurrentNode(CurrentNodeId, CurrentTesseract);
     if (playSound)
         if (ShepardTonePlayer* player = ShepardTonePlayer::Instance.get())
-            if (const TetraquarkDatabase* db = LoadedDatabase())
+            if (const TetraquarkDatabase* db = TetraquarkDatabase::Loaded())
                 if (const TetraquarkNode* n = db->GetNode(CurrentNodeId)) player->PlayChord(n->pitchClasses);
     OnNodeChanged.invoke();
 }

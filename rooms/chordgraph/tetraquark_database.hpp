@@ -42,6 +42,8 @@ struct TetraquarkNode {
 class TetraquarkDatabase : public engine::Component {
 public:
     static inline TetraquarkDatabase* Instance = nullptr;
+    // The scene's database once its data set is in, else null.
+    static const TetraquarkDatabase* Loaded() { return Instance && Instance->IsLoaded() ? Instance : nullptr; }
 
     std::string datasetFileName = "tetraquark_dataset.json";
 

@@ -19,11 +19,6 @@ using engine::Vector3;
 
 namespace {
 
-const TetraquarkDatabase* LoadedDatabase() {
-    const TetraquarkDatabase* db = TetraquarkDatabase::Instance;
-    return db && db->IsLoaded() ? db : nullptr;
-}
-
 // The membership that places a chord: the one in the tesseract, else its first.
 const TetraquarkMembership* PlacingMembership(const TetraquarkNode& n, std::string_view tesseract) {
     if (const TetraquarkMembership* m = n.GetMembership(tesseract)) return m;
@@ -75,7 +70,7 @@ int TetraquarkRenderer::NodeLevel(const TetraquarkNode& node, std::string_view t
 
 void TetraquarkRenderer::Update() {
     if (!_built) {
-        if (const TetraquarkDatabase* db = LoadedDatabase()) BuildAll(*db);
+        if (const TetraquarkDatabase* db = TetraquarkDatabase::Loaded()) BuildAll(*db);
         return;
     }
     if (rotationMode == RotationMode::SlowRotation) {
