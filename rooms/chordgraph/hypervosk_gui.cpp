@@ -582,8 +582,12 @@ void HyperVoskGUI::CheckArpeggioConstraint() {
     const int index = s ? static_cast<int>(std::nearbyint(s->value())) : 1;
     const int stepsPerNote = index == 0 ? 12 : index == 2 ? 3 : 6;
     if (AutopilotManager::ValidateArpeggioConstraint(m->ActiveRate(), 192 / stepsPerNote)) return;
+    ShowConstraintFeedback("Rate too fast for arpeggio");
+}
+
+void HyperVoskGUI::ShowConstraintFeedback(const std::string& message) {
     StopRoutine(_toast);
-    _toast = StartRoutine(ConstraintToast("Rate too fast for arpeggio"));
+    _toast = StartRoutine(ConstraintToast(message));
 }
 
 engine::Routine HyperVoskGUI::ConstraintToast(std::string message) {

@@ -103,6 +103,8 @@ public:
     bool CycleTesseractSwitch();
     void ResetRotAngles();
     void CheckArpeggioConstraint();
+    // The constraint message: red for 2 s, then fading out over 1 s; a new one restarts it.
+    void ShowConstraintFeedback(const std::string& message);
     bool DirectionAvailable(const std::string& direction) const;
     const std::set<std::string>& VisibleTesseracts() const { return _visibleTesseracts; }
     float AutoRotXSpeed() const { return _autoRotXSpeed; }

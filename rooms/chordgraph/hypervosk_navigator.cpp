@@ -210,6 +210,7 @@ bool HyperVoskNavigator::CanSwitchToTesseract(const std::string& t) const {
 
 bool HyperVoskNavigator::TesseractSwitch(const std::string& t) {
     if (IsMoving || !CanSwitchToTesseract(t)) return false;
+    engine::Debug::Log("[Nav] TesseractSwitch(" + t + ") OK — '" + CurrentNodeId + "' from " + CurrentTesseract + " to " + t);
     ApplyTesseract(t);
     return true;
 }

@@ -23,6 +23,15 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
     for (std::size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size()) s.replace(at, from.size(), to);
 }
 
+const char* ModeName(TristanDemo::Mode m) {
+    switch (m) {
+        case TristanDemo::Mode::Wave: return "Wave";
+        case TristanDemo::Mode::Progression: return "Progression";
+        case TristanDemo::Mode::Parsimony: return "Parsimony";
+        default: return "None";
+    }
+}
+
 constexpr tristan::Row kNumbers{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
 
 }  // namespace
@@ -85,6 +94,7 @@ void TristanDemo::Begin(Mode m) {
     if (m == Mode::Wave) PopulateLabels(tristan::kVarnowWave, tristan::kJazzWave);
     else PopulateLabels(tristan::kVarnowProg, tristan::kJazzProg);
     _mode = m;
+    engine::Debug::Log(std::string("[TristanDemo] ") + ModeName(m) + " started");
     _running = StartRoutine(m == Mode::Wave ? Wave() : m == Mode::Progression ? Progression() : Parsimony());
 }
 
@@ -160,7 +170,7 @@ engine::Routine TristanDemo::Wave() {
         co_await engine::NextFrame();
     }
     while (audioSource && audioSource->isPlaying()) co_await engine::NextFrame();
-    _mode = Mode::None;
+    Finish();
 }
 
 engine::Routine TristanDemo::Progression() {
@@ -175,7 +185,7 @@ engine::Routine TristanDemo::Progression() {
         MoveCube(tristan::kColumnX[i], glide);
         co_await engine::WaitForSeconds(pillarStepSeconds);
     }
-    _mode = Mode::None;
+    Finish();
 }
 
 engine::Routine TristanDemo::Parsimony() {
@@ -207,7 +217,15 @@ engine::Routine TristanDemo::Parsimony() {
         }
         co_await engine::WaitForSeconds(glide + std::max(hold, 0.0f));
     }
+    Finish();
+}
+
+void TristanDemo::Finish() {
+    const Mode ended = _mode;
     _mode = Mode::None;
+    const EdgeFaceRenderer* e = EdgeRenderer();
+    engine::Debug::Log(engine::Format("[TristanDemo] {0} ended: {1} edges and {2} trail segments traced", ModeName(ended),
+                                      e ? e->PathHighlights().size() : 0, e ? e->TrailSegs().size() : 0));
 }
 
 // ---- chords by pitch classes ------------------------------------------------------------------------

@@ -76,6 +76,7 @@ public:
 
 private:
     void Begin(Mode m);
+    void Finish();  // a walk's natural end
     void AutoFrameVarnow();
     TesseractViewPanel* ViewPanel();
     EdgeFaceRenderer* EdgeRenderer();
