@@ -43,12 +43,25 @@ std::shared_ptr<engine::Mesh> RingMesh(float radius, float tube, int segments, i
     return mesh;
 }
 
+std::shared_ptr<engine::Mesh> ChordSphereMesh() {
+    // The built-in sphere with its simpler stand-ins taken sooner: a chord's spheres are small
+    // and many, and below 40 pixels' radius the full sphere looks no rounder than the next one.
+    static std::shared_ptr<engine::Mesh> mesh = [] {
+        const auto& full = engine::Mesh::GetPrimitive(engine::PrimitiveType::Sphere);
+        auto m = std::make_shared<engine::Mesh>(*full);
+        const auto& lods = full->lods();
+        if (lods.size() >= 3) m->setLods({{lods[0].mesh, 40.0f}, {lods[1].mesh, 10.0f}, {lods[2].mesh, 5.0f}});
+        return m;
+    }();
+    return mesh;
+}
+
 ChordGraphTemplates MakeChordGraphTemplates() {
     using engine::GameObject;
     ChordGraphTemplates t;
     t.holder = GameObject::Create("ChordGraphTemplates");
     t.holder->SetActive(false);
-    const auto sphereMesh = engine::Mesh::GetPrimitive(engine::PrimitiveType::Sphere);
+    const auto sphereMesh = ChordSphereMesh();
     for (int pc = 0; pc < 12; ++pc) {
         GameObject* go = GameObject::Create("PitchClassSphere_" + std::to_string(pc), t.holder->transform());
         go->AddComponent<engine::MeshFilter>()->setSharedMesh(sphereMesh);

@@ -21,6 +21,8 @@ struct ChordGraphTemplates {
     engine::GameObject* follower = nullptr;
 };
 
+// The chords' sphere: the built-in one, with its simpler stand-ins from a larger size on.
+std::shared_ptr<engine::Mesh> ChordSphereMesh();
 // A flat ring (torus) in the x-z plane: `radius` to the tube's centre, tube radius `tube`.
 std::shared_ptr<engine::Mesh> RingMesh(float radius, float tube, int segments = 48, int sides = 8);
 
