@@ -224,15 +224,23 @@ TristanDemo* BuildTristanDemo(RoomMenu& menu) {
     demo->btnTristanProgression = MakeButton("TristanProgression", p, 260, 60, 220, 48, "Progression", 20);
     demo->btnTristanParsimony = MakeButton("TristanParsimony", p, 500, 60, 220, 48, "Parsimony", 20);
     demo->tglNecklaceFree = MakeSwitch("NecklaceFree", p, 20, 130, "Overlap (off: necklace)");
-    // The strip: a cube gliding over twelve columns, and three rows naming the chords.
+    // The strip: a cube gliding over twelve columns, and three rows naming the chords. The
+    // columns' own units (those of the cube's glide) are stretched across the page; the cube
+    // and the labels keep their shapes.
+    constexpr float kStretch = 1.9f;
     GameObject* strip = Placed("Strip", p, 0, 200, 1000, 330);
     GameObject* centre = CreateUIObject("StripCentre", strip->transform());
     RectTransform::Of(centre)->setAnchors({0.5f, 1}, {0.5f, 1});
     RectTransform::Of(centre)->setAnchoredPosition({0, -30});
+    centre->transform()->setLocalScale({kStretch, 1, 1});
+    auto column = [&](GameObject* go, int c) {
+        go->transform()->setLocalScale({1 / kStretch, 1, 1});
+        go->transform()->setLocalPosition({tristan::kColumnX[c], 0, 0});
+    };
     GameObject* cube = CreateUIObject("FollowerCube", centre->transform());
     RectTransform::Of(cube)->setSizeDelta({24, 24});
     AddImage(cube, Color(1, 0.84f, 0, 1))->raycastTarget = false;
-    cube->transform()->setLocalPosition({tristan::kColumnX[0], 0, 0});
+    column(cube, 0);
     demo->followerCube = cube;
     const std::array<std::pair<Ref<GameObject>*, const char*>, 3> rows{
         {{&demo->chordNrParent, "ChordNr"}, {&demo->chordVarnowParent, "ChordVarnow"}, {&demo->chordJazzParent, "ChordJazz"}}};
@@ -242,8 +250,11 @@ TristanDemo* BuildTristanDemo(RoomMenu& menu) {
         for (int c = 0; c < 12; ++c) {
             GameObject* cell = CreateUIObject(std::string(rows[r].second) + "_" + std::to_string(c), row->transform());
             RectTransform::Of(cell)->setSizeDelta({80, 40});
-            cell->transform()->setLocalPosition({tristan::kColumnX[c] * 1.9f, 0, 0});
-            AddText(cell, "", 18, TextAnchor::MiddleCenter);
+            column(cell, c);
+            Text* label = AddText(cell, "", 18, TextAnchor::MiddleCenter);
+            label->resizeTextForBestFit = true;  // "G#m7b5" in a column's width
+            label->resizeTextMinSize = 10;
+            label->resizeTextMaxSize = 18;
         }
         *rows[r].first = row;
     }
