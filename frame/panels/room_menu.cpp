@@ -92,6 +92,12 @@ void tabButton(RoomMenu& m, TabItem* item, const std::string& label, int index) 
 
 TabItem* makeTab(RoomMenu& m, const std::string& label, GameObject* content) {
     Button* b = button(label, m.tabList, 0, 0, 180, kStrip - 12, label, 24);
+    // Many tabs share the strip: a caption too long for its tab is set smaller.
+    if (auto* caption = b->GetComponentInChildren<Text>(true)) {
+        caption->resizeTextForBestFit = true;
+        caption->resizeTextMinSize = 12;
+        caption->resizeTextMaxSize = 24;
+    }
     TabItem* item = b->gameObject()->AddComponent<TabItem>();
     item->button = b;
     GameObject* hl = Rect("Highlight", b->transform(), {0, 0}, {1, 0}, {0, 0}, {0, 5});
