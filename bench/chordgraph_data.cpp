@@ -1,8 +1,10 @@
 // The chord graph room's data set, its node renderer and its lattice: reading the file's text
 // into the 45 chords, the file's load and the renderer's build, placing every chord again after
 // a projection change, and the lattice's reposition (96 edges, 72 faces, 9 solids, in place)
-// and recolouring after a move.
+// and recolouring after a move, counting the allocations of both placings (none are wanted).
 #include <benchmark/benchmark.h>
+
+#include "allocation_counter.hpp"
 
 #include "engine/base/files.hpp"
 #include "engine/base/paths.hpp"
@@ -90,10 +92,14 @@ void BM_RepositionAll(benchmark::State& state) {
         while (!w.renderer->IsBuilt()) w.loop.step();
     }
     float angle = 0;
+    w.renderer->RepositionAll();
+    const long before = benchsupport::Allocations();
     for (auto _ : state) {
         w.projector->angleXW = (angle += 0.5f);
         w.renderer->RepositionAll();
     }
+    state.counters["allocations"] =
+        ZELM_COUNTS_ALLOCATIONS ? static_cast<double>(benchsupport::Allocations() - before) : -1;
 }
 BENCHMARK(BM_RepositionAll)->Unit(benchmark::kMicrosecond);
 
@@ -113,10 +119,14 @@ void BM_LatticeRepositionAll(benchmark::State& state) {
     museum::EdgeFaceRenderer* l = Lattice(w);
     l->SetOctaVisible(true);
     float angle = 0;
+    l->RepositionAll();
+    const long before = benchsupport::Allocations();
     for (auto _ : state) {
         w.projector->angleYW = (angle += 0.5f);
         l->RepositionAll();
     }
+    state.counters["allocations"] =
+        ZELM_COUNTS_ALLOCATIONS ? static_cast<double>(benchsupport::Allocations() - before) : -1;
 }
 BENCHMARK(BM_LatticeRepositionAll)->Unit(benchmark::kMicrosecond);
 

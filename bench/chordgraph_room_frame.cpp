@@ -1,0 +1,97 @@
+// A frame of the finished chord graph room ("3ChordGraph" with its panel, view panel, Tristan
+// tab and menu), drawn off-screen at 1280x720, in two states:
+// - walking: the autopilot on at 120 beats a minute, twice a bar, so that a glide runs for half
+//   of every second;
+// - busy: the same with the four-dimensional view spinning in the x-w and y-w planes (every
+//   frame a new projection: chords, edges, faces and solids moved) and the three level
+//   surfaces shown.
+// Measured: simulation and draw submission (the loop's step with the camera off, then the
+// gathering of every renderer for the main camera), and whole off-screen frames, GPU finished.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/build_list.hpp"
+#include "bench/room_frame.hpp"
+#include "engine/base/paths.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/render/render_system.hpp"
+#include "rooms/chordgraph/hypervosk_autopilot.hpp"
+#include "rooms/chordgraph/hypervosk_gui.hpp"
+#include "rooms/chordgraph/hypervosk_navigator.hpp"
+#include "rooms/chordgraph/tetraquark_database.hpp"
+#include "services/autopilot/autopilot_manager.hpp"
+
+using namespace engine;
+using namespace museum;
+
+namespace {
+
+struct World {
+    TestLoop loop;
+    RenderSystem* render = nullptr;
+    HyperVoskGUI* gui = nullptr;
+    Camera* camera = nullptr;
+    int arrivals = 0;
+    int busy = -1;  // the state the room is in: -1 not set up yet, 0 walking, 1 busy
+};
+
+World& world() {
+    static World* w = [] {
+        auto* made = new World();
+        Paths::setPersistentDataPath((std::filesystem::temp_directory_path() / "zelm-bench-chordgraph-room").string());
+        auto rs = RenderSystem::CreateOffscreen(1280, 720);
+        made->render = rs.get();
+        Engine::instance().addSystem(std::move(rs));
+        museum::Install();
+        made->loop.start(3);
+        made->loop.runUntil([] { return HyperVoskNavigator::Instance && !HyperVoskNavigator::Instance->CurrentNodeId.empty(); },
+                            600);
+        made->loop.step(3);
+        made->camera = Camera::main();
+        made->gui = FindObjectOfType<HyperVoskGUI>(true);
+        HyperVoskNavigator::Instance->OnNodeChanged.add([made] { ++made->arrivals; });
+        AutopilotManager::Instance()->SetRate(AutopilotManager::AutopilotRate::TwicePerBar);
+        made->gui->tglAutopilot->SetOn(true, true);
+        return made;
+    }();
+    return *w;
+}
+
+void Into(World& w, bool busy) {
+    const int want = busy ? 1 : 0;
+    if (w.busy == want) return;
+    HyperVoskGUI& g = *w.gui;
+    if (busy) {
+        g.MRotXWP();
+        g.MRotYWP();
+        for (auto* b : {&g.btnLowerTetra, &g.btnOcta, &g.btnUpperTetra}) (*b)->onClick.Invoke();
+    } else if (w.busy == 1) {
+        g.ResetRotAngles();
+        for (auto* b : {&g.btnLowerTetra, &g.btnOcta, &g.btnUpperTetra}) (*b)->onClick.Invoke();
+    }
+    w.loop.step(2);
+    w.busy = want;
+}
+
+void BM_ChordGraphFrameSimulationAndSubmission(benchmark::State& state) {
+    World& w = world();
+    Into(w, state.range(0) != 0);
+    long items = 0;
+    const int arrivals0 = w.arrivals;
+    for (auto _ : state) items = roombench::SimulateAndSubmit(w.loop, w.camera);
+    state.counters["draw_items"] = static_cast<double>(items);
+    state.counters["arrivals"] = w.arrivals - arrivals0;
+}
+BENCHMARK(BM_ChordGraphFrameSimulationAndSubmission)->Arg(0)->Arg(1)->ArgName("busy")->Unit(benchmark::kMillisecond);
+
+void BM_ChordGraphOffscreen1280x720(benchmark::State& state) {
+    World& w = world();
+    Into(w, state.range(0) != 0);
+    roombench::OffscreenFrames(state, w.loop, w.render);
+}
+BENCHMARK(BM_ChordGraphOffscreen1280x720)->Arg(0)->Arg(1)->ArgName("busy")->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
