@@ -38,7 +38,7 @@ void HyperVoskNavigator::Start() {
 void HyperVoskNavigator::OnDestroy() {
     if (_projectorSubscribed)
         if (TetraquarkProjector* p = TetraquarkProjector::Instance)
-            p->OnProjectionChanged.remove(this, &HyperVoskNavigator::PlaceFollower);
+            p->OnProjectionChanged.remove(this, &HyperVoskNavigator::OnProjectionChanged);
     if (IJourneyAnnouncer* a = _autopilot.get()) a->JourneyAnnouncement().remove(this, &HyperVoskNavigator::BeginJourneyTo);
     if (Instance == this) Instance = nullptr;
 }
@@ -66,10 +66,18 @@ engine::Routine HyperVoskNavigator::Initialise() {
         PlaceFollower();
     }
     if (TetraquarkProjector* p = TetraquarkProjector::Instance) {
-        p->OnProjectionChanged.add(this, &HyperVoskNavigator::PlaceFollower);
+        p->OnProjectionChanged.add(this, &HyperVoskNavigator::OnProjectionChanged);
         _projectorSubscribed = true;
     }
     Arrive(nullptr);
+}
+
+// The marker follows a projection change once the node renderer has moved the chords (it
+// hears of the change after the navigator), and leaves the marker to a glide in progress.
+void HyperVoskNavigator::LateUpdate() {
+    if (!_placeAfterProjection) return;
+    _placeAfterProjection = false;
+    if (!IsMoving) PlaceFollower();
 }
 
 const TetraquarkMembership* HyperVoskNavigator::CurrentMembership() const {

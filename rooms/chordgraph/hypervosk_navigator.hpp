@@ -68,6 +68,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -83,6 +84,8 @@ private:
     engine::Ref<IJourneyAnnouncer> _autopilot;
     engine::RoutineHandle _direct;
     bool _projectorSubscribed = false;
+    bool _placeAfterProjection = false;  // a projection change waits for the chords to move
+    void OnProjectionChanged() { _placeAfterProjection = true; }
 };
 
 }  // namespace museum

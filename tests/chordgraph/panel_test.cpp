@@ -329,3 +329,18 @@ TEST(HyperVoskGUI, WithoutAnyControlItRunsAndAVoiceWithNeitherWayClicks) {
     room.loop.runFor(0.5);
     EXPECT_NEAR(room.projector->angleXW, 5, 0.2f) << "the spin falls back to the projector's instance";
 }
+
+TEST(ChordGraphPanel, TheFollowerStaysOnItsChordThroughAChangeOfView) {
+    ChordGraphScene room;
+    auto at = [&] {
+        return glm::distance(room.nav->Follower()->transform()->position(),
+                             room.renderer->GetNodeGO(room.nav->CurrentNodeId)->transform()->position());
+    };
+    EXPECT_LT(at(), 1e-3f);
+    ChordGraphScene::Click(room.gui->btnDefaultView);
+    room.loop.step(2);
+    EXPECT_LT(at(), 1e-3f) << "after the default view";
+    room.gui->MRotXWP();
+    room.loop.runFor(0.5);
+    EXPECT_LT(at(), 1e-3f) << "while the view spins";
+}
