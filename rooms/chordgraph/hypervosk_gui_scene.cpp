@@ -203,6 +203,9 @@ HyperVoskGUI* BuildChordGraphPanel(RoomMenu& menu, const ChordGraphPanelParts& p
     GameObject* arpeggio = AddMenuTab(menu, "Arpeggio", "ArpeggioTab");
     GameObject* pilot = AddMenuTab(menu, "Autopilot", "AutopilotTab");
     auto* g = host->AddComponent<HyperVoskGUI>();
+    // The view buttons' captions in colours that read on the buttons' own tints.
+    g->colorViewTextVisible = Color(0.05f, 0.15f, 0.05f, 1);
+    g->colorViewTextHidden = Color(0.75f, 0.75f, 0.75f, 1);
     g->tetraquarkRenderer = parts.renderer;
     g->edgeFaceRenderer = parts.lattice;
     g->tetraquarkProjector = parts.projector;
