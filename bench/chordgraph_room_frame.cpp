@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "app/build_list.hpp"
+#include "bench/museum_room.hpp"
 #include "bench/room_frame.hpp"
 #include "engine/base/paths.hpp"
 #include "engine/core/engine.hpp"
@@ -39,12 +40,7 @@ struct World {
 World& world() {
     static World* w = [] {
         auto* made = new World();
-        Paths::setPersistentDataPath((std::filesystem::temp_directory_path() / "zelm-bench-chordgraph-room").string());
-        auto rs = RenderSystem::CreateOffscreen(1280, 720);
-        made->render = rs.get();
-        Engine::instance().addSystem(std::move(rs));
-        museum::Install();
-        made->loop.start(3);
+        made->render = roombench::StartMuseumRoom(made->loop, 3, "zelm-bench-chordgraph-room");
         made->loop.runUntil([] { return HyperVoskNavigator::Instance && !HyperVoskNavigator::Instance->CurrentNodeId.empty(); },
                             600);
         made->loop.step(3);

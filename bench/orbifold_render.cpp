@@ -11,6 +11,7 @@
 // tetraquarks for every chord but the current one, and 12 labels; the others every figure.
 #include <benchmark/benchmark.h>
 
+#include "bench/museum_room.hpp"
 #include "bench/room_frame.hpp"
 
 #include <algorithm>
@@ -43,12 +44,7 @@ struct World {
 World& world() {
     static World* w = [] {
         auto* made = new World();
-        auto rs = RenderSystem::CreateOffscreen(1280, 720);
-        made->render = rs.get();
-        Engine::instance().addSystem(std::move(rs));
-        museum::Install();
-        made->loop.start(1);
-        made->loop.step(3);
+        made->render = roombench::StartMuseumRoom(made->loop, 1);
         made->renderer = OrbifoldRenderer::Instance;
         made->camera = Camera::main();
         return made;

@@ -8,6 +8,7 @@
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
+#include "bench/museum_room.hpp"
 #include "bench/room_frame.hpp"
 
 #include <filesystem>
@@ -45,13 +46,7 @@ World& world() {
     static World* w = [] {
         auto* made = new World();
         // Settings and logs of the run (the autopilot's rate is saved) go to a folder of its own.
-        Paths::setPersistentDataPath((std::filesystem::temp_directory_path() / "zelm-bench-orbifold-room").string());
-        auto rs = RenderSystem::CreateOffscreen(1280, 720);
-        made->render = rs.get();
-        Engine::instance().addSystem(std::move(rs));
-        museum::Install();
-        made->loop.start(1);
-        made->loop.step(3);
+        made->render = roombench::StartMuseumRoom(made->loop, 1, "zelm-bench-orbifold-room");
         made->camera = Camera::main();
         made->gui = FindObjectOfType<OrbifoldGUI>(true);
         // Chord mode with two chord types, and the autopilot on.

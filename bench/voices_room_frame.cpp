@@ -7,6 +7,7 @@
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
+#include "bench/museum_room.hpp"
 #include "bench/room_frame.hpp"
 
 #include <filesystem>
@@ -48,13 +49,7 @@ void Autopilots(bool on) {
 World& world() {
     static World* w = [] {
         auto* made = new World();
-        Paths::setPersistentDataPath((std::filesystem::temp_directory_path() / "zelm-bench-voices-room").string());
-        auto rs = RenderSystem::CreateOffscreen(1280, 720);
-        made->render = rs.get();
-        Engine::instance().addSystem(std::move(rs));
-        museum::Install();
-        made->loop.start(10);
-        made->loop.step(3);
+        made->render = roombench::StartMuseumRoom(made->loop, 10, "zelm-bench-voices-room");
         made->camera = Camera::main();
         made->draw = FindObjectOfType<DrawVoices>();
         // Three voices in the lattice of triples, every level shown, the model spinning.
