@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/format.hpp"
+#include "engine/base/strings.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -18,10 +19,6 @@
 namespace museum {
 
 namespace {
-
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-    for (std::size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size()) s.replace(at, from.size(), to);
-}
 
 const char* ModeName(TristanDemo::Mode m) {
     switch (m) {
@@ -246,7 +243,10 @@ std::string TristanDemo::ResolveNodeIdByPcSet(std::span<const int> set, std::str
         }
     if (cache.empty()) {
         std::string joined;
-        for (int v : set) joined += (joined.empty() ? "" : ",") + std::to_string(v);
+        for (int v : set) {
+            if (!joined.empty()) joined += ',';
+            joined += std::to_string(v);
+        }
         engine::Debug::LogWarning("[TristanDemo] Node with pc-set {" + joined +
                                   "} not found in dataset — Mode 3 step skipped.");
     }
@@ -286,12 +286,8 @@ engine::Routine TristanDemo::AnimateCubeX(float target, float duration) {
 }
 
 std::string TristanDemo::G(std::string_view text) const {
-    std::string s(text);
-    if (!asciiFallback || s.empty()) return s;
-    ReplaceAll(s, "♭", "b");
-    ReplaceAll(s, "ø", "o");
-    ReplaceAll(s, "♯", "#");
-    return s;
+    if (!asciiFallback || text.empty()) return std::string(text);
+    return engine::Str::Replace(engine::Str::Replace(engine::Str::Replace(text, "♭", "b"), "ø", "o"), "♯", "#");
 }
 
 void TristanDemo::PopulateLabels(const tristan::Row& first, const tristan::Row& jazz) {
