@@ -3,6 +3,7 @@
 #include "rooms/empty/empty_scene.hpp"
 #include "rooms/hub/hub_scene.hpp"
 #include "rooms/orbifold/orbifold_scene.hpp"
+#include "rooms/others/rubik/rubik_scene.hpp"
 #include "rooms/theater/theater_scene.hpp"
 #include "rooms/voices/voices_scene.hpp"
 #include "rooms/tilings/tilings_scene.hpp"
@@ -26,7 +27,7 @@ std::vector<engine::SceneEntry> BuildList() {
         {"11Phases4D", BuildEmptyScene},
         {"12Ent", BuildEmptyScene},
         {"13Pi", BuildEmptyScene},
-        {"14Rubik", BuildEmptyScene},
+        {"14Rubik", BuildRubikScene},
         {"15Compass", BuildEmptyScene},
         {"QuastelCompass", BuildEmptyScene},
         {"17RizezOvorido", BuildRizezOvoridoScene},

@@ -1,0 +1,111 @@
+// The room as a visitor meets it: from the hub through its door, the front side turned by a
+// mouse drag, and the map tab opened; what the log says and what the picture shows.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/texture.hpp"
+#include "rubik_fixture.hpp"
+#include "support/run_zelm.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// From the hub's spawn point the door of room 14 lies 42 degrees right of straight ahead,
+// 18 m away: a right-button turn of 212 px (0.2 degrees a pixel), then the Up key.
+const char* kWalkToRoom14 =
+    "frame 30 mouse down right\n"
+    "frame 31 mouse delta 212 0\n"
+    "frame 33 mouse up right\n"
+    "frame 40 key down Up\n"
+    "frame 480 key up Up\n";
+
+// Screen points (origin bottom left) of the attached menu's "Cube" tab at 1280 x 720.
+const rubiktest::Vector2 kCubeTab{262, 320};
+
+struct Sample {
+    int x, y;   // from the top left of the picture
+    engine::Color colour;
+    const char* what;
+};
+
+bool Near(const engine::Color32& c, const engine::Color& want) {
+    auto close = [](unsigned char a, float b) { return std::abs(a / 255.0f - b) < 0.12f; };
+    return close(c.r, want.r) && close(c.g, want.g) && close(c.b, want.b);
+}
+
+}  // namespace
+
+TEST(RubikRoomApp, FromTheHubIntoTheRoomTheFrontTurnedByAMouseDragAndTheMapShown) {
+    // Where the front's centre facelet shows, from the room's own view.
+    rubiktest::Vector2 front;
+    {
+        rubiktest::RubikRoom room;
+        front = room.ScreenOf(room.facelet("F5"));
+    }
+    const fs::path dir = fs::temp_directory_path() / "zelm-rubik-room-app";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string script = kWalkToRoom14;
+    auto at = [](int frame, const std::string& what) { return "frame " + std::to_string(frame) + " " + what + "\n"; };
+    auto point = [](rubiktest::Vector2 p) {
+        return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+    };
+    // A drag of 100 px right and 50 up from the front's centre: 60 degrees, snapped to a quarter.
+    script += at(600, "mouse move " + point(front)) + at(602, "mouse down left");
+    for (int i = 1; i <= 10; ++i) script += at(602 + i, "mouse move " + point(front + rubiktest::Vector2(10 * i, 5 * i)));
+    script += at(614, "mouse up left");
+    script += at(700, "mouse move " + point(kCubeTab)) + at(702, "mouse down left") + at(703, "mouse up left");
+    std::ofstream(dir / "script.txt") << script;
+
+    const char* keep = std::getenv("ZELM_KEEP_RENDERS");
+    const fs::path png = (keep && *keep ? fs::path(".") : dir) / "rubik-room-front-turned.png";
+    const testsupport::ZelmRun r = testsupport::RunZelm("--headless --seed 5 --frames 760 --data " +
+                                                        (dir / "data").string() + " --input-script " +
+                                                        (dir / "script.txt").string() + " --screenshot " + png.string());
+    const std::string& out = r.output;
+    ASSERT_EQ(r.code, 0) << out;
+    const std::vector<std::string> inOrder = {
+        "Exit from  0Main -> 14:14Rubik",
+        "[ReadCube] read " + engine::cube::FaceletCube::solvedText(),
+        "[SelectFace] drag Front",
+        "[ReadCube] read " + rubiktest::ModelAfter("F"),
+        "[PivotRotation] Front settled",
+        "EXECUTING CLICK ON: Cube",
+    };
+    std::size_t from = 0;
+    for (const auto& line : inOrder) {
+        const std::size_t found = out.find(line, from);
+        ASSERT_NE(found, std::string::npos) << "missing after position " << from << ": " << line << "\n" << out;
+        from = found + line.size();
+    }
+    EXPECT_EQ(out.find("[SelectFace] drag", from), std::string::npos) << "the tab's click reached the cube";
+
+    if (r.has("no off-screen OpenGL") || !fs::exists(png)) GTEST_SKIP() << "no off-screen drawing";
+    const engine::Bitmap b = engine::Bitmap::LoadFile(png.string());
+    ASSERT_EQ(b.width, 1280);
+    // The map after F: the top's front row green, the right's left column yellow, the
+    // bottom's front row blue, the left's right column white; the front still orange.
+    const Sample samples[] = {
+        {121, 455, {1, 0.92f, 0.02f, 1}, "top, back row"},     {121, 492, {0, 1, 0, 1}, "top, front row"},
+        {161, 531, {1, 0.92f, 0.02f, 1}, "right, left column"}, {121, 531, {1, 0.5f, 0, 1}, "front, centre"},
+        {121, 572, {0, 0, 1, 1}, "bottom, front row"},          {81, 531, {1, 1, 1, 1}, "left, right column"},
+    };
+    for (const Sample& s : samples) {
+        const engine::Color32 c = b.at(s.x, s.y);
+        EXPECT_TRUE(Near(c, s.colour)) << s.what << ": " << int(c.r) << " " << int(c.g) << " " << int(c.b);
+    }
+    // The cube itself: green now shows on its top, right of the menu.
+    int green = 0;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 540; x < b.width; ++x) {
+            const engine::Color32 c = b.at(x, y);
+            green += c.g > 150 && c.r < 80 && c.b < 80;
+        }
+    EXPECT_GT(green, 1500);
+}
