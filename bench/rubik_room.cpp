@@ -3,8 +3,11 @@
 // - a reading of the cube: 54 face rays, the six face lists and the map;
 // - a named move from its start until it has settled (put down and read again), every frame
 //   simulated, no camera drawing;
-// - a frame of the room while sides keep turning: every per-frame step and the draw
-//   submission (every renderer gathered for the main camera);
+// - the manager's frame alone: the top face counted, twelve tone sources set, the readouts
+//   written;
+// - a frame of the room while sides keep turning and the whole cube rolls (so the face on top
+//   and its tones change): every per-frame step, the mixer included, and the draw submission
+//   (every renderer gathered for the main camera);
 // - whole off-screen frames while sides keep turning, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
@@ -49,9 +52,12 @@ World& world() {
     return *w;
 }
 
-// Keeps a side turning: R and back, over and over.
+// Keeps sides turning, and every 90 frames the whole cube a quarter on.
 void KeepTurning() {
     if (Automate::moveList.empty()) Automate::moveList = {"R", "R'", "U2", "F'", "F"};
+    static int frame = 0;
+    if (++frame % 90 == 0)
+        if (auto* m = FindObjectOfType<GameManagerRubik>()) m->RotateBigCubeClick(frame % 180 ? "X+" : "Z-");
 }
 
 void BM_ReadingTheCube(benchmark::State& state) {
@@ -86,6 +92,15 @@ void BM_ANamedMoveUntilSettled(benchmark::State& state) {
     state.counters["frames_per_move"] = static_cast<double>(frames) / static_cast<double>(moves);
 }
 BENCHMARK(BM_ANamedMoveUntilSettled)->Unit(benchmark::kMillisecond);
+
+void BM_TonesAndReadouts(benchmark::State& state) {
+    World& w = world();
+    GameManagerRubik* m = FindObjectOfType<GameManagerRubik>();
+    for (auto _ : state) m->Update();
+    state.counters["tones"] = m->activeToneCount();
+    (void)w;
+}
+BENCHMARK(BM_TonesAndReadouts)->Unit(benchmark::kMicrosecond);
 
 void BM_TurningRoomFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();

@@ -1,5 +1,6 @@
 // The room as a visitor meets it: from the hub through its door, the front side turned by a
-// mouse drag, and the map tab opened; what the log says and what the picture shows.
+// mouse drag, the map tab opened and the whole cube turned by its button so that the back comes
+// on top; what the log says and what the picture shows.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,8 +26,10 @@ const char* kWalkToRoom14 =
     "frame 40 key down Up\n"
     "frame 480 key up Up\n";
 
-// Screen points (origin bottom left) of the attached menu's "Cube" tab at 1280 x 720.
+// Screen points (origin bottom left) of the attached menu's "Cube" tab and of its "X+" button
+// at 1280 x 720.
 const rubiktest::Vector2 kCubeTab{262, 320};
+const rubiktest::Vector2 kXPlus{331, 266};
 
 struct Sample {
     int x, y;   // from the top left of the picture
@@ -41,7 +44,7 @@ bool Near(const engine::Color32& c, const engine::Color& want) {
 
 }  // namespace
 
-TEST(RubikRoomApp, FromTheHubIntoTheRoomTheFrontTurnedByAMouseDragAndTheMapShown) {
+TEST(RubikRoomApp, FromTheHubIntoTheRoomTheFrontTurnedByAMouseDragTheMapShownAndTheBackBroughtUp) {
     // Where the front's centre facelet shows, from the room's own view.
     rubiktest::Vector2 front;
     {
@@ -51,6 +54,14 @@ TEST(RubikRoomApp, FromTheHubIntoTheRoomTheFrontTurnedByAMouseDragAndTheMapShown
     const fs::path dir = fs::temp_directory_path() / "zelm-rubik-room-app";
     fs::remove_all(dir);
     fs::create_directories(dir);
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } cleanup{dir};
+    rubiktest::LinkBuiltTables((dir / "data" / "Cache" / "cube_tables.bin").string());
     std::string script = kWalkToRoom14;
     auto at = [](int frame, const std::string& what) { return "frame " + std::to_string(frame) + " " + what + "\n"; };
     auto point = [](rubiktest::Vector2 p) {
@@ -61,11 +72,13 @@ TEST(RubikRoomApp, FromTheHubIntoTheRoomTheFrontTurnedByAMouseDragAndTheMapShown
     for (int i = 1; i <= 10; ++i) script += at(602 + i, "mouse move " + point(front + rubiktest::Vector2(10 * i, 5 * i)));
     script += at(614, "mouse up left");
     script += at(700, "mouse move " + point(kCubeTab)) + at(702, "mouse down left") + at(703, "mouse up left");
+    // X+: a quarter turn about the cube's forward axis, which brings the back on top in 3 s.
+    script += at(710, "mouse move " + point(kXPlus)) + at(712, "mouse down left") + at(713, "mouse up left");
     std::ofstream(dir / "script.txt") << script;
 
     const char* keep = std::getenv("ZELM_KEEP_RENDERS");
-    const fs::path png = (keep && *keep ? fs::path(".") : dir) / "rubik-room-front-turned.png";
-    const testsupport::ZelmRun r = testsupport::RunZelm("--headless --seed 5 --frames 760 --data " +
+    const fs::path png = (keep && *keep ? fs::path(".") : dir) / "rubik-room-back-on-top.png";
+    const testsupport::ZelmRun r = testsupport::RunZelm("--headless --seed 5 --frames 960 --data " +
                                                         (dir / "data").string() + " --input-script " +
                                                         (dir / "script.txt").string() + " --screenshot " + png.string());
     const std::string& out = r.output;
@@ -77,6 +90,8 @@ TEST(RubikRoomApp, FromTheHubIntoTheRoomTheFrontTurnedByAMouseDragAndTheMapShown
         "[ReadCube] read " + rubiktest::ModelAfter("F"),
         "[PivotRotation] Front settled",
         "EXECUTING CLICK ON: Cube",
+        "EXECUTING CLICK ON: Cube X+",
+        "[RubikSphereCollider] top face: Back",
     };
     std::size_t from = 0;
     for (const auto& line : inOrder) {
@@ -100,12 +115,15 @@ TEST(RubikRoomApp, FromTheHubIntoTheRoomTheFrontTurnedByAMouseDragAndTheMapShown
         const engine::Color32 c = b.at(s.x, s.y);
         EXPECT_TRUE(Near(c, s.colour)) << s.what << ": " << int(c.r) << " " << int(c.g) << " " << int(c.b);
     }
-    // The cube itself: green now shows on its top, right of the menu.
-    int green = 0;
+    // The cube itself, right of the menu: its old top (yellow, with the front's green row) now
+    // faces the visitor, and the back's red is on top.
+    int yellow = 0, red = 0;
     for (int y = 0; y < b.height; ++y)
         for (int x = 540; x < b.width; ++x) {
             const engine::Color32 c = b.at(x, y);
-            green += c.g > 150 && c.r < 80 && c.b < 80;
+            yellow += c.r > 150 && c.g > 150 && c.b < 60;
+            red += c.r > 120 && c.g < 40 && c.b < 40;
         }
-    EXPECT_GT(green, 1500);
+    EXPECT_GT(yellow, 20000);
+    EXPECT_GT(red, 2000);
 }

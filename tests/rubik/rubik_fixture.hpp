@@ -15,6 +15,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
 #include "engine/cube/facelet_cube.hpp"
+#include "engine/cube/solver.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/platform/screen.hpp"
@@ -30,6 +31,7 @@ using namespace engine;
 using namespace museum;
 
 inline constexpr int kRubikIndex = 14;
+inline const std::string kBuiltTables = ZELM_BUILD_DIR "/generated/cube/cube_tables.bin";
 
 // The text the solver's model gives for these moves from solved.
 inline std::string ModelAfter(const std::string& moves) {
@@ -38,13 +40,36 @@ inline std::string ModelAfter(const std::string& moves) {
     return c.text();
 }
 
+// The solver's tables as the build made them, linked (not copied: 65 MB) into a cache folder,
+// so that no run waits for their build.
+inline void LinkBuiltTables(const std::string& cacheFile) {
+    namespace fs = std::filesystem;
+    fs::create_directories(fs::path(cacheFile).parent_path());
+    std::error_code ec;
+    fs::remove(cacheFile, ec);
+    fs::create_hard_link(kBuiltTables, cacheFile, ec);
+    if (ec) fs::copy_file(kBuiltTables, cacheFile, fs::copy_options::overwrite_existing);
+}
+
 struct RubikRoom {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zelm-rubik-" + std::to_string(getpid()));
     TestLoop loop{1.0f / 60};
 
-    explicit RubikRoom(int warmFrames = 3) {
-        const auto dir = std::filesystem::temp_directory_path() / ("zelm-rubik-" + std::to_string(getpid()));
+    // With `realSolver` off the solver answers every cube with no moves, at once; with it on,
+    // the two-phase solver runs on its tables.
+    explicit RubikRoom(bool realSolver = false, int warmFrames = 3) {
         std::filesystem::remove_all(dir);
         Application::setPersistentDataPath(dir.string());
+        if (realSolver) {
+            LinkBuiltTables(cube::tableCachePath());
+            SolveTwoPhase::scriptedSearch = nullptr;
+        } else {
+            SolveTwoPhase::scriptedSearch = [](const std::string&, std::string& info) {
+                info = "scripted";
+                return std::string();
+            };
+        }
         Screen::setSize(1280, 720);
         InputDevices::Install();
         ui::Install();
@@ -52,6 +77,12 @@ struct RubikRoom {
         roomtest::InstallRoom(kRubikIndex, "14Rubik", BuildRubikScene);
         loop.start(kRubikIndex);
         loop.step(warmFrames);
+    }
+
+    ~RubikRoom() {
+        loop.shutdown();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
     }
 
     CubeState* state() const { return FindObjectOfType<CubeState>(); }

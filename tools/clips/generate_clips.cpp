@@ -1,12 +1,12 @@
 // Makes the museum's synthesised clips: Shepard tones for the twelve pitch classes,
-// piano-like, organ, harp and plucked notes per pitch class, clicks and ticks, and
-// background loops of exactly 4.0 s (two bars at 120 bpm). Everything is computed from
-// fixed formulas, so a build gives the same files every time.
+// piano-like, organ, harp and plucked notes per pitch class, clicks, ticks and two interface
+// sounds, and background loops of exactly 4.0 s (two bars at 120 bpm). Everything is computed
+// from fixed formulas, so a build gives the same files every time.
 //
 //   generate_clips <resources folder>
 //
-// Writes Audio/<Kind>/<Kind>_NN.wav (NN = pitch class 00..11), Audio/Clicks/*.wav and
-// Audio/Loops/Loop_NN.wav, 16-bit PCM at 48 kHz.
+// Writes Audio/<Kind>/<Kind>_NN.wav (NN = pitch class 00..11), Audio/Clicks/*.wav (clicks,
+// ticks, a refusal and a fill chime) and Audio/Loops/Loop_NN.wav, 16-bit PCM at 48 kHz.
 #include <sndfile.h>
 
 #include <algorithm>
@@ -187,6 +187,33 @@ Sound Burst(double hz, double seconds, double decay, float peak, double noise) {
     return s;
 }
 
+// A refused click: two short, reedy tones falling a fourth.
+Sound ErrorBuzz() {
+    Partials reed{9, [](int k) { return k % 2 ? 1.0 / k : 0.35 / k; }, [](int) { return 1e9; }};
+    Sound a = Additive(233.08, 0.11, reed, 0.004, 0.03, 0.5f);
+    Sound b = Additive(174.61, 0.16, reed, 0.004, 0.06, 0.5f);
+    Sound s;
+    const std::size_t gap = kRate / 50;
+    s.data.assign(a.data.size() + gap + b.data.size(), 0.0f);
+    std::copy(a.data.begin(), a.data.end(), s.data.begin());
+    std::copy(b.data.begin(), b.data.end(), s.data.begin() + static_cast<std::ptrdiff_t>(a.data.size() + gap));
+    return s;
+}
+
+// One backward turn played back: a soft bell rising a fifth.
+Sound FillChime() {
+    Partials bell{5, [](int k) { return 1.0 / (k * k); }, [](int k) { return 0.35 / k; }, 0.002};
+    Sound a = Additive(NoteHz(76), 0.45, bell, 0.003, 0.1, 0.4f);
+    Sound b = Additive(NoteHz(83), 0.6, bell, 0.003, 0.15, 0.4f);
+    Sound s;
+    const std::size_t offset = kRate / 12;
+    s.data.assign(offset + b.data.size(), 0.0f);
+    for (std::size_t i = 0; i < a.data.size(); ++i) s.data[i] += a.data[i];
+    for (std::size_t i = 0; i < b.data.size(); ++i) s.data[offset + i] += b.data[i];
+    Normalise(s, 0.45f);
+    return s;
+}
+
 // ---------------------------------------------------------------- loops
 // A loop is rendered round a circle: what a note rings on past the end comes back in at
 // the start, so the loop joins itself without a seam.
@@ -294,6 +321,8 @@ int main(int argc, char** argv) {
     ok &= Write(audio / "Clicks" / "Click.wav", Burst(3000, 0.01, 0.0015, 0.7f, 0.5));
     ok &= Write(audio / "Clicks" / "Tick.wav", Burst(2000, 0.05, 0.006, 0.6f, 0.05));
     ok &= Write(audio / "Clicks" / "TickAccent.wav", Burst(2800, 0.06, 0.008, 0.8f, 0.05));
+    ok &= Write(audio / "Clicks" / "Error.wav", ErrorBuzz());
+    ok &= Write(audio / "Clicks" / "Fill.wav", FillChime());
     auto loops = Loops();
     for (std::size_t i = 0; i < loops.size(); ++i)
         ok &= Write(audio / "Loops" / ("Loop_" + Two(static_cast<int>(i) + 1) + ".wav"), loops[i]);

@@ -35,7 +35,7 @@ bool RotateSideOf(const FaceletList& side, float angle, std::string_view who) {
     Transform* centre = centreFacelet ? centreFacelet->transform()->parent() : nullptr;
     auto* pivot = centre ? centre->gameObject()->GetComponent<PivotRotation>() : nullptr;
     if (!pivot) {
-        Debug::LogWarning("[" + std::string(who) + "] no PivotRotation under the side's centre facelet");
+        Debug::LogWarning(Tagged(who, "no PivotRotation under the side's centre facelet"));
         return false;
     }
     pivot->StartAutoRotate(side, angle);
@@ -47,7 +47,10 @@ bool PlayNamedMove(std::string_view move, std::string_view who) {
     auto* cubeState = FindObjectOfType<CubeState>();
     const std::optional<NamedMove> m = LookUpMove(move);
     if (!m) {
-        Debug::LogWarning("[" + std::string(who) + "] unknown move '" + std::string(move) + "' turns nothing");
+        std::string what = "unknown move '";
+        what += move;
+        what += "' turns nothing";
+        Debug::LogWarning(Tagged(who, what));
         return false;
     }
     if (!cubeState) return false;

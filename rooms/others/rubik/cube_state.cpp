@@ -74,12 +74,24 @@ void CubeState::PutDown(const FaceletList& littleCubes, Transform* pivot) {
             if (Transform* piece = pieceOf(littleCubes[i]); piece && piece != pivot) piece->SetParent(pivot, true);
 }
 
+std::string Tagged(std::string_view who, std::string_view what) {
+    std::string s = "[";
+    s += who;
+    s += "] ";
+    s += what;
+    return s;
+}
+
 bool CubeState::CanTurn(const FaceletList& side, std::string_view who, std::string_view sideName) {
     int present = 0;
     for (const auto& f : side) present += f.get() ? 1 : 0;
     if (side.size() == 9 && present == 9) return true;
-    Debug::LogWarning("[" + std::string(who) + "] cannot turn " + std::string(sideName) + ": its reading holds " +
-                      std::to_string(present) + " facelets, not 9");
+    std::string what = "cannot turn ";
+    what += sideName;
+    what += ": its reading holds ";
+    what += std::to_string(present);
+    what += " facelets, not 9";
+    Debug::LogWarning(Tagged(who, what));
     return false;
 }
 

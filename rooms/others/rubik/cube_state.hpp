@@ -24,6 +24,9 @@ inline constexpr std::array<CubeSide, 6> kReadOrder{CubeSide::Up,    CubeSide::D
 // "Up", "Down", ...: the names of the face markers and of the top face.
 const char* CubeSideName(CubeSide s);
 
+// "[who] what": a log line of the room's components.
+std::string Tagged(std::string_view who, std::string_view what);
+
 // The facelet layer (8) and its mask, the only layer the face rays and the face picker hit.
 inline constexpr int kFaceletLayer = 8;
 inline constexpr int kFaceletLayerMask = 1 << kFaceletLayer;

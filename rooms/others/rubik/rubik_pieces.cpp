@@ -57,7 +57,9 @@ std::string FaceWord(Face face) {
 
 std::string FaceletName(int index) {
     const engine::cube::FaceletPlace place = engine::cube::faceletPlace(index);
-    return std::string(1, engine::cube::faceLetter(place.face)) + std::to_string(place.row * 3 + place.column + 1);
+    std::string name(1, engine::cube::faceLetter(place.face));
+    name += std::to_string(place.row * 3 + place.column + 1);
+    return name;
 }
 
 }  // namespace museum::rubik

@@ -3,9 +3,13 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/tags.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
@@ -30,6 +34,7 @@ namespace {
 constexpr float kBodySize = 0.97f;                       // a piece's black body
 constexpr float kStickerSize = 0.86f, kStickerThickness = 0.02f;
 constexpr float kAnchorDistance = 3;                     // ray anchors from the cube's middle
+constexpr float kMarkerDistance = 2, kMarkerRadius = 0.15f;   // face markers, outside the cube
 constexpr Color kRubikBackground{0.05f, 0.06f, 0.09f, 1};
 constexpr float kRigEyeHeight = 1.36144f;                // the rig's camera above its feet
 
@@ -162,6 +167,33 @@ RubikCubeParts BuildRubikCube() {
     GameObject* empty = GameObject::Create("EmptyGO", parts.manager->transform());
     empty->SetActive(false);
     parts.reader->emptyGO = empty;
+
+    // The face markers turn with the cube; only the top one reaches the sphere over it.
+    Tags::Add(kRubikRayTag);
+    for (Face face : {Face::U, Face::D, Face::L, Face::R, Face::F, Face::B}) {
+        GameObject* marker = GameObject::Create(rubik::FaceWord(face), core);
+        marker->transform()->setLocalPosition(rubik::FaceOutward(face) * kMarkerDistance);
+        GameObject* ray = GameObject::Create(kRubikRayTag, marker->transform());
+        ray->setTag(kRubikRayTag);
+        ray->setLayer(LayerMask::IgnoreRaycast);
+        ray->AddComponent<SphereCollider>()->setRadius(kMarkerRadius);
+    }
+    GameObject* sphere = GameObject::Create("RubikSphere");
+    sphere->setLayer(LayerMask::IgnoreRaycast);
+    sphere->transform()->setPosition(kRubikSphereCentre);
+    auto* trigger = sphere->AddComponent<SphereCollider>();
+    trigger->setRadius(kRubikSphereRadius);
+    trigger->setIsTrigger(true);
+    sphere->AddComponent<RubikSphereCollider>();
+    // A kinematic body makes the sphere a mover, so that the marker already touching it when
+    // the room loads is reported too: after a reset the top face is named afresh.
+    auto* body = sphere->AddComponent<Rigidbody>();
+    body->setIsKinematic(true);
+    body->setUseGravity(false);
+
+    parts.texts = parts.manager->AddComponent<CreateRubikTexts>();
+    parts.texts->theCube = parts.cube;
+    parts.solver = parts.manager->AddComponent<SolveTwoPhase>();
     return parts;
 }
 
@@ -200,6 +232,35 @@ void room(const Vector3& feet) {
     f->intensity = 0.35f;
 }
 
+std::shared_ptr<AudioClip> clip(const std::string& path) {
+    auto c = AudioClip::LoadResource(path);
+    if (!c) Debug::LogWarning("[GameManagerRubik] Missing clip " + path + ".");
+    return c;
+}
+
+// Twelve looping tones, one per pitch class, silent until their note is on top; and the
+// source of the interface sounds.
+void placeSounds(GameManagerRubik& manager) {
+    GameObject* tones = GameObject::Create("FaceTones");
+    for (int k = 0; k < 12; ++k) {
+        std::string nn = k < 10 ? "0" : "";
+        nn += std::to_string(k);
+        auto* source = GameObject::Create("FaceUpAs " + nn, tones->transform())->AddComponent<AudioSource>();
+        source->clip = clip("Audio/Shepard/Shepard_" + nn);
+        source->loop = true;
+        source->playOnAwake = true;   // plays whenever the manager enables it
+        source->volume = 0;
+        source->setEnabled(false);
+        manager.FaceUpAs.emplace_back(source);
+    }
+    auto* gui = GameObject::Create("GuiSounds")->AddComponent<AudioSource>();
+    gui->playOnAwake = false;
+    manager.asGui = gui;
+    manager.acSClick = clip("Audio/Clicks/Click");
+    manager.acError = clip("Audio/Clicks/Error");
+    manager.acFill = clip("Audio/Clicks/Fill");
+}
+
 }  // namespace
 
 void BuildRubikScene(Scene&) {
@@ -225,7 +286,11 @@ void BuildRubikScene(Scene&) {
         loco->mousePitchAngle = pitch;
     }
     RoomMenu menu = BuildRoomMenu();
-    BuildRubikPanel(menu, *parts.map);
+
+    auto* manager = GameObject::Create("GameManagerRubik")->AddComponent<GameManagerRubik>();
+    manager->cubeTarget = parts.target;
+    placeSounds(*manager);
+    BuildRubikPanel(menu, {parts.map, manager, parts.automate, parts.solver});
 }
 
 }  // namespace museum
