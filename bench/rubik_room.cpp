@@ -18,10 +18,9 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
-#include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/draw_list.hpp"
 #include "engine/render/render_system.hpp"
+#include "bench/room_frame.hpp"
 #include "rooms/others/rubik/rubik_scene.hpp"
 
 using namespace engine;
@@ -52,16 +51,31 @@ World& world() {
     return *w;
 }
 
-// Keeps sides turning, and every 90 frames the whole cube a quarter on.
-void KeepTurning() {
-    if (Automate::moveList.empty()) Automate::moveList = {"R", "R'", "U2", "F'", "F"};
-    static int frame = 0;
-    if (++frame % 90 == 0)
-        if (auto* m = FindObjectOfType<GameManagerRubik>()) m->RotateBigCubeClick(frame % 180 ? "X+" : "Z-");
+// Keeps sides turning, and every 90 frames the whole cube a quarter on, while enabled.
+class KeepTurning : public Component {
+public:
+    void Update() override {
+        if (Automate::moveList.empty()) Automate::moveList = {"R", "R'", "U2", "F'", "F"};
+        if (++frame_ % 90 == 0)
+            if (auto* m = FindObjectOfType<GameManagerRubik>()) m->RotateBigCubeClick(frame_ % 180 ? "X+" : "Z-");
+    }
+
+private:
+    int frame_ = 0;
+};
+
+KeepTurning* turning() {
+    static Ref<KeepTurning> k;
+    if (!k) {
+        k = GameObject::Create("KeepTurning")->AddComponent<KeepTurning>();
+        k->setEnabled(false);
+    }
+    return k.get();
 }
 
 void BM_ReadingTheCube(benchmark::State& state) {
     World& w = world();
+    turning()->setEnabled(false);
     ReadCube* reader = FindObjectOfType<ReadCube>();
     CubeState* cube = FindObjectOfType<CubeState>();
     w.loop.runUntil([] { return !CubeState::Busy() && Automate::moveList.empty(); });
@@ -75,6 +89,7 @@ BENCHMARK(BM_ReadingTheCube)->Unit(benchmark::kMicrosecond);
 
 void BM_ANamedMoveUntilSettled(benchmark::State& state) {
     World& w = world();
+    turning()->setEnabled(false);
     w.loop.runUntil([] { return !CubeState::Busy() && Automate::moveList.empty(); });
     w.camera->setEnabled(false);
     long frames = 0, moves = 0;
@@ -104,39 +119,17 @@ BENCHMARK(BM_TonesAndReadouts)->Unit(benchmark::kMicrosecond);
 
 void BM_TurningRoomFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
-    Camera* cam = w.camera;
-    render::ViewInfo view;
+    turning()->setEnabled(true);
     long items = 0;
-    for (auto _ : state) {
-        KeepTurning();
-        cam->setEnabled(false);
-        w.loop.step();
-        cam->setEnabled(true);
-        view.position = cam->transform()->position();
-        view.view = cam->worldToCameraMatrix();
-        view.proj = cam->projectionMatrix();
-        render::DrawSink sink;
-        sink.view = &view;
-        RenderSystem::GatherRenderers(cam->cullingMask, sink, Time::frameCount());
-        items = static_cast<long>(sink.items.size());
-        benchmark::DoNotOptimize(sink.items.data());
-    }
+    for (auto _ : state) items = roombench::SimulateAndSubmit(w.loop, w.camera);
     state.counters["draw_items"] = static_cast<double>(items);
 }
 BENCHMARK(BM_TurningRoomFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);
 
 void BM_TurningRoomOffscreen1280x720(benchmark::State& state) {
     World& w = world();
-    long frames = 0;
-    for (auto _ : state) {
-        KeepTurning();
-        w.loop.step();
-        w.render->finishGpu();
-        ++frames;
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = w.render->stats().drawCalls;
-    state.counters["triangles"] = w.render->stats().triangles;
+    turning()->setEnabled(true);
+    roombench::OffscreenFrames(state, w.loop, w.render);
 }
 BENCHMARK(BM_TurningRoomOffscreen1280x720)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 

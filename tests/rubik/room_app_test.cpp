@@ -1,14 +1,17 @@
 // The room as a visitor meets it: from the hub through its door, the front side turned by a
 // mouse drag, the map tab opened and the whole cube turned by its button so that the back comes
-// on top; what the log says and what the picture shows.
+// on top; what the log says, what the picture shows and what the recorded sound holds.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
+#include <cmath>
 
+#include "engine/audio/audio_clip.hpp"
 #include "engine/render/texture.hpp"
 #include "rubik_fixture.hpp"
 #include "support/run_zelm.hpp"
@@ -36,6 +39,29 @@ struct Sample {
     engine::Color colour;
     const char* what;
 };
+
+// The share of a stretch of sound (seconds `from` to `to`) that lies in the given pitch
+// classes: the power at each class's notes from C3 to B6 (Goertzel), over both channels.
+double Share(const std::vector<float>& stereo, int rate, double from, double to, const std::set<int>& classes) {
+    const auto a = static_cast<std::size_t>(from * rate), b = std::min(stereo.size() / 2, static_cast<std::size_t>(to * rate));
+    double in = 0, all = 0;
+    for (int pc = 0; pc < 12; ++pc)
+        for (int octave = 3; octave <= 6; ++octave) {
+            const double k = 2 * std::cos(2 * M_PI * 440.0 * std::pow(2.0, (pc - 9) / 12.0 + (octave - 4)) / rate);
+            for (int ch = 0; ch < 2; ++ch) {
+                double s1 = 0, s2 = 0;
+                for (std::size_t i = a; i < b; ++i) {
+                    const double s0 = stereo[2 * i + ch] + k * s1 - s2;
+                    s2 = s1;
+                    s1 = s0;
+                }
+                const double p = s1 * s1 + s2 * s2 - k * s1 * s2;
+                all += p;
+                if (classes.count(pc)) in += p;
+            }
+        }
+    return all > 0 ? in / all : 0;
+}
 
 bool Near(const engine::Color32& c, const engine::Color& want) {
     auto close = [](unsigned char a, float b) { return std::abs(a / 255.0f - b) < 0.12f; };
@@ -78,9 +104,11 @@ TEST(RubikRoomApp, FromTheHubIntoTheRoomTheFrontTurnedByAMouseDragTheMapShownAnd
 
     const char* keep = std::getenv("ZELM_KEEP_RENDERS");
     const fs::path png = (keep && *keep ? fs::path(".") : dir) / "rubik-room-back-on-top.png";
+    const fs::path wav = dir / "room.wav";
     const testsupport::ZelmRun r = testsupport::RunZelm("--headless --seed 5 --frames 960 --data " +
                                                         (dir / "data").string() + " --input-script " +
-                                                        (dir / "script.txt").string() + " --screenshot " + png.string());
+                                                        (dir / "script.txt").string() + " --screenshot " + png.string() +
+                                                        " --record-audio " + wav.string());
     const std::string& out = r.output;
     ASSERT_EQ(r.code, 0) << out;
     const std::vector<std::string> inOrder = {
@@ -100,6 +128,18 @@ TEST(RubikRoomApp, FromTheHubIntoTheRoomTheFrontTurnedByAMouseDragTheMapShownAnd
         from = found + line.size();
     }
     EXPECT_EQ(out.find("[SelectFace] drag", from), std::string::npos) << "the tab's click reached the cube";
+
+    // The sound: after F the top sounds A, D, E and F (its own six, and the left's front column
+    // come up); with the back on top, E, G, E flat and F sharp.
+    const auto sound = engine::AudioClip::LoadFromFile(wav.string());
+    ASSERT_TRUE(sound) << out;
+    std::vector<float> heard(static_cast<std::size_t>(sound->samples()) * sound->channels());
+    sound->GetData(heard.data(), heard.size(), 0);
+    ASSERT_EQ(sound->channels(), 2);
+    EXPECT_GT(Share(heard, sound->frequency(), 11.4, 11.8, {2, 4, 5, 9}), 0.9);
+    EXPECT_GT(Share(heard, sound->frequency(), 15.0, 15.9, {3, 4, 6, 7}), 0.9);
+    EXPECT_LT(Share(heard, sound->frequency(), 11.4, 11.8, {3, 6, 7}), 0.05);
+    EXPECT_LT(Share(heard, sound->frequency(), 15.0, 15.9, {2, 5, 9}), 0.05);
 
     if (r.has("no off-screen OpenGL") || !fs::exists(png)) GTEST_SKIP() << "no off-screen drawing";
     const engine::Bitmap b = engine::Bitmap::LoadFile(png.string());
