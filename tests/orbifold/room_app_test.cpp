@@ -111,12 +111,8 @@ TEST(OrbifoldRoomApp, FromTheHubIntoTheRoomChordModeAutopilotRingAndHome) {
         "Escape pressed - returning to main menu",
         "sceneLoaded:0Main",
     };
-    std::size_t at = 0;
-    for (const auto& line : inOrder) {
-        const std::size_t found = out.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << line << "\n" << out;
-        at = found + line.size();
-    }
+    std::string missing;
+    ASSERT_NE(testsupport::FindInOrder(out, inOrder, missing), std::string::npos) << "missing: " << missing << "\n" << out;
 
     // Every move of the autopilot lands on a dominant or minor seventh.
     const std::regex move(R"(\[Autopilot\] CHORD seq=\d+ id=\d+ notes=\[([0-9,]+)\])");

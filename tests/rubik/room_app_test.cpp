@@ -121,12 +121,9 @@ TEST(RubikRoomApp, FromTheHubIntoTheRoomTheFrontTurnedByAMouseDragTheMapShownAnd
         "EXECUTING CLICK ON: Cube X+",
         "[RubikSphereCollider] top face: Back",
     };
-    std::size_t from = 0;
-    for (const auto& line : inOrder) {
-        const std::size_t found = out.find(line, from);
-        ASSERT_NE(found, std::string::npos) << "missing after position " << from << ": " << line << "\n" << out;
-        from = found + line.size();
-    }
+    std::string missing;
+    const std::size_t from = testsupport::FindInOrder(out, inOrder, missing);
+    ASSERT_NE(from, std::string::npos) << "missing: " << missing << "\n" << out;
     EXPECT_EQ(out.find("[SelectFace] drag", from), std::string::npos) << "the tab's click reached the cube";
 
     // The sound: after F the top sounds A, D, E and F (its own six, and the left's front column
