@@ -47,6 +47,7 @@ void PivotRotation::Start() {
 }
 
 void PivotRotation::Rotate(const FaceletList& side) {
+    if (!cubeState) Start();
     activeSide = side;
     activeSideName = cubeState ? cubeState->sideOf(side) : std::nullopt;
     mouseRef = mousePosition();
@@ -56,6 +57,7 @@ void PivotRotation::Rotate(const FaceletList& side) {
 }
 
 void PivotRotation::StartAutoRotate(const FaceletList& side, float angle) {
+    if (!cubeState) Start();
     if (cubeState) cubeState->PickUp(side);
     localForward = -transform()->localPosition();
     targetQuaternion = AngleAxis(angle, localForward) * transform()->localRotation();
