@@ -341,6 +341,9 @@ struct GLRenderer::Impl {
     std::unordered_map<std::uint64_t, Seen> shapes;
     Target screen;
     GLuint white = 0;
+    // The ends of the last two off-screen frames (see endFrame).
+    GLsync frameFences[2] = {nullptr, nullptr};
+    int fenceAt = 0;
     int frame = 0;
     FrameStats stats;
 
@@ -1035,6 +1038,8 @@ GLRenderer::~GLRenderer() {
     }
     for (auto* p : {&d.unlit, &d.lit, &d.sky})
         if (p->id) glDeleteProgram(p->id);
+    for (GLsync& f : d.frameFences)
+        if (f) glDeleteSync(f);
 }
 
 bool GLRenderer::init(std::string& error) {
@@ -1153,6 +1158,19 @@ void GLRenderer::present(Vector2Int drawable) {
 }
 
 void GLRenderer::finish() { glFinish(); }
+
+void GLRenderer::endFrame() {
+    auto& d = *d_;
+    GLsync& older = d.frameFences[d.fenceAt];
+    if (older) {
+        // One second at most: a driver that lost the fence must not hold the loop for good.
+        glClientWaitSync(older, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ULL);
+        glDeleteSync(older);
+    }
+    older = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    d.fenceAt = (d.fenceAt + 1) % 2;
+}
 
 Bitmap GLRenderer::readScreen() { return d_->read(d_->screen, true); }
 

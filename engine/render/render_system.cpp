@@ -234,7 +234,11 @@ void RenderSystem::onAfterLateUpdate() {
     if (gl_ && window_) {
         gl_->present(context_->drawableSize());
         context_->swap();
+    } else if (gl_ && drewThisFrame_) {
+        // No swap ends an off-screen frame: without this, queued frames pile up in the driver.
+        gl_->endFrame();
     }
+    drewThisFrame_ = false;
 }
 
 void RenderSystem::onShutdown() {
