@@ -116,6 +116,42 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
     return o;
 }
 
+void InstallAppSystems(bool headless, bool forceVR) {
+    using namespace engine;
+    Engine& eng = Engine::instance();
+    // The log keeper listens, and the settings are in force, from before the first scene,
+    // whichever scene that is.
+    eng.addStartupHook(StartupHook::BeforeFirstScene, [] {
+        Debug::SetStackTraces(true);
+        // What interrupted writes left is cleared first; a folder that cannot be written is
+        // said once, when the log keeper listens, instead of at every file.
+        const std::string dataFolder = Paths::persistentDataPath();
+        std::optional<std::string> unwritable = DataFolder::Prepare(dataFolder);
+        GameObject::Create("Logger")->AddComponent<Logger>();
+        if (unwritable)
+            Debug::LogWarning("Cannot write to " + dataFolder + ": " + *unwritable + "; settings and logs are not kept");
+        // Its mixer is in place for the first scene's load, which applies every setting.
+        auto* store = GameObject::Create("ZELMSettings")->AddComponent<ZELMSettings>();
+        store->_mixer = AudioMixer::Main();
+    });
+    InputDevices::Install();
+    ui::Install();
+    ui::DevOverlay::SetBackend(ui::CreateImGuiBackend());
+    // Panels take their pointer events from the laser module in every scene.
+    InstallLaserInput();
+    // The headset runtime: OpenXR, brought up by the hub's XR start-up. Each attempt holds
+    // the frame for at most 50 ms; a runtime that takes longer answers to a later attempt.
+    SetHubForcesVR(forceVR);
+    auto xrManager = std::make_unique<xr::LoaderManager>();
+    xrManager->AddLoader(std::make_unique<xr::OpenXRLoader>(std::chrono::milliseconds(50)));
+    xr::GeneralSettings::SetManager(std::move(xrManager));
+    // Sound: the sound card in a window run (the null device in real time when there is
+    // none); a headless run mixes on the null device by the frame step, so that a
+    // seeded run repeats sample for sample.
+    AudioSystem::Install(headless ? AudioOutput::NullStepped : AudioOutput::Device);
+    EnsurePhysics();
+}
+
 int RunApplication(const AppOptions& opt) {
     using namespace engine;
     Install();
@@ -146,56 +182,29 @@ int RunApplication(const AppOptions& opt) {
 
     Engine& eng = Engine::instance();
     eng.setDeterministicClock(headless);
-    // The log keeper listens, and the settings are in force, from before the first scene,
-    // whichever scene that is.
-    eng.addStartupHook(StartupHook::BeforeFirstScene, [] {
-        Debug::SetStackTraces(true);
-        // What interrupted writes left is cleared first; a folder that cannot be written is
-        // said once, when the log keeper listens, instead of at every file.
-        const std::string dataFolder = Paths::persistentDataPath();
-        std::optional<std::string> unwritable = DataFolder::Prepare(dataFolder);
-        GameObject::Create("Logger")->AddComponent<Logger>();
-        if (unwritable)
-            Debug::LogWarning("Cannot write to " + dataFolder + ": " + *unwritable + "; settings and logs are not kept");
-        // Its mixer is in place for the first scene's load, which applies every setting.
-        auto* store = GameObject::Create("ZELMSettings")->AddComponent<ZELMSettings>();
-        store->_mixer = AudioMixer::Main();
-    });
-    InputDevices::Install();
-    ui::Install();
-    ui::DevOverlay::SetBackend(ui::CreateImGuiBackend());
-    // Panels take their pointer events from the laser module in every scene.
-    InstallLaserInput();
-    // The headset runtime: OpenXR, brought up by the hub's XR start-up. Each attempt holds
-    // the frame for at most 50 ms; a runtime that takes longer answers to a later attempt.
-    SetHubForcesVR(opt.vr);
-    auto xrManager = std::make_unique<xr::LoaderManager>();
-    xrManager->AddLoader(std::make_unique<xr::OpenXRLoader>(std::chrono::milliseconds(50)));
-    xr::GeneralSettings::SetManager(std::move(xrManager));
     platform::WindowSystem* window = nullptr;
+    std::unique_ptr<platform::WindowSystem> windowSystem;
     if (!headless) {
-        auto w = std::make_unique<platform::WindowSystem>(platform::WindowOptions{"ZELM", 1280, 720, opt.fullscreen});
-        if (w->open()) {
-            window = w.get();
-            eng.addSystem(std::move(w));
-            eng.addSystem(std::make_unique<SdlInputBackend>(*window));
+        windowSystem = std::make_unique<platform::WindowSystem>(platform::WindowOptions{"ZELM", 1280, 720, opt.fullscreen});
+        if (windowSystem->open()) {
+            window = windowSystem.get();
+            eng.addSystem(std::move(windowSystem));
         } else {
             Debug::Log("[zelm] The window could not open: running headless.");
+            windowSystem.reset();
             headless = true;
             Application::setHeadless(true);
             eng.setDeterministicClock(true);
         }
     }
-    (void)window;
+    InstallAppSystems(headless, opt.vr);
+    if (window) eng.addSystem(std::make_unique<SdlInputBackend>(*window));
     if (script) {
         Debug::Log("[zelm] Replaying " + std::to_string(script->entries.size()) + " input events from " +
                    opt.inputScript);
         eng.addSystem(std::make_unique<InputScriptPlayer>(std::move(*script)));
     }
-    // Sound: the sound card in a window run (the null device in real time when there is
-    // none); a headless run mixes on the null device by the frame step, so that a
-    // seeded run repeats sample for sample.
-    AudioSystem::Install(headless ? AudioOutput::NullStepped : AudioOutput::Device);
+    // The recording of the sound, when asked for (after the audio system, by its order).
     AudioRecorder* recorder = nullptr;
     if (!opt.recordAudio.empty()) {
         std::string error;
@@ -209,7 +218,6 @@ int RunApplication(const AppOptions& opt) {
         recorder = r.get();
         eng.addSystem(std::move(r));
     }
-    EnsurePhysics();
 
     // Drawing: in the window; off-screen through EGL when a headless run is asked for a
     // screenshot; otherwise the null renderer, which draws nothing.

@@ -25,6 +25,12 @@ struct AppOptions {
 AppOptions ParseOptions(const std::vector<std::string>& args);
 std::string UsageText();
 
+// Every system of the engine that a run has, but the window, its input and the drawing:
+// input devices, the interface and the laser's input, the headset runtime, sound (the
+// stepped null device when headless) and physics, and the log keeper and the settings
+// from the first scene on. Room benchmarks install the same.
+void InstallAppSystems(bool headless, bool forceVR = false);
+
 // Runs the museum; returns the process exit code.
 int RunApplication(const AppOptions& options);
 

@@ -1,14 +1,12 @@
 // A frame of the finished Orbifold room ("1Orbifold" with its panel and menu) while it is
 // busy: the view turning (the ring layout turning about its vertical axis, or the cube
 // rotating by itself in the x-w and y-w planes), the autopilot moving twice a bar, and the
-// chord-type filter on (dominant and minor sevenths, chord mode), drawn off-screen at
-// 1280x720:
-// - simulation and draw submission: the loop's step with the camera off, then the gathering
-//   of every renderer for the main camera, as the drawing pass does it;
+// chord-type filter on (dominant and minor sevenths, chord mode), with every system of the
+// app (see room_world.hpp), drawn off-screen at 1280x720:
+// - simulation and draw submission: the frame's step with the cameras off, then the
+//   gathering for the main camera as its pass does it (the interface's items included);
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
-
-#include "bench/room_frame.hpp"
 
 #include <filesystem>
 
@@ -34,25 +32,18 @@ using namespace museum;
 namespace {
 
 struct World {
-    TestLoop loop;
+    bench::RoomWorld& room;
+    TestLoop& loop;
     RenderSystem* render = nullptr;
-    OrbifoldGUI* gui = nullptr;
     Camera* camera = nullptr;
+    OrbifoldGUI* gui = nullptr;
     int ringShown = -1;  // layout the room is in: -1 not set up yet, 0 cube, 1 ring
 };
 
 World& world() {
     static World* w = [] {
-        auto* made = new World();
-        // Settings and logs of the run (the autopilot's rate is saved) go to a folder of its own.
-        Paths::setPersistentDataPath((std::filesystem::temp_directory_path() / "zelm-bench-orbifold-room").string());
-        auto rs = RenderSystem::CreateOffscreen(1280, 720);
-        made->render = rs.get();
-        Engine::instance().addSystem(std::move(rs));
-        museum::Install();
-        made->loop.start(1);
-        made->loop.step(3);
-        made->camera = Camera::main();
+        bench::RoomWorld& room = bench::RoomWorld::Get(1);
+        auto* made = new World{room, room.loop, room.render, Camera::main()};
         made->gui = FindObjectOfType<OrbifoldGUI>(true);
         // Chord mode with two chord types, and the autopilot on.
         OrbifoldGUI& g = *made->gui;

@@ -149,9 +149,13 @@ void RenderSystem::renderCamera(Camera& cam) {
     render::CameraPass pass = passFor(cam, size);
     render::DrawSink sink;
     sink.view = &pass.view;
-    GatherRenderers(pass.cullingMask, sink, Time::frameCount());
-    for (DrawContributor* c : std::vector<DrawContributor*>(contributors())) c->GatherForCamera(cam, sink);
+    GatherCamera(cam, sink, Time::frameCount());
     gl_->renderCamera(pass, sink);
+}
+
+void RenderSystem::GatherCamera(const Camera& cam, render::DrawSink& sink, int frame) {
+    GatherRenderers(cam.cullingMask, sink, frame);
+    for (DrawContributor* c : std::vector<DrawContributor*>(contributors())) c->GatherForCamera(cam, sink);
 }
 
 void RenderSystem::GatherRenderers(int cullingMask, render::DrawSink& sink, int frame) {

@@ -68,6 +68,8 @@ public:
     // The renderers the drawing pass gathers for a camera with this culling mask (those that
     // are live, enabled and not shadow-only), each marked visible in `frame`.
     static void GatherRenderers(int cullingMask, render::DrawSink& sink, int frame);
+    // Everything a camera's pass draws: its renderers, then the contributors' items.
+    static void GatherCamera(const Camera& cam, render::DrawSink& sink, int frame);
     // The screen as last drawn (rows from the top); empty for the null renderer.
     Bitmap captureScreen();
     // Writes the screen at the end of this frame's drawing (after `frames` more frames
