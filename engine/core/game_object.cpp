@@ -28,6 +28,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     if (parent) {
         go->transform_->parent_ = parent;
         parent->children_.push_back(go->transform_);
+        parent->MarkBranchChanged();
+        go->transform_->noteParented();
     } else {
         Internals::addRoot(go, scene);
     }
@@ -60,6 +62,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    transform_->MarkBranchChanged();
     if (world().deferDepth > 0) return;  // creation steps run when the build ends
     propagateActive(was);
 }
