@@ -3,7 +3,7 @@
 // rotating by itself in the x-w and y-w planes), the autopilot moving twice a bar, and the
 // chord-type filter on (dominant and minor sevenths, chord mode), with every system of the
 // app (see room_world.hpp), drawn off-screen at 1280x720:
-// - simulation and draw submission: the frame's step with the cameras off, then the
+// - simulation and draw submission: the frame's step with the drawing off, then the
 //   gathering for the main camera as its pass does it (the interface's items included);
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>

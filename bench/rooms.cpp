@@ -2,7 +2,7 @@
 // room_world.hpp), at rest after loading: the hub (scene 0), the Orbifold room (1) at its
 // default view and with every figure shown (the panel's "Spheres" button), and the
 // theater (6) playing its first video.
-// - simulation and draw submission: the frame's step with the cameras off, then the
+// - simulation and draw submission: the frame's step with the drawing off, then the
 //   gathering for the main camera as its pass does it (the interface's items included);
 // - whole off-screen frames at 1280x720, GPU finished ("fps").
 #include <benchmark/benchmark.h>

@@ -20,7 +20,10 @@ namespace engine::render {
 
 namespace {
 
-constexpr int kMaxLights = 10;
+// Lights of a frame (directional ones first, then the nearest to the camera), and the
+// most of them that light one item: those that reach it, strongest first.
+constexpr int kMaxLights = 32;
+constexpr int kLightsPerItem = 4;
 // Meshes up to this many vertices are merged with others of their material into one buffer.
 constexpr int kMergeVertexLimit = 2048;
 
@@ -37,6 +40,7 @@ layout(location=8) in vec4 iTint;
 layout(location=9) in vec3 iN0;
 layout(location=10) in vec3 iN1;
 layout(location=11) in vec3 iN2;
+layout(location=12) in vec4 aLights;
 uniform mat4 uViewProj;
 uniform vec4 uMainST;
 uniform int uLit;
@@ -44,7 +48,9 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUV;
+flat out ivec4 vLights;
 void main() {
+    vLights = ivec4(aLights + 0.5);
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -78,11 +84,12 @@ void main() {
 )";
 
 const char* kLitFragment = R"(#version 330 core
-#define MAX_LIGHTS 10
+#define MAX_LIGHTS 32
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUV;
+flat in ivec4 vLights;
 uniform sampler2D uMainTex;
 uniform int uLightCount;
 uniform vec4 uLightPos[MAX_LIGHTS];
@@ -104,7 +111,9 @@ void main() {
     vec3 diff = vec3(0.0);
     vec3 spec = vec3(0.0);
     float shininess = exp2(10.0 * uGloss + 1.0);
-    for (int i = 0; i < uLightCount; ++i) {
+    for (int k = 0; k < 4; ++k) {
+        int i = vLights[k];
+        if (i >= uLightCount) continue;
         vec3 L;
         float att = 1.0;
         if (uLightPos[i].w == 0.0) {
@@ -171,15 +180,17 @@ struct Vtx {
     float n[3];
     std::uint8_t c[4];
     float uv[2];
+    std::uint8_t lights[4];  // merged meshes: the item's lights (255 none)
 };
-static_assert(sizeof(Vtx) == 36);
+static_assert(sizeof(Vtx) == 40);
 
 struct Inst {
     float m[16];
     float tint[4];
     float n[9];  // normal matrix (inverse transpose of the model's 3x3)
+    float lights[4];
 };
-static_assert(sizeof(Inst) == 116);
+static_assert(sizeof(Inst) == 132);
 
 std::uint8_t to8(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -246,8 +257,9 @@ std::uint64_t floatBits(float f) {
     return u;
 }
 
-// Vertex layout of a VAO: the mesh buffer at 0..3, the instance buffer at 4..8.
-void setupVertexAttribs() {
+// Vertex layout of a VAO: the mesh buffer at 0..3, the instance buffer at 4..11, and the
+// lights at 12: per instance for a mesh's own buffer, per vertex in merged buffers.
+void setupVertexAttribs(bool lightsPerVertex) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(offsetof(Vtx, p)));
     glEnableVertexAttribArray(1);
@@ -260,9 +272,16 @@ void setupVertexAttribs() {
         glEnableVertexAttribArray(k);
         glVertexAttribDivisor(k, 1);
     }
+    glEnableVertexAttribArray(12);
+    if (lightsPerVertex) {
+        glVertexAttribDivisor(12, 0);
+        glVertexAttribPointer(12, 4, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(offsetof(Vtx, lights)));
+    } else {
+        glVertexAttribDivisor(12, 1);
+    }
 }
 
-void pointInstances(GLuint instanceBuffer, std::size_t first) {
+void pointInstances(GLuint instanceBuffer, std::size_t first, bool lightsPerInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (int k = 0; k < 5; ++k)
         glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Inst),
@@ -270,6 +289,9 @@ void pointInstances(GLuint instanceBuffer, std::size_t first) {
     for (int k = 0; k < 3; ++k)
         glVertexAttribPointer(9 + k, 3, GL_FLOAT, GL_FALSE, sizeof(Inst),
                               reinterpret_cast<void*>(first * sizeof(Inst) + offsetof(Inst, n) + k * 12));
+    if (lightsPerInstance)
+        glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, sizeof(Inst),
+                              reinterpret_cast<void*>(first * sizeof(Inst) + offsetof(Inst, lights)));
 }
 
 }  // namespace
@@ -359,14 +381,14 @@ struct GLRenderer::Impl {
             glGenBuffers(1, &g.ibo);
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            setupVertexAttribs();
+            setupVertexAttribs(false);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
             glBindVertexArray(0);
         }
         g.version = m.version();
         const int n = m.vertexCount();
         std::vector<Vtx> v(static_cast<std::size_t>(n));
-        fillVertices(m, Matrix4x4(1.0f), Color::white(), false, v.data());
+        fillVertices(m, Matrix4x4(1.0f), Color::white(), false, v.data(), kNoLights);
         g.idx32 = n > 65535 || m.indexFormat() == IndexFormat::UInt32;
         std::vector<std::uint8_t> idx;
         g.subs.clear();
@@ -402,8 +424,11 @@ struct GLRenderer::Impl {
         return &g;
     }
 
+    static constexpr std::uint8_t kNoLights[4] = {255, 255, 255, 255};
+
     // Vertices of a mesh, placed by `model` and tinted when merging.
-    static void fillVertices(const Mesh& m, const Matrix4x4& model, const Color& tint, bool transform, Vtx* out) {
+    static void fillVertices(const Mesh& m, const Matrix4x4& model, const Color& tint, bool transform, Vtx* out,
+                             const std::uint8_t* lights) {
         const auto& p = m.vertices();
         const auto& nr = m.normals();
         const auto& c = m.colors();
@@ -428,6 +453,7 @@ struct GLRenderer::Impl {
             o.c[3] = to8(cc.a);
             o.uv[0] = hasUV ? uv[i].x : 0.0f;
             o.uv[1] = hasUV ? uv[i].y : 0.0f;
+            std::memcpy(o.lights, lights, 4);
         }
     }
 
@@ -603,7 +629,7 @@ struct GLRenderer::Impl {
     std::vector<Cmd> cmds;
     std::size_t firstTransparent = 0;  // commands before it are opaque
 
-    void pushInstance(const Matrix4x4& m, const Color& tint) {
+    void pushInstance(const Matrix4x4& m, const Color& tint, const std::uint8_t* lights) {
         Inst in;
         std::memcpy(in.m, &m[0][0], sizeof in.m);
         in.tint[0] = tint.r;
@@ -612,12 +638,14 @@ struct GLRenderer::Impl {
         in.tint[3] = tint.a;
         glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
         std::memcpy(in.n, &nm[0][0], sizeof in.n);
+        for (int k = 0; k < 4; ++k) in.lights[k] = lights[k];
         insts.push_back(in);
     }
 
     // Small meshes of one material, merged into a single buffer (kept while it stays the same).
     void addMerged(const std::vector<const DrawItem*>& group, bool cacheable) {
         if (group.empty()) return;
+        const bool lit = group[0]->material->shader()->program == ShaderProgram::Lit;
         std::uint64_t sig = 1469598103934665603ULL;
         std::size_t nv = 0, ni = 0;
         for (auto* it : group) {
@@ -627,6 +655,11 @@ struct GLRenderer::Impl {
             const float* m = &it->model[0][0];
             for (int k = 0; k < 16; ++k) hashMix(sig, floatBits(m[k]));
             for (float f : {it->tint.r, it->tint.g, it->tint.b, it->tint.a}) hashMix(sig, floatBits(f));
+            if (lit) {
+                std::uint32_t l;
+                std::memcpy(&l, it->lights, 4);
+                hashMix(sig, l);
+            }
             nv += it->mesh->vertexCount();
             ni += it->mesh->indices(it->submesh).size();
         }
@@ -650,7 +683,7 @@ struct GLRenderer::Impl {
         Cmd c{Cmd::Stream, group[0]->material, group[0]->texture};
         c.instFirst = insts.size();
         c.instCount = 1;
-        pushInstance(Matrix4x4(1.0f), Color::white());
+        pushInstance(Matrix4x4(1.0f), Color::white(), kNoLights);
         c.indexCount = static_cast<int>(ni);
         if (cacheable) {
             hashMix(sig, group[0]->material->batchKey());
@@ -662,7 +695,7 @@ struct GLRenderer::Impl {
                 idx.reserve(ni);
                 std::size_t at = 0;
                 for (auto* it : group) {
-                    fillVertices(*it->mesh, it->model, it->tint, true, v.data() + at);
+                    fillVertices(*it->mesh, it->model, it->tint, true, v.data() + at, it->lights);
                     for (std::uint32_t i : it->mesh->indices(it->submesh)) idx.push_back(static_cast<std::uint32_t>(at) + i);
                     at += it->mesh->vertexCount();
                 }
@@ -672,7 +705,7 @@ struct GLRenderer::Impl {
                 glBindVertexArray(mg.vao);
                 glBindBuffer(GL_ARRAY_BUFFER, mg.vbo);
                 glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vtx)), v.data(), GL_STATIC_DRAW);
-                setupVertexAttribs();
+                setupVertexAttribs(true);
                 glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mg.ibo);
                 glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
                 glBindVertexArray(0);
@@ -689,36 +722,130 @@ struct GLRenderer::Impl {
         streamV.resize(at + nv);
         std::uint32_t local = 0;
         for (auto* it : group) {
-            fillVertices(*it->mesh, it->model, it->tint, true, streamV.data() + at + local);
+            fillVertices(*it->mesh, it->model, it->tint, true, streamV.data() + at + local, it->lights);
             for (std::uint32_t i : it->mesh->indices(it->submesh)) streamI.push_back(local + i);
             local += static_cast<std::uint32_t>(it->mesh->vertexCount());
         }
         cmds.push_back(c);
     }
 
-    void addInstanced(const std::vector<const DrawItem*>& run) {
+    void addInstanced(const DrawItem* const* run, std::size_t count) {
         GpuMesh* g = upload(*run[0]->mesh);
         if (run[0]->submesh >= static_cast<int>(g->subs.size()) || g->subs[run[0]->submesh].count == 0) return;
         Cmd c{Cmd::MeshDraw, run[0]->material, run[0]->texture};
         c.mesh = g;
         c.submesh = run[0]->submesh;
         c.instFirst = insts.size();
-        c.instCount = static_cast<int>(run.size());
-        for (auto* it : run) pushInstance(it->model, it->tint);
+        c.instCount = static_cast<int>(count);
+        for (std::size_t i = 0; i < count; ++i) pushInstance(run[i]->model, run[i]->tint, run[i]->lights);
         cmds.push_back(c);
+    }
+
+    // The lights of the frame, as the shader has them.
+    struct FrameLight {
+        Vector3 pos;        // position, or the direction the light shines in
+        float range = 0;
+        bool directional = false;
+        float strength = 0;  // intensity times the brightest channel
+        Color color;
+    };
+    std::vector<FrameLight> frameLights;
+    int directionalLights = 0;
+
+    void gatherLights(const ViewInfo& view) {
+        frameLights.clear();
+        std::vector<const Light*>& points = scratchLights;
+        points.clear();
+        directionalLights = 0;
+        for (const Light* l : Light::All()) {
+            if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
+            if (l->type == LightType::Directional) {
+                if (static_cast<int>(frameLights.size()) >= kMaxLights) continue;
+                FrameLight f;
+                f.pos = l->transform()->forward();
+                f.directional = true;
+                f.color = l->color * l->intensity;
+                f.strength = l->intensity * std::max({l->color.r, l->color.g, l->color.b});
+                frameLights.push_back(f);
+                ++directionalLights;
+            } else {
+                points.push_back(l);
+            }
+        }
+        std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) {
+            return glm::length(a->transform()->position() - view.position) <
+                   glm::length(b->transform()->position() - view.position);
+        });
+        for (const Light* l : points) {
+            if (static_cast<int>(frameLights.size()) >= kMaxLights) break;
+            FrameLight f;
+            f.pos = l->transform()->position();
+            f.range = l->range;
+            f.color = l->color * l->intensity;
+            f.strength = l->intensity * std::max({l->color.r, l->color.g, l->color.b});
+            frameLights.push_back(f);
+        }
+    }
+    std::vector<const Light*> scratchLights;
+
+    // The lights that reach an item's box (a point light reaches as far as its range),
+    // directional ones first, then the strongest at the box.
+    void chooseLights(DrawItem& it, const Bounds& box) const {
+        int n = 0;
+        for (int i = 0; i < directionalLights && n < kLightsPerItem; ++i) it.lights[n++] = static_cast<std::uint8_t>(i);
+        struct Pick {
+            float score;
+            int index;
+        } picks[kLightsPerItem];
+        int picked = 0;
+        const int room = kLightsPerItem - n;
+        for (int i = directionalLights; i < static_cast<int>(frameLights.size()) && room > 0; ++i) {
+            const FrameLight& l = frameLights[i];
+            Vector3 out = glm::max(glm::abs(l.pos - box.center) - box.extents, Vector3(0));
+            float d2 = glm::dot(out, out);
+            if (d2 >= l.range * l.range) continue;
+            float x2 = d2 / std::max(l.range * l.range, 1e-10f);
+            float fade = 1.0f - x2;
+            Pick p{l.strength * fade * fade / (1.0f + 5.0f * x2), i};
+            if (picked < room) {
+                picks[picked++] = p;
+            } else {
+                int weakest = 0;
+                for (int k = 1; k < picked; ++k)
+                    if (picks[k].score < picks[weakest].score) weakest = k;
+                if (p.score > picks[weakest].score) picks[weakest] = p;
+            }
+        }
+        // In the frame's order, so that the sum runs the same way for every item.
+        std::sort(picks, picks + picked, [](const Pick& a, const Pick& b) { return a.index < b.index; });
+        for (int k = 0; k < picked; ++k) it.lights[n++] = static_cast<std::uint8_t>(picks[k].index);
+        for (; n < kLightsPerItem; ++n) it.lights[n] = 255;
     }
 
     static bool sameBatch(const DrawItem& a, const DrawItem& b) {
         return a.material->batchKey() == b.material->batchKey() && a.texture == b.texture;
     }
 
-    // Opaque and transparent items into commands.
+    // Opaque and transparent items into commands. The lists are kept from pass to pass.
+    std::vector<DrawItem*> opaque, transparent;
+    struct Keyed {
+        int queue;
+        std::uint64_t batch;
+        const Texture* texture;
+        std::uint64_t mesh;
+        int submesh;
+        DrawItem* item;
+    };
+    std::vector<Keyed> keyed;
+    std::vector<const DrawItem*> mergeStatic, mergeDynamic, run;
+
     void build(std::vector<DrawItem>& items, const ViewInfo& view) {
         cmds.clear();
         insts.clear();
         streamV.clear();
         streamI.clear();
-        std::vector<DrawItem*> opaque, transparent;
+        opaque.clear();
+        transparent.clear();
         // The view's six planes (normals inwards), to leave out what lies wholly outside.
         const Matrix4x4 vp = view.proj * view.view;
         Vector4 planes[6];
@@ -751,22 +878,16 @@ struct GLRenderer::Impl {
                 for (auto& lod : it.mesh->lods())
                     if (r < lod.belowPixels && lod.mesh) it.mesh = lod.mesh.get();
             }
-            (it.material->isTransparent() ? transparent : opaque).push_back(&it);
+            const Material::DrawState& ms = it.material->drawState();
+            if (it.material->shader()->program == ShaderProgram::Lit) chooseLights(it, wb);
+            (ms.transparent ? transparent : opaque).push_back(&it);
         }
         // Sort keys read once per item: the comparisons of thousands of items stay cheap.
-        struct Keyed {
-            int queue;
-            std::uint64_t batch;
-            const Texture* texture;
-            std::uint64_t mesh;
-            int submesh;
-            DrawItem* item;
-        };
-        std::vector<Keyed> keyed;
+        keyed.clear();
         keyed.reserve(opaque.size());
         for (DrawItem* it : opaque)
-            keyed.push_back({it->material->renderQueue(), it->material->batchKey(), it->texture, it->mesh->uid(),
-                             it->submesh, it});
+            keyed.push_back({it->material->drawState().renderQueue, it->material->batchKey(), it->texture,
+                             it->mesh->uid(), it->submesh, it});
         std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
             if (a.batch != b.batch) return a.batch < b.batch;
@@ -778,7 +899,7 @@ struct GLRenderer::Impl {
         std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem* a, const DrawItem* b) {
             if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
             if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-            int qa = a->material->renderQueue(), qb = b->material->renderQueue();
+            int qa = a->material->drawState().renderQueue, qb = b->material->drawState().renderQueue;
             if (qa != qb) return qa < qb;
             return a->distance > b->distance;
         });
@@ -788,20 +909,20 @@ struct GLRenderer::Impl {
             while (j < opaque.size() && keyed[j].queue == keyed[i].queue && keyed[j].batch == keyed[i].batch &&
                    keyed[j].texture == keyed[i].texture)
                 ++j;
-            std::vector<const DrawItem*> mergeStatic, mergeDynamic;
+            mergeStatic.clear();
+            mergeDynamic.clear();
             for (std::size_t k = i; k < j;) {
                 std::size_t e = k;
                 while (e < j && opaque[e]->mesh == opaque[k]->mesh && opaque[e]->submesh == opaque[k]->submesh) ++e;
                 const Mesh* m = opaque[k]->mesh;
                 if (e - k >= 2 || m->vertexCount() > kMergeVertexLimit) {
-                    std::vector<const DrawItem*> run(opaque.begin() + k, opaque.begin() + e);
-                    addInstanced(run);
+                    addInstanced(opaque.data() + k, e - k);
                 } else {
                     (m->isDynamic() ? mergeDynamic : mergeStatic).push_back(opaque[k]);
                 }
                 k = e;
             }
-            if (mergeStatic.size() == 1) addInstanced(mergeStatic);
+            if (mergeStatic.size() == 1) addInstanced(mergeStatic.data(), 1);
             else addMerged(mergeStatic, true);
             addMerged(mergeDynamic, false);
             i = j;
@@ -814,9 +935,12 @@ struct GLRenderer::Impl {
                    transparent[j]->mesh->vertexCount() <= kMergeVertexLimit &&
                    transparent[i]->mesh->vertexCount() <= kMergeVertexLimit)
                 ++j;
-            std::vector<const DrawItem*> run(transparent.begin() + i, transparent.begin() + j);
-            if (run.size() == 1) addInstanced(run);
-            else addMerged(run, false);
+            if (j - i == 1) {
+                addInstanced(transparent.data() + i, 1);
+            } else {
+                run.assign(transparent.begin() + i, transparent.begin() + j);
+                addMerged(run, false);
+            }
             i = j;
         }
     }
@@ -829,18 +953,20 @@ struct GLRenderer::Impl {
         int cull = -1;
         GLuint tex = 0;
         const Material* mat = nullptr;
+        std::uint64_t matVersion = 0;
     } st;
 
     void applyMaterial(const Material& m, const Texture* texOverride, const ViewInfo& view) {
         const Shader* sh = m.shader();
+        const Material::DrawState& ms = m.drawState();
         Program& p = sh->program == ShaderProgram::Lit ? lit : unlit;
         if (st.program != p.id) {
             glUseProgram(p.id);
             st.program = p.id;
             st.mat = nullptr;
         }
-        bool transparent = m.isTransparent();
-        GLenum src = glBlend(m.srcBlend()), dst = glBlend(m.dstBlend());
+        bool transparent = ms.transparent;
+        GLenum src = glBlend(ms.src), dst = glBlend(ms.dst);
         if (st.blend != static_cast<int>(transparent) || st.src != src || st.dst != dst) {
             if (transparent) {
                 glEnable(GL_BLEND);
@@ -852,12 +978,12 @@ struct GLRenderer::Impl {
             st.src = src;
             st.dst = dst;
         }
-        int zw = m.zWrite() ? 1 : 0;
+        int zw = ms.zWrite ? 1 : 0;
         if (st.depthWrite != zw) {
             glDepthMask(zw ? GL_TRUE : GL_FALSE);
             st.depthWrite = zw;
         }
-        int cull = static_cast<int>(m.cull());
+        int cull = static_cast<int>(ms.cull);
         if (st.cull != cull) {
             if (cull == 0) glDisable(GL_CULL_FACE);
             else {
@@ -866,50 +992,33 @@ struct GLRenderer::Impl {
             }
             st.cull = cull;
         }
-        const Texture* t = texOverride ? texOverride : m.mainTexture().get();
+        const Texture* t = texOverride ? texOverride : ms.mainTexture;
         GLuint tex = texture(t);
         if (st.tex != tex) {
             glBindTexture(GL_TEXTURE_2D, tex);
             st.tex = tex;
         }
-        if (st.mat == &m) return;
+        if (st.mat == &m && st.matVersion == m.version()) return;
         st.mat = &m;
+        st.matVersion = m.version();
         glUniform4f(p.mainST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
         if (&p == &unlit) {
             bool video = sh->program == ShaderProgram::Video;
             glUniform1i(p.video, video ? 1 : 0);
-            if (video) glUniform3f(p.bcs, m.GetFloat("_Brightness"), m.GetFloat("_Contrast"), m.GetFloat("_Saturation"));
+            if (video) glUniform3f(p.bcs, ms.brightness, ms.contrast, ms.saturation);
         } else {
-            Color e = m.IsKeywordEnabled("_EMISSION") ? m.GetColor("_EmissionColor") : Color::black();
-            glUniform3f(p.emission, e.r, e.g, e.b);
-            float gloss = m.HasProperty("_Smoothness") && m.GetFloat("_Smoothness") != 0.5f ? m.GetFloat("_Smoothness")
-                                                                                              : m.GetFloat("_Glossiness");
-            glUniform1f(p.gloss, std::clamp(gloss, 0.0f, 1.0f));
+            glUniform3f(p.emission, ms.emission.r, ms.emission.g, ms.emission.b);
+            glUniform1f(p.gloss, std::clamp(ms.gloss, 0.0f, 1.0f));
         }
         (void)view;
     }
 
     void setFrameUniforms(const ViewInfo& view, int cullingMask) {
         Matrix4x4 vp = view.proj * view.view;
-        // Lights: directional ones first, then the nearest others.
-        std::vector<const Light*> dirs, points;
-        for (const Light* l : Light::All()) {
-            if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
-            (l->type == LightType::Directional ? dirs : points).push_back(l);
-        }
-        std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) {
-            return glm::length(a->transform()->position() - view.position) <
-                   glm::length(b->transform()->position() - view.position);
-        });
-        dirs.insert(dirs.end(), points.begin(), points.end());
-        if (dirs.size() > kMaxLights) dirs.resize(kMaxLights);
         std::vector<float> pos, col;
-        for (const Light* l : dirs) {
-            Vector3 v = l->type == LightType::Directional ? l->transform()->forward() : l->transform()->position();
-            float w = l->type == LightType::Directional ? 0.0f : 1.0f;
-            pos.insert(pos.end(), {v.x, v.y, v.z, w});
-            col.insert(col.end(), {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity,
-                                   l->range});
+        for (const FrameLight& l : frameLights) {
+            pos.insert(pos.end(), {l.pos.x, l.pos.y, l.pos.z, l.directional ? 0.0f : 1.0f});
+            col.insert(col.end(), {l.color.r, l.color.g, l.color.b, l.range});
         }
         (void)cullingMask;
         float ai = RenderSettings::ambientIntensity();
@@ -922,10 +1031,10 @@ struct GLRenderer::Impl {
             glUniform1i(p->mainTex, 0);
             glUniform1i(p->lit, p == &lit ? 1 : 0);
         }
-        glUniform1i(lit.lightCount, static_cast<GLint>(dirs.size()));
-        if (!dirs.empty()) {
-            glUniform4fv(lit.lightPos, static_cast<GLsizei>(dirs.size()), pos.data());
-            glUniform4fv(lit.lightColor, static_cast<GLsizei>(dirs.size()), col.data());
+        glUniform1i(lit.lightCount, static_cast<GLint>(frameLights.size()));
+        if (!frameLights.empty()) {
+            glUniform4fv(lit.lightPos, static_cast<GLsizei>(frameLights.size()), pos.data());
+            glUniform4fv(lit.lightColor, static_cast<GLsizei>(frameLights.size()), col.data());
         }
         glUniform3f(lit.ambSky, sky.r * ai, sky.g * ai, sky.b * ai);
         glUniform3f(lit.ambEq, eq.r * ai, eq.g * ai, eq.b * ai);
@@ -954,7 +1063,7 @@ struct GLRenderer::Impl {
             switch (c.kind) {
                 case Cmd::MeshDraw: {
                     glBindVertexArray(c.mesh->vao);
-                    pointInstances(instanceBuffer, c.instFirst);
+                    pointInstances(instanceBuffer, c.instFirst, true);
                     auto& r = c.mesh->subs[c.submesh];
                     glDrawElementsInstanced(GL_TRIANGLES, r.count, c.mesh->idx32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                             reinterpret_cast<void*>(r.offset), c.instCount);
@@ -963,7 +1072,7 @@ struct GLRenderer::Impl {
                 }
                 case Cmd::Stream: {
                     glBindVertexArray(streamVao);
-                    pointInstances(instanceBuffer, c.instFirst);
+                    pointInstances(instanceBuffer, c.instFirst, false);
                     glDrawElementsBaseVertex(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT,
                                              reinterpret_cast<void*>(c.streamIndexOffset * 4), c.streamBaseVertex);
                     stats.triangles += c.indexCount / 3;
@@ -971,7 +1080,7 @@ struct GLRenderer::Impl {
                 }
                 case Cmd::Cached: {
                     glBindVertexArray(c.cached->vao);
-                    pointInstances(instanceBuffer, c.instFirst);
+                    pointInstances(instanceBuffer, c.instFirst, false);
                     glDrawElements(GL_TRIANGLES, c.cached->indexCount, GL_UNSIGNED_INT, nullptr);
                     stats.triangles += c.cached->indexCount / 3;
                     break;
@@ -990,15 +1099,17 @@ struct GLRenderer::Impl {
         const Shader* sh = m.shader();
         int kind = sh->sky == SkyKind::Procedural ? 0 : sh->sky == SkyKind::Panoramic ? 1 : 2;
         glUniform1i(skyKind, kind);
-        Color a = kind == 0 ? m.GetColor("_SkyColor") : kind == 1 ? m.GetColor("_Tint") : m.GetColor("_Color");
-        Color h = m.GetColor("_HorizonColor"), g = m.GetColor("_GroundColor");
+        Color a = kind == 0   ? m.GetColor(PropertyId::SkyColor)
+                  : kind == 1 ? m.GetColor(PropertyId::Tint)
+                              : m.GetColor(PropertyId::Color);
+        Color h = m.GetColor(PropertyId::HorizonColor), g = m.GetColor(PropertyId::GroundColor);
         glUniform4f(skySky, a.r, a.g, a.b, a.a);
         glUniform4f(skyHorizon, h.r, h.g, h.b, h.a);
         glUniform4f(skyGround, g.r, g.g, g.b, g.a);
-        glUniform1f(skyExposure, m.HasProperty("_Exposure") ? m.GetFloat("_Exposure") : 1.0f);
-        glUniform1f(skyRotation, m.GetFloat("_Rotation"));
+        glUniform1f(skyExposure, m.HasProperty(PropertyId::Exposure) ? m.GetFloat(PropertyId::Exposure) : 1.0f);
+        glUniform1f(skyRotation, m.GetFloat(PropertyId::Rotation));
         glUniform1i(skyTex, 0);
-        glBindTexture(GL_TEXTURE_2D, texture(m.mainTexture().get()));
+        glBindTexture(GL_TEXTURE_2D, texture(m.drawState().mainTexture));
         // Drawn after the opaque objects, at the far plane: only uncovered pixels are shaded.
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
@@ -1070,7 +1181,7 @@ bool GLRenderer::init(std::string& error) {
     glGenBuffers(1, &d.streamIbo);
     glBindVertexArray(d.streamVao);
     glBindBuffer(GL_ARRAY_BUFFER, d.streamVbo);
-    setupVertexAttribs();
+    setupVertexAttribs(true);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.streamIbo);
     glBindVertexArray(0);
     glGenTextures(1, &d.white);
@@ -1120,6 +1231,7 @@ void GLRenderer::renderCamera(const CameraPass& pass, DrawSink& sink) {
     } else if (pass.clearFlags == 3) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    d.gatherLights(pass.view);
     d.build(sink.items, pass.view);
     d.stats.items += static_cast<int>(sink.items.size());
     d.setFrameUniforms(pass.view, pass.cullingMask);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/render/draw_list.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/texture.hpp"
 
@@ -80,6 +81,8 @@ public:
     const render::FrameStats& stats() const;
     // Waits until the GPU has finished what was asked of it (benchmarks).
     void finishGpu();
+    // Off: the frame loop draws nothing (benchmarks of frames without their picture).
+    void setDrawing(bool on) { drawing_ = on; }
 
 private:
     RenderSystem() = default;
@@ -95,7 +98,9 @@ private:
     std::vector<Pending> pending_;
     int written_ = 0;
     bool drewThisFrame_ = false;
+    bool drawing_ = true;
     render::FrameStats lastStats_;
+    render::DrawSink sink_;
 };
 
 namespace ScreenCapture {
