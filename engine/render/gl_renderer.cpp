@@ -83,14 +83,10 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+// The lighting of lit surfaces: hemispheric ambient, and the item's own lights (diffuse
+// and a Blinn highlight); point lights fade out to nothing at their range.
+const char* kLighting = R"(
 #define MAX_LIGHTS 32
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUV;
-flat in ivec4 vLights;
-uniform sampler2D uMainTex;
 uniform int uLightCount;
 uniform vec4 uLightPos[MAX_LIGHTS];
 uniform vec4 uLightColor[MAX_LIGHTS];
@@ -100,26 +96,20 @@ uniform vec3 uAmbGround;
 uniform vec3 uEye;
 uniform vec3 uEmission;
 uniform float uGloss;
-out vec4 frag;
-void main() {
-    vec4 albedo = texture(uMainTex, vUV) * vColor;
-    vec3 V = normalize(uEye - vWorld);
-    vec3 N = vNormal;
-    if (dot(N, N) < 1e-12) N = V; else N = normalize(N);
-    if (!gl_FrontFacing) N = -N;
+vec3 shade(vec3 albedo, vec3 world, vec3 N, vec3 V, ivec4 lights) {
     vec3 amb = N.y >= 0.0 ? mix(uAmbEquator, uAmbSky, N.y) : mix(uAmbEquator, uAmbGround, -N.y);
     vec3 diff = vec3(0.0);
     vec3 spec = vec3(0.0);
     float shininess = exp2(10.0 * uGloss + 1.0);
     for (int k = 0; k < 4; ++k) {
-        int i = vLights[k];
+        int i = lights[k];
         if (i >= uLightCount) continue;
         vec3 L;
         float att = 1.0;
         if (uLightPos[i].w == 0.0) {
             L = -uLightPos[i].xyz;
         } else {
-            vec3 d = uLightPos[i].xyz - vWorld;
+            vec3 d = uLightPos[i].xyz - world;
             float dist = length(d);
             L = d / max(dist, 1e-5);
             float x = dist / max(uLightColor[i].a, 1e-5);
@@ -130,7 +120,85 @@ void main() {
         diff += uLightColor[i].rgb * nl * att;
         if (nl > 0.0 && uGloss > 0.0) spec += uLightColor[i].rgb * pow(max(dot(N, normalize(L + V)), 0.0), shininess) * att * uGloss * 0.25;
     }
-    frag = vec4(albedo.rgb * (amb + diff) + spec + uEmission, albedo.a);
+    return albedo * (amb + diff) + spec + uEmission;
+}
+)";
+
+const char* kLitFragmentMain = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUV;
+flat in ivec4 vLights;
+uniform sampler2D uMainTex;
+out vec4 frag;
+void main() {
+    vec4 albedo = texture(uMainTex, vUV) * vColor;
+    vec3 V = normalize(uEye - vWorld);
+    vec3 N = vNormal;
+    if (dot(N, N) < 1e-12) N = V; else N = normalize(N);
+    if (!gl_FrontFacing) N = -N;
+    frag = vec4(shade(albedo.rgb, vWorld, N, V, vLights), albedo.a);
+}
+)";
+
+// Spheres drawn as quads that face the eye, each pixel shaded as the point of the sphere it
+// sees (with that point's depth): a far or small sphere costs two triangles and looks as
+// round as a fine mesh. The quad is as large as the sphere's outline seen from the eye.
+// The quads are made on the CPU into one buffer (so that thousands of them are one draw):
+// per corner its place, the sphere's centre (in the normal), its radius (in the first uv)
+// and the sphere's colour and lights.
+const char* kImpostorVertex = R"(#version 330 core
+layout(location=0) in vec3 aPos;
+layout(location=1) in vec3 aNormal;
+layout(location=2) in vec4 aColor;
+layout(location=3) in vec2 aUV;
+layout(location=12) in vec4 aLights;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+flat out vec3 vCentre;
+flat out float vRadius;
+flat out vec4 vColor;
+flat out ivec4 vLights;
+void main() {
+    vWorld = aPos;
+    vCentre = aNormal;
+    vRadius = aUV.x;
+    vColor = aColor;
+    vLights = ivec4(aLights + 0.5);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kImpostorFragmentMain = R"(
+#ifdef GL_ARB_conservative_depth
+layout(depth_greater) out float gl_FragDepth;
+#endif
+in vec3 vWorld;
+flat in vec3 vCentre;
+flat in float vRadius;
+flat in vec4 vColor;
+flat in ivec4 vLights;
+uniform mat4 uViewProj;
+uniform vec3 uViewForward;
+uniform int uOrtho;
+uniform int uLitMode;
+out vec4 frag;
+void main() {
+    vec3 rd = uOrtho != 0 ? uViewForward : normalize(vWorld - uEye);
+    vec3 ro = uOrtho != 0 ? vWorld - uViewForward * (4.0 * vRadius) : uEye;
+    // The ray's nearest approach to the centre, then back to the surface.
+    float tc = dot(vCentre - ro, rd);
+    vec3 q = ro + rd * tc - vCentre;
+    float h = vRadius * vRadius - dot(q, q);
+    if (h < 0.0) discard;
+    vec3 p = ro + rd * (tc - sqrt(h));
+    vec3 N = (p - vCentre) / vRadius;
+    vec4 clip = uViewProj * vec4(p, 1.0);
+    gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
+    vec3 V = uOrtho != 0 ? -uViewForward : normalize(uEye - p);
+    vec3 rgb = uLitMode != 0 ? shade(vColor.rgb, p, N, V, vLights) : vColor.rgb;
+    frag = vec4(rgb, vColor.a);
 }
 )";
 
@@ -345,7 +413,8 @@ struct GLRenderer::Impl {
         int lastUsed = 0;
     };
 
-    Program unlit, lit, sky;
+    Program unlit, lit, sky, impostor;
+    GLint impViewForward = -1, impOrtho = -1, impLitMode = -1;
     GLint skyInv = -1, skyEye = -1, skyKind = -1, skySky = -1, skyHorizon = -1, skyGround = -1, skyExposure = -1,
           skyRotation = -1, skyTex = -1;
     GLuint skyVao = 0;
@@ -611,7 +680,7 @@ struct GLRenderer::Impl {
     // ---- drawing ----
 
     struct Cmd {
-        enum Kind { MeshDraw, Stream, Cached } kind;
+        enum Kind { MeshDraw, Stream, Cached, Impostor } kind;
         const Material* mat;
         const Texture* tex;
         GpuMesh* mesh = nullptr;
@@ -741,6 +810,62 @@ struct GLRenderer::Impl {
         cmds.push_back(c);
     }
 
+    // Spheres of one mesh and material as impostors: a quad each, facing the eye, in the
+    // frame's streamed buffer.
+    void addImpostors(const DrawItem* const* run, std::size_t count, const ViewInfo& view) {
+        const Bounds& b = run[0]->mesh->bounds();
+        const float radius = std::max({b.extents.x, b.extents.y, b.extents.z});
+        const Vector3 viewUp = Vector3(glm::inverse(view.view) * Vector4(0, 1, 0, 0));
+        Cmd c{Cmd::Impostor, run[0]->material, run[0]->texture};
+        c.instFirst = insts.size();
+        c.instCount = 1;
+        pushInstance(Matrix4x4(1.0f), Color::white(), kNoLights);
+        c.streamBaseVertex = static_cast<int>(streamV.size());
+        c.streamIndexOffset = streamI.size();
+        c.indexCount = static_cast<int>(count * 6);
+        std::uint32_t local = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const DrawItem& it = *run[i];
+            const Matrix4x4& m = it.model;
+            const Vector3 centre = Vector3(m * Vector4(b.center, 1.0f));
+            const float r = radius * std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])),
+                                               glm::length(Vector3(m[2]))});
+            Vector3 toEye = view.orthographic ? -view.forward : view.position - centre;
+            const float d = glm::length(toEye);
+            toEye /= std::max(d, 1e-6f);
+            Vector3 right = glm::cross(viewUp, toEye);
+            if (glm::dot(right, right) < 1e-8f) right = glm::cross(Vector3(1, 0, 0), toEye);
+            right = glm::normalize(right);
+            const Vector3 up = glm::cross(toEye, right);
+            // In the plane that touches the sphere nearest the eye, the sphere's outline seen
+            // from the eye, a little wider: every point of the sphere lies behind the quad, so
+            // that the depth test can reject hidden pixels before they are shaded.
+            const float h = (view.orthographic ? r : d > r ? r * (d - r) / std::sqrt(d * d - r * r) : 0.0f) * 1.02f;
+            const Vector3 front = centre + toEye * r;
+            const Color& tint = it.tint;
+            for (const Vector2 corner : {Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)}) {
+                Vtx v{};
+                const Vector3 p = front + (right * corner.x + up * corner.y) * h;
+                v.p[0] = p.x;
+                v.p[1] = p.y;
+                v.p[2] = p.z;
+                v.n[0] = centre.x;
+                v.n[1] = centre.y;
+                v.n[2] = centre.z;
+                v.c[0] = to8(tint.r);
+                v.c[1] = to8(tint.g);
+                v.c[2] = to8(tint.b);
+                v.c[3] = to8(tint.a);
+                v.uv[0] = r;
+                std::memcpy(v.lights, it.lights, 4);
+                streamV.push_back(v);
+            }
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) streamI.push_back(local + k);
+            local += 4;
+        }
+        cmds.push_back(c);
+    }
+
     // The lights of the frame, as the shader has them.
     struct FrameLight {
         Vector3 pos;        // position, or the direction the light shines in
@@ -832,10 +957,18 @@ struct GLRenderer::Impl {
         int queue;
         std::uint64_t batch;
         const Texture* texture;
+        bool impostor;
         std::uint64_t mesh;
         int submesh;
         DrawItem* item;
     };
+
+    static bool canBeImpostor(const DrawItem& it) {
+        const Material::DrawState& ms = it.material->drawState();
+        const ShaderProgram prog = it.material->shader()->program;
+        return !ms.transparent && !ms.mainTexture && !it.texture && it.mesh->colors().empty() &&
+               (prog == ShaderProgram::Lit || prog == ShaderProgram::Unlit);
+    }
     std::vector<Keyed> keyed;
     std::vector<const DrawItem*> mergeStatic, mergeDynamic, run;
 
@@ -875,8 +1008,13 @@ struct GLRenderer::Impl {
                                         glm::length(Vector3(it.model[2]))});
                 float r = glm::length(it.mesh->bounds().extents) * scale * view.pixelScale /
                           (view.orthographic ? 1.0f : std::max(it.distance, 1e-4f));
-                for (auto& lod : it.mesh->lods())
-                    if (r < lod.belowPixels && lod.mesh) it.mesh = lod.mesh.get();
+                const Mesh* base = it.mesh;
+                for (auto& lod : base->lods()) {
+                    if (r >= lod.belowPixels) continue;
+                    if (lod.sphereImpostor) it.impostor = true;
+                    else if (lod.mesh) it.mesh = lod.mesh.get();
+                }
+                if (it.impostor && !canBeImpostor(it)) it.impostor = false;
             }
             const Material::DrawState& ms = it.material->drawState();
             if (it.material->shader()->program == ShaderProgram::Lit) chooseLights(it, wb);
@@ -887,11 +1025,12 @@ struct GLRenderer::Impl {
         keyed.reserve(opaque.size());
         for (DrawItem* it : opaque)
             keyed.push_back({it->material->drawState().renderQueue, it->material->batchKey(), it->texture,
-                             it->mesh->uid(), it->submesh, it});
+                             it->impostor, it->mesh->uid(), it->submesh, it});
         std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
             if (a.batch != b.batch) return a.batch < b.batch;
             if (a.texture != b.texture) return a.texture < b.texture;
+            if (a.impostor != b.impostor) return a.impostor < b.impostor;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             return a.submesh < b.submesh;
         });
@@ -913,9 +1052,13 @@ struct GLRenderer::Impl {
             mergeDynamic.clear();
             for (std::size_t k = i; k < j;) {
                 std::size_t e = k;
-                while (e < j && opaque[e]->mesh == opaque[k]->mesh && opaque[e]->submesh == opaque[k]->submesh) ++e;
+                while (e < j && opaque[e]->mesh == opaque[k]->mesh && opaque[e]->submesh == opaque[k]->submesh &&
+                       opaque[e]->impostor == opaque[k]->impostor)
+                    ++e;
                 const Mesh* m = opaque[k]->mesh;
-                if (e - k >= 2 || m->vertexCount() > kMergeVertexLimit) {
+                if (opaque[k]->impostor) {
+                    addImpostors(opaque.data() + k, e - k, view);
+                } else if (e - k >= 2 || m->vertexCount() > kMergeVertexLimit) {
                     addInstanced(opaque.data() + k, e - k);
                 } else {
                     (m->isDynamic() ? mergeDynamic : mergeStatic).push_back(opaque[k]);
@@ -956,10 +1099,10 @@ struct GLRenderer::Impl {
         std::uint64_t matVersion = 0;
     } st;
 
-    void applyMaterial(const Material& m, const Texture* texOverride, const ViewInfo& view) {
+    void applyMaterial(const Material& m, const Texture* texOverride, const ViewInfo& view, bool asImpostor = false) {
         const Shader* sh = m.shader();
         const Material::DrawState& ms = m.drawState();
-        Program& p = sh->program == ShaderProgram::Lit ? lit : unlit;
+        Program& p = asImpostor ? impostor : sh->program == ShaderProgram::Lit ? lit : unlit;
         if (st.program != p.id) {
             glUseProgram(p.id);
             st.program = p.id;
@@ -983,7 +1126,7 @@ struct GLRenderer::Impl {
             glDepthMask(zw ? GL_TRUE : GL_FALSE);
             st.depthWrite = zw;
         }
-        int cull = static_cast<int>(ms.cull);
+        int cull = asImpostor ? 0 : static_cast<int>(ms.cull);  // an impostor's quad faces the eye anyway
         if (st.cull != cull) {
             if (cull == 0) glDisable(GL_CULL_FACE);
             else {
@@ -1007,6 +1150,7 @@ struct GLRenderer::Impl {
             glUniform1i(p.video, video ? 1 : 0);
             if (video) glUniform3f(p.bcs, ms.brightness, ms.contrast, ms.saturation);
         } else {
+            if (&p == &impostor) glUniform1i(impLitMode, sh->program == ShaderProgram::Lit ? 1 : 0);
             glUniform3f(p.emission, ms.emission.r, ms.emission.g, ms.emission.b);
             glUniform1f(p.gloss, std::clamp(ms.gloss, 0.0f, 1.0f));
         }
@@ -1025,21 +1169,26 @@ struct GLRenderer::Impl {
         Color sky = RenderSettings::ambientSkyColor(), eq = RenderSettings::ambientEquatorColor(),
               gr = RenderSettings::ambientGroundColor();
         if (RenderSettings::ambientMode() == AmbientMode::Flat) eq = gr = sky;
-        for (Program* p : {&unlit, &lit}) {
+        for (Program* p : {&unlit, &lit, &impostor}) {
             glUseProgram(p->id);
             glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, &vp[0][0]);
             glUniform1i(p->mainTex, 0);
             glUniform1i(p->lit, p == &lit ? 1 : 0);
+            if (p == &unlit) continue;
+            // The lighting, for the lit surfaces and the impostors (the current program).
+            glUniform1i(p->lightCount, static_cast<GLint>(frameLights.size()));
+            if (!frameLights.empty()) {
+                glUniform4fv(p->lightPos, static_cast<GLsizei>(frameLights.size()), pos.data());
+                glUniform4fv(p->lightColor, static_cast<GLsizei>(frameLights.size()), col.data());
+            }
+            glUniform3f(p->ambSky, sky.r * ai, sky.g * ai, sky.b * ai);
+            glUniform3f(p->ambEq, eq.r * ai, eq.g * ai, eq.b * ai);
+            glUniform3f(p->ambGround, gr.r * ai, gr.g * ai, gr.b * ai);
+            glUniform3f(p->eye, view.position.x, view.position.y, view.position.z);
         }
-        glUniform1i(lit.lightCount, static_cast<GLint>(frameLights.size()));
-        if (!frameLights.empty()) {
-            glUniform4fv(lit.lightPos, static_cast<GLsizei>(frameLights.size()), pos.data());
-            glUniform4fv(lit.lightColor, static_cast<GLsizei>(frameLights.size()), col.data());
-        }
-        glUniform3f(lit.ambSky, sky.r * ai, sky.g * ai, sky.b * ai);
-        glUniform3f(lit.ambEq, eq.r * ai, eq.g * ai, eq.b * ai);
-        glUniform3f(lit.ambGround, gr.r * ai, gr.g * ai, gr.b * ai);
-        glUniform3f(lit.eye, view.position.x, view.position.y, view.position.z);
+        // The eye for the impostors' rays.
+        glUniform3f(impViewForward, view.forward.x, view.forward.y, view.forward.z);
+        glUniform1i(impOrtho, view.orthographic ? 1 : 0);
         st = State{};
     }
 
@@ -1059,7 +1208,7 @@ struct GLRenderer::Impl {
     void execute(const ViewInfo& view, std::size_t from, std::size_t to) {
         for (std::size_t ci = from; ci < to; ++ci) {
             const Cmd& c = cmds[ci];
-            applyMaterial(*c.mat, c.tex, view);
+            applyMaterial(*c.mat, c.tex, view, c.kind == Cmd::Impostor);
             switch (c.kind) {
                 case Cmd::MeshDraw: {
                     glBindVertexArray(c.mesh->vao);
@@ -1070,6 +1219,7 @@ struct GLRenderer::Impl {
                     stats.triangles += r.count / 3 * c.instCount;
                     break;
                 }
+                case Cmd::Impostor:
                 case Cmd::Stream: {
                     glBindVertexArray(streamVao);
                     pointInstances(instanceBuffer, c.instFirst, false);
@@ -1147,8 +1297,9 @@ GLRenderer::~GLRenderer() {
         glDeleteRenderbuffers(1, &d.screen.color);
         glDeleteRenderbuffers(1, &d.screen.depth);
     }
-    for (auto* p : {&d.unlit, &d.lit, &d.sky})
+    for (auto* p : {&d.unlit, &d.lit, &d.sky, &d.impostor})
         if (p->id) glDeleteProgram(p->id);
+
     for (GLsync& f : d.frameFences)
         if (f) glDeleteSync(f);
 }
@@ -1160,7 +1311,17 @@ bool GLRenderer::init(std::string& error) {
         return false;
     }
     d.unlit.id = link(kVertex, kUnlitFragment, error);
-    d.lit.id = link(kVertex, kLitFragment, error);
+    const std::string litFragment = std::string("#version 330 core\n") + kLighting + kLitFragmentMain;
+    const std::string impostorFragment =
+        std::string("#version 330 core\n#extension GL_ARB_conservative_depth : enable\n") + kLighting +
+        kImpostorFragmentMain;
+    d.lit.id = link(kVertex, litFragment.c_str(), error);
+    d.impostor.id = link(kImpostorVertex, impostorFragment.c_str(), error);
+    if (!d.impostor.id) return false;
+    d.impostor.locate();
+    d.impViewForward = glGetUniformLocation(d.impostor.id, "uViewForward");
+    d.impOrtho = glGetUniformLocation(d.impostor.id, "uOrtho");
+    d.impLitMode = glGetUniformLocation(d.impostor.id, "uLitMode");
     d.sky.id = link(kSkyVertex, kSkyFragment, error);
     if (!d.unlit.id || !d.lit.id || !d.sky.id) return false;
     d.unlit.locate();
