@@ -432,6 +432,8 @@ struct GLRenderer::Impl {
     std::unordered_map<std::uint64_t, Seen> shapes;
     Target screen;
     GLuint white = 0;
+    // Pictures turned upside down for GL on their way to a texture (video frames, atlases).
+    std::vector<std::uint8_t> uploadScratch;
     // The ends of the last two off-screen frames (see endFrame).
     GLsync frameFences[2] = {nullptr, nullptr};
     int fenceAt = 0;
@@ -542,7 +544,8 @@ struct GLRenderer::Impl {
         g.h = t->height();
         const Bitmap& img = t2->image();
         // Rows go up from the bottom in GL: the picture's last row first.
-        std::vector<std::uint8_t> flipped(img.rgba.size());
+        std::vector<std::uint8_t>& flipped = uploadScratch;
+        flipped.resize(img.rgba.size());
         const std::size_t row = static_cast<std::size_t>(img.width) * 4;
         for (int y = 0; y < img.height; ++y)
             std::memcpy(&flipped[static_cast<std::size_t>(y) * row], &img.rgba[static_cast<std::size_t>(img.height - 1 - y) * row], row);
@@ -626,7 +629,8 @@ struct GLRenderer::Impl {
             // A picture written from outside (a video frame): into the colour texture,
             // scaled by a blit when its size differs.
             const Bitmap& b = rt.written();
-            std::vector<std::uint8_t> flipped(b.rgba.size());
+            std::vector<std::uint8_t>& flipped = uploadScratch;
+            flipped.resize(b.rgba.size());
             const std::size_t row = static_cast<std::size_t>(b.width) * 4;
             for (int y = 0; y < b.height; ++y)
                 std::memcpy(&flipped[static_cast<std::size_t>(y) * row], &b.rgba[static_cast<std::size_t>(b.height - 1 - y) * row], row);

@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace engine::video_detail {
 
@@ -72,6 +73,12 @@ public:
         }
         cv_.notify_all();
         return true;
+    }
+
+    void recyclePicture(Bitmap image) override {
+        if (image.rgba.empty()) return;
+        std::lock_guard lock(mutex_);
+        if (free_.size() < 4) free_.push_back(std::move(image));
     }
 
     bool takeSound(Sound& out) override {
@@ -172,6 +179,14 @@ private:
                 }
                 serial = serial_;
             }
+            if (picture.image.rgba.empty()) {
+                // A shown picture's room, so that a frame costs no fresh buffer.
+                std::lock_guard lock(mutex_);
+                if (!free_.empty()) {
+                    picture.image = std::move(free_.back());
+                    free_.pop_back();
+                }
+            }
             MediaReader::Step step = reader.step(picture, sound, error);
             std::lock_guard lock(mutex_);
             if (abort_) return;
@@ -218,6 +233,7 @@ private:
     bool seekPending_ = false;
     double seekTo_ = 0;
     std::deque<Picture> pictures_;
+    std::vector<Bitmap> free_;      // rooms of shown pictures
     std::deque<Sound> sounds_;
     int soundFrames_ = 0;
     std::size_t pictureCap_ = 4;
