@@ -78,7 +78,7 @@ public:
     void recyclePicture(Bitmap image) override {
         if (image.rgba.empty()) return;
         std::lock_guard lock(mutex_);
-        if (free_.size() < 4) free_.push_back(std::move(image));
+        if (free_.size() < 2) free_.push_back(std::move(image));
     }
 
     bool takeSound(Sound& out) override {
@@ -143,7 +143,7 @@ private:
         reader.setOutput(opts_.width, opts_.height, opts_.audioRate);
         info_ = reader.info();
         std::size_t frameBytes = static_cast<std::size_t>(reader.outputWidth()) * reader.outputHeight() * 4;
-        pictureCap_ = std::clamp<std::size_t>((64u << 20) / std::max<std::size_t>(frameBytes, 1), 2, 8);
+        pictureCap_ = std::clamp<std::size_t>((24u << 20) / std::max<std::size_t>(frameBytes, 1), 2, 8);
         opened_.store(true, std::memory_order_release);
         {
             std::lock_guard lock(mutex_);
