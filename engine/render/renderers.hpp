@@ -137,6 +137,9 @@ private:
 
 class MeshRenderer final : public Renderer {
 public:
+    MeshRenderer() = default;
+    // A copy finds its own object's filter.
+    MeshRenderer(const MeshRenderer& o) : Renderer(o) {}
     Bounds bounds() const override;
     void Gather(render::DrawSink& sink) override;
 

@@ -99,7 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"RendererDisabled", [](Cube& c) { c.renderer->setEnabled(false); }, kBlue},
         Change{"ObjectDeactivated", [](Cube& c) { c.go->SetActive(false); }, kBlue},
         Change{"ParentDeactivated", [](Cube& c) { c.parent->SetActive(false); }, kBlue},
-        Change{"Destroyed", [](Cube& c) { DestroyImmediate(c.go); }, kBlue}),
+        Change{"Destroyed", [](Cube& c) { DestroyImmediate(c.go); }, kBlue},
+        Change{"CopyDrawsItsOwnMesh",
+               [](Cube& c) {
+                   GameObject* copy = Instantiate(c.go);
+                   copy->GetComponent<MeshFilter>()->setSharedMesh(ShiftedCube(4));
+                   c.go->transform()->setLocalPosition({0, 4, 0});
+               },
+               kBlue}),
     [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
 
 // Two lit cubes and one point light: each item is lit only by the lights that reach it, and
