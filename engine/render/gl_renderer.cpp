@@ -508,24 +508,28 @@ struct GLRenderer::Impl {
         const bool hasN = nr.size() == n, hasC = c.size() == n, hasUV = uv.size() == n;
         glm::mat3 nm = transform ? glm::transpose(glm::inverse(glm::mat3(model))) : glm::mat3(1.0f);
         for (std::size_t i = 0; i < n; ++i) {
-            Vtx& o = out[i];
             Vector3 pp = transform ? Vector3(model * Vector4(p[i], 1.0f)) : p[i];
             Vector3 nn = hasN ? (transform ? nm * nr[i] : nr[i]) : Vector3(0);
-            Color cc = hasC ? c[i] * tint : tint;
-            o.p[0] = pp.x;
-            o.p[1] = pp.y;
-            o.p[2] = pp.z;
-            o.n[0] = nn.x;
-            o.n[1] = nn.y;
-            o.n[2] = nn.z;
-            o.c[0] = to8(cc.r);
-            o.c[1] = to8(cc.g);
-            o.c[2] = to8(cc.b);
-            o.c[3] = to8(cc.a);
-            o.uv[0] = hasUV ? uv[i].x : 0.0f;
-            o.uv[1] = hasUV ? uv[i].y : 0.0f;
-            std::memcpy(o.lights, lights, 4);
+            out[i] = vertex(pp, nn, hasC ? c[i] * tint : tint, hasUV ? uv[i] : Vector2(0), lights);
         }
+    }
+
+    static Vtx vertex(const Vector3& p, const Vector3& n, const Color& c, Vector2 uv, const std::uint8_t* lights) {
+        Vtx o;
+        o.p[0] = p.x;
+        o.p[1] = p.y;
+        o.p[2] = p.z;
+        o.n[0] = n.x;
+        o.n[1] = n.y;
+        o.n[2] = n.z;
+        o.c[0] = to8(c.r);
+        o.c[1] = to8(c.g);
+        o.c[2] = to8(c.b);
+        o.c[3] = to8(c.a);
+        o.uv[0] = uv.x;
+        o.uv[1] = uv.y;
+        std::memcpy(o.lights, lights, 4);
+        return o;
     }
 
     GLuint texture(const Texture* t) {
@@ -843,27 +847,13 @@ struct GLRenderer::Impl {
             const Vector3 up = glm::cross(toEye, right);
             // In the plane that touches the sphere nearest the eye, the sphere's outline seen
             // from the eye, a little wider: every point of the sphere lies behind the quad, so
-            // that the depth test can reject hidden pixels before they are shaded.
+            // the depth a pixel writes is never nearer than the quad's (drivers that know
+            // conservative depth may test early).
             const float h = (view.orthographic ? r : d > r ? r * (d - r) / std::sqrt(d * d - r * r) : 0.0f) * 1.02f;
             const Vector3 front = centre + toEye * r;
-            const Color& tint = it.tint;
-            for (const Vector2 corner : {Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)}) {
-                Vtx v{};
-                const Vector3 p = front + (right * corner.x + up * corner.y) * h;
-                v.p[0] = p.x;
-                v.p[1] = p.y;
-                v.p[2] = p.z;
-                v.n[0] = centre.x;
-                v.n[1] = centre.y;
-                v.n[2] = centre.z;
-                v.c[0] = to8(tint.r);
-                v.c[1] = to8(tint.g);
-                v.c[2] = to8(tint.b);
-                v.c[3] = to8(tint.a);
-                v.uv[0] = r;
-                std::memcpy(v.lights, it.lights, 4);
-                streamV.push_back(v);
-            }
+            for (const Vector2 corner : {Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)})
+                streamV.push_back(
+                    vertex(front + (right * corner.x + up * corner.y) * h, centre, it.tint, Vector2(r, 0), it.lights));
             for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) streamI.push_back(local + k);
             local += 4;
         }
