@@ -8,17 +8,8 @@
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "engine/base/paths.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/test_loop.hpp"
-#include "engine/core/time.hpp"
-#include "engine/render/camera.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/render_system.hpp"
-#include "engine/render/renderers.hpp"
-#include "app/build_list.hpp"
+#include "bench/room_frame.hpp"
+#include "bench/room_world.hpp"
 #include "rooms/orbifold/chord_layout.hpp"
 #include "rooms/orbifold/layout_manager.hpp"
 #include "rooms/orbifold/orbifold_autopilot.hpp"
