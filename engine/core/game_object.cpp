@@ -223,3 +223,13 @@ bool Component::IsInvoking() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void GameObject::refuseSecond(const std::string& typeName) const {
+    Debug::LogWarning("[GameObject] '" + name() + "' already has a " + typeName +
+                          ", of which an object carries only one: the second is not added.",
+                      this);
+}
+
+}  // namespace engine

@@ -11,6 +11,8 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/platform/system_info.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
@@ -404,6 +406,10 @@ struct GLRenderer::Impl {
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
         int w = 0, h = 0;
+        // A multisampled target (the screen at a quality level with anti-aliasing) resolves
+        // into a plain one before it is read or shown.
+        int samples = 0;
+        GLuint resolveFbo = 0, resolveColor = 0;
         std::uint64_t version = 0;
         std::uint64_t written = 0;
     };
@@ -568,15 +574,29 @@ struct GLRenderer::Impl {
         return g.tex;
     }
 
-    static void makeTarget(Target& t, int w, int h, bool colorTexture) {
+    static void makeTarget(Target& t, int w, int h, bool colorTexture, int samples = 0) {
         if (t.fbo) {
             glDeleteFramebuffers(1, &t.fbo);
             if (colorTexture) glDeleteTextures(1, &t.color);
             else glDeleteRenderbuffers(1, &t.color);
             glDeleteRenderbuffers(1, &t.depth);
         }
+        if (t.resolveFbo) {
+            glDeleteFramebuffers(1, &t.resolveFbo);
+            glDeleteRenderbuffers(1, &t.resolveColor);
+            t.resolveFbo = t.resolveColor = 0;
+        }
         t.w = w;
         t.h = h;
+        t.samples = colorTexture ? 0 : samples;
+        if (t.samples > 0) {
+            glGenFramebuffers(1, &t.resolveFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.resolveFbo);
+            glGenRenderbuffers(1, &t.resolveColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.resolveColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.resolveColor);
+        }
         glGenFramebuffers(1, &t.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         if (colorTexture) {
@@ -591,12 +611,14 @@ struct GLRenderer::Impl {
         } else {
             glGenRenderbuffers(1, &t.color);
             glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            if (t.samples > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_RGBA8, w, h);
+            else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
         }
         glGenRenderbuffers(1, &t.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        if (t.samples > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_DEPTH24_STENCIL8, w, h);
+        else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
         // A new target starts cleared.
         glViewport(0, 0, w, h);
@@ -667,6 +689,19 @@ struct GLRenderer::Impl {
         return t;
     }
 
+    // The framebuffer that holds a target's finished picture: its own, or for a multisampled
+    // one its resolve, brought up to date now.
+    static GLuint resolved(const Target& t) {
+        if (t.samples <= 0) return t.fbo;
+        GLint prev = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prev);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.resolveFbo);
+        glBlitFramebuffer(0, 0, t.w, t.h, 0, 0, t.w, t.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(prev));
+        return t.resolveFbo;
+    }
+
     Bitmap read(const Target& t, bool opaque) {
         Bitmap img;
         if (!t.fbo) return img;
@@ -674,7 +709,7 @@ struct GLRenderer::Impl {
         img.height = t.h;
         img.rgba.resize(static_cast<std::size_t>(t.w) * t.h * 4);
         std::vector<std::uint8_t> raw(img.rgba.size());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved(t));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, t.w, t.h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
         const std::size_t row = static_cast<std::size_t>(t.w) * 4;
@@ -1291,6 +1326,10 @@ GLRenderer::~GLRenderer() {
         glDeleteRenderbuffers(1, &d.screen.color);
         glDeleteRenderbuffers(1, &d.screen.depth);
     }
+    if (d.screen.resolveFbo) {
+        glDeleteFramebuffers(1, &d.screen.resolveFbo);
+        glDeleteRenderbuffers(1, &d.screen.resolveColor);
+    }
     for (auto* p : {&d.unlit, &d.lit, &d.sky, &d.impostor})
         if (p->id) glDeleteProgram(p->id);
 
@@ -1304,6 +1343,11 @@ bool GLRenderer::init(std::string& error) {
         error = "OpenGL 3.3 is not available (version " + std::to_string(epoxy_gl_version()) + ")";
         return false;
     }
+    auto glText = [](GLenum what) {
+        const GLubyte* t = glGetString(what);
+        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    };
+    SystemInfo::setGraphicsDevice("OpenGLCore", glText(GL_RENDERER), glText(GL_VERSION));
     d.unlit.id = link(kVertex, kUnlitFragment, error);
     const std::string litFragment = std::string("#version 330 core\n") + kLighting + kLitFragmentMain;
     const std::string impostorFragment =
@@ -1357,7 +1401,13 @@ void GLRenderer::beginFrame(int width, int height) {
     ++d.frame;
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (!d.screen.fbo || d.screen.w != width || d.screen.h != height) Impl::makeTarget(d.screen, width, height, false);
+    // The quality level's anti-aliasing, as far as the driver goes.
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    int samples = std::min(QualitySettings::antiAliasing(), static_cast<int>(maxSamples));
+    if (samples < 2) samples = 0;
+    if (!d.screen.fbo || d.screen.w != width || d.screen.h != height || d.screen.samples != samples)
+        Impl::makeTarget(d.screen, width, height, false, samples);
     glBindFramebuffer(GL_FRAMEBUFFER, d.screen.fbo);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -1418,7 +1468,7 @@ void GLRenderer::bindScreen() {
 void GLRenderer::present(Vector2Int drawable) {
     auto& d = *d_;
     if (!d.screen.fbo || drawable.x <= 0 || drawable.y <= 0) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.screen.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Impl::resolved(d.screen));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, d.screen.w, d.screen.h, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, d.screen.fbo);
