@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+
 #include <filesystem>
 
 #include "engine/core/application.hpp"
@@ -89,7 +93,7 @@ TEST(LocomotionModes, ControllerModelsStayHiddenWhenVrComesAfterTwentySeconds) {
 }
 
 TEST(LocomotionModes, FlyingOnlyWithTheVideoWhenSoChosenWhateverTheSettingsSay) {
-    const auto dir = std::filesystem::temp_directory_path() / "zelm-loco-flight";
+    const auto dir = std::filesystem::temp_directory_path() / ("zelm-loco-flight-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     Application::setPersistentDataPath(dir.string());
     TestLoop loop;

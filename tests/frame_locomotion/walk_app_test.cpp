@@ -1,6 +1,8 @@
 // The whole application: a visitor walks from the hub into a room and comes back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,7 +13,7 @@
 using testsupport::RunZelm;
 
 TEST(WalkApp, FromTheHubThroughTheFirstDoorAndBackWithEscape) {
-    const auto dir = std::filesystem::temp_directory_path() / "zelm-walk-through-door";
+    const auto dir = std::filesystem::temp_directory_path() / ("zelm-walk-through-door-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto script = dir / "walk.txt";

@@ -2,6 +2,8 @@
 // chord mode with two chord types, the autopilot on, the ring layout by L, and home by Escape.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,7 +64,7 @@ struct RoomRun {
 };
 
 RoomRun RunRoom(const std::string& name, int frames, bool picture) {
-    const fs::path dir = fs::temp_directory_path() / ("zelm-orbifold-room-app-" + name);
+    const fs::path dir = fs::temp_directory_path() / ("zelm-orbifold-room-app-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path script = dir / "script.txt";

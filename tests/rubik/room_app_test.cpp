@@ -3,6 +3,8 @@
 // on top; what the log says, what the picture shows and what the recorded sound holds.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,7 +79,7 @@ TEST(RubikRoomApp, FromTheHubIntoTheRoomTheFrontTurnedByAMouseDragTheMapShownAnd
         rubiktest::RubikRoom room;
         front = room.ScreenOf(room.facelet("F5"));
     }
-    const fs::path dir = fs::temp_directory_path() / "zelm-rubik-room-app";
+    const fs::path dir = fs::temp_directory_path() / ("zelm-rubik-room-app-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     struct Cleanup {
