@@ -14,11 +14,6 @@ namespace museum {
 
 using engine::Vector3;
 
-engine::Color PitchClassColor(int pc) {
-    const int p = ((pc % 12) + 12) % 12;
-    return engine::Color::HSVToRGB(static_cast<float>(p) / 12.0f, 0.8f, 1.0f);
-}
-
 std::shared_ptr<engine::Mesh> OrbifoldSphereMesh(int subdivisions) {
     static std::map<int, std::shared_ptr<engine::Mesh>> made;
     auto& slot = made[subdivisions];

@@ -7,6 +7,7 @@
 
 #include "engine/base/math.hpp"
 #include "engine/core/game_object.hpp"
+#include "frame/widgets/pitch_class_color.hpp"
 
 namespace engine {
 class Mesh;
@@ -20,9 +21,6 @@ struct OrbifoldTemplates {
     engine::GameObject* pointMarker = nullptr;
     engine::GameObject* follower = nullptr;
 };
-
-// Colour of a pitch class: the hue wheel in twelve steps from red at C.
-engine::Color PitchClassColor(int pc);
 
 // A sphere of diameter 1 made of `subdivisions` times split icosahedron faces
 // (0: 20 triangles, 1: 80, 2: 320), shared by every copy.
