@@ -1,5 +1,6 @@
 #include "app/build_list.hpp"
 
+#include "rooms/compass/compass_scene.hpp"
 #include "rooms/empty/empty_scene.hpp"
 #include "rooms/hub/hub_scene.hpp"
 #include "rooms/orbifold/orbifold_scene.hpp"
@@ -28,7 +29,7 @@ std::vector<engine::SceneEntry> BuildList() {
         {"12Ent", BuildEmptyScene},
         {"13Pi", BuildEmptyScene},
         {"14Rubik", BuildRubikScene},
-        {"15Compass", BuildEmptyScene},
+        {"15Compass", BuildCompassScene},
         {"QuastelCompass", BuildEmptyScene},
         {"17RizezOvorido", BuildRizezOvoridoScene},
         {"PELVOPi", BuildEmptyScene},

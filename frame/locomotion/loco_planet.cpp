@@ -421,4 +421,11 @@ void LocoPlanetAll_v3::OnReturnToMainStarted() {
     Debug::Log("[LocoPlanetAll_v3] Exit sequence started");
 }
 
+LocoPlanetAll_v3* PlaceRoomLocomotion(GameObject* rigRoot) {
+    if (!rigRoot) return nullptr;
+    auto* loco = rigRoot->AddComponent<LocoPlanetAll_v3>();
+    loco->respawnPosition = rigRoot->transform()->position();
+    return loco;
+}
+
 }  // namespace museum

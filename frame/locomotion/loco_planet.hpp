@@ -103,4 +103,8 @@ private:
     bool cached_ = false;
 };
 
+// The movement of a room the visitor walks in: LocoPlanetAll_v3 on the rig's root, walking
+// with gravity, put back where the rig starts when it falls or climbs out of the room.
+LocoPlanetAll_v3* PlaceRoomLocomotion(engine::GameObject* rigRoot);
+
 }  // namespace museum

@@ -1,0 +1,42 @@
+#pragma once
+// The compass room ("15Compass"): twelve quarks on a circle 4 m in radius floating in a dark
+// hall in front of a small balcony where the visitor stands, the circle's two poses (upright
+// at eye height, or lying flat below), the click sounds, the selectors, and the visitor's rig
+// with its pointer bridge, movement and menu. `PlaceCompassCircle` makes the circle and the
+// components that work it without rig or menu, for a shell of another kind around them.
+#include <array>
+
+#include "engine/base/math.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
+
+namespace museum {
+
+class CompassController;
+class CompassQuark;
+class CompassRaycastBridge;
+class GISSelector;
+
+inline constexpr const char* kCompassLayer = "Compass";
+// Where the circle stands upright (its centre at the eyes of a visitor on the balcony) and
+// where it lies when laid flat.
+inline const engine::Vector3 kCompassVerticalAt{3.5f, 1.36f, 13};
+inline const engine::Vector3 kCompassHorizontalAt{3.5f, -2.2f, 10};
+// Radius of the quarks' circle in the ring's units, and the quarks' size in them.
+inline constexpr float kCompassRadius = 4;
+inline constexpr float kQuarkSize = 0.35f;
+
+struct CompassRoom {
+    CompassController* controller = nullptr;
+    GISSelector* gis = nullptr;
+    engine::Transform* ring = nullptr;
+    engine::Transform* verticalAnchor = nullptr;
+    engine::Transform* horizontalAnchor = nullptr;
+    std::array<CompassQuark*, 12> quarks{};
+};
+
+CompassRoom PlaceCompassCircle();
+
+void BuildCompassScene(engine::Scene& scene);
+
+}  // namespace museum

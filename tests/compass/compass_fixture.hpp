@@ -1,0 +1,121 @@
+#pragma once
+// The compass room for its tests: the circle alone with a camera facing it (`Circle`), or
+// the whole scene as the museum builds it at build index 15 (`Room`). Each test process
+// keeps its files in its own data folder. Clip helpers make sounds whose level tells which
+// clip plays and from which sample.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/base/paths.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/test_loop.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
+#include "rooms/compass/compass_controller.hpp"
+#include "rooms/compass/compass_quark.hpp"
+#include "rooms/compass/compass_scene.hpp"
+#include "rooms/compass/compass_sequence_player.hpp"
+#include "rooms/compass/gis_selector.hpp"
+#include "support/room_scenes.hpp"
+
+namespace compass_test {
+
+inline constexpr int kRate = 48000;
+inline constexpr float kDelta = 1.0f / 64;     // 750 samples a frame
+inline constexpr int kBlock = kRate / 64;
+
+// A clip whose samples rise from 0 to `peak` over its length: a restart shows as a fall.
+inline std::shared_ptr<engine::AudioClip> RampClip(const std::string& name, float peak, float seconds) {
+    const int frames = static_cast<int>(seconds * kRate);
+    auto clip = engine::AudioClip::Create(name, frames, 1, kRate);
+    std::vector<float> data(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) data[static_cast<std::size_t>(i)] = peak * (0.05f + 0.95f * i / frames);
+    clip->SetData(data.data(), data.size(), 0);
+    return clip;
+}
+
+inline std::shared_ptr<engine::AudioClip> LevelClip(const std::string& name, float level, float seconds) {
+    const int frames = static_cast<int>(seconds * kRate);
+    auto clip = engine::AudioClip::Create(name, frames, 1, kRate);
+    std::vector<float> data(static_cast<std::size_t>(frames), level);
+    clip->SetData(data.data(), data.size(), 0);
+    return clip;
+}
+
+inline void UseOwnDataFolder(const std::string& tag) {
+    const auto dir = std::filesystem::temp_directory_path() / ("zelm-compass-" + tag + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    engine::Application::setPersistentDataPath(dir.string());
+}
+
+// A sequence player that only remembers what it was asked to play.
+class RecordingPlayer : public engine::Component, public museum::CompassSequencePlayer {
+public:
+    std::vector<std::vector<int>> played;
+    std::vector<bool> closures;
+    int wfScaleRequests = 0;
+    void PlaySequenceByPitchClasses(const std::vector<int>& pcs) override {
+        played.push_back(pcs);
+        closures.push_back(false);
+    }
+    void PlayWFScale() override { ++wfScaleRequests; }
+    void PlayWithFollower(const std::vector<int>& pcs, bool closure) override {
+        played.push_back(pcs);
+        closures.push_back(closure);
+    }
+};
+
+struct Circle {
+    engine::TestLoop loop{kDelta};
+    museum::CompassRoom room;
+    engine::Camera* camera = nullptr;
+
+    // The circle with a camera 13 m in front of it; `extra` runs last in the builder.
+    explicit Circle(std::function<void(Circle&)> extra = {},
+                    engine::AudioOutput output = engine::AudioOutput::NullStepped) {
+        UseOwnDataFolder("circle");
+        engine::AudioSystem::Install(output, kRate);
+        loop.start({{"Compass", [this, extra](engine::Scene&) {
+                         room = museum::PlaceCompassCircle();
+                         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+                         cam->setTag("MainCamera");
+                         cam->transform()->setPosition(museum::kCompassVerticalAt - engine::Vector3(0, 0, 13));
+                         camera = cam->AddComponent<engine::Camera>();
+                         if (extra) extra(*this);
+                     }}});
+        loop.step();
+    }
+    museum::CompassController* controller() const { return room.controller; }
+    museum::GISSelector* gis() const { return room.gis; }
+    museum::CompassQuark* quark(int pc) const { return room.quarks[static_cast<std::size_t>(pc)]; }
+    void click(int pc) { quark(pc)->OnRaycastClick(); }
+};
+
+// The whole room at its build index, among empty scenes.
+struct Room {
+    engine::TestLoop loop{kDelta};
+    explicit Room(engine::AudioOutput output = engine::AudioOutput::NullStepped) {
+        UseOwnDataFolder("room");
+        engine::AudioSystem::Install(output, kRate);
+        engine::InputDevices::Install();
+        roomtest::InstallRoom(15, "15Compass", museum::BuildCompassScene);
+        loop.start(15);
+        loop.step(2);
+    }
+    museum::CompassController* controller() const { return museum::CompassController::Instance(); }
+    museum::GISSelector* gis() const { return museum::GISSelector::Instance(); }
+    museum::CompassQuark* quark(int pc) const {
+        return museum::GISSelector::FindQuarkAtPc(controller()->quarks, pc);
+    }
+};
+
+}  // namespace compass_test
