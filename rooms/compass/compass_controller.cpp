@@ -8,8 +8,11 @@
 #include "engine/render/camera.hpp"
 #include "frame/mode/vr_mode_detector.hpp"
 #include "frame/records/session_recorders.hpp"
+#include "rooms/compass/christoffel_word_display.hpp"
+#include "rooms/compass/compass_arrow_manager.hpp"
 #include "rooms/compass/compass_quark.hpp"
 #include "rooms/compass/gis_selector.hpp"
+#include "rooms/compass/well_formed_selector.hpp"
 
 namespace museum {
 
@@ -87,6 +90,8 @@ void CompassController::SetContentMode(ContentMode mode) {
     for (int i = 0; i < n; ++i)
         if (CompassQuark* q = quarks[static_cast<std::size_t>(i)].get()) q->RefreshLabel();
     if (GISSelector* gis = gisSelector.get()) gis->Reset();
+    if (WellFormedSelector* wf = wfSelector.get()) wf->Reset();
+    if (CompassArrowManager* arrows = arrowManager.get()) arrows->ClearAll();
 }
 
 void CompassController::SetActivePilot(PilotMode mode) {
@@ -180,6 +185,7 @@ Routine CompassController::SpinGag() {
     CompassSession::RecordOrientationGag();
     const Quaternion r0 = quarkRing->rotation();
     const Vector3 p0 = quarkRing->position();
+    if (ChristoffelWordDisplay* word = christoffelDisplay.get()) word->SetOverride("Try this one in VR 😉");
     const Quaternion tilted = AngleAxis(90, Vec3::right) * r0;
     auto phase = [](float& t) {
         t += Time::deltaTime() / kGagPhaseSeconds;
@@ -207,11 +213,15 @@ Routine CompassController::SpinGag() {
     }
     _orientation = Orientation::Vertical;
     RedrawArrows();
+    if (ChristoffelWordDisplay* word = christoffelDisplay.get())
+        if (word->OverrideActive()) word->ClearOverride();
     _orientationRoutine.reset();
     _spinGag = false;
 }
 
-void CompassController::RedrawArrows() {}
+void CompassController::RedrawArrows() {
+    if (CompassArrowManager* arrows = arrowManager.get()) arrows->RedrawLocked();
+}
 
 // ---------------------------------------------------------------- size and labels
 

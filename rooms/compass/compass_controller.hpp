@@ -22,8 +22,11 @@
 
 namespace museum {
 
+class ChristoffelWordDisplay;
+class CompassArrowManager;
 class CompassQuark;
 class GISSelector;
+class WellFormedSelector;
 
 namespace compass {
 // The non-negative remainder of x by m (m > 0): every pitch class of the room lies in 0..m-1.
@@ -49,6 +52,10 @@ public:
     // Scene settings, in the scene's order.
     std::vector<engine::Ref<CompassQuark>> quarks;   // 0..11 the pitch quarks; looked up by pitchClass
     engine::Ref<GISSelector> gisSelector;
+    engine::Ref<WellFormedSelector> wfSelector;
+    engine::Ref<CompassArrowManager> arrowManager;
+    engine::Ref<engine::Component> compassAudio;   // nothing reads it
+    engine::Ref<ChristoffelWordDisplay> christoffelDisplay;
     engine::Ref<engine::Transform> quarkRing;        // the circle's centre; the circle in its local XY plane
     engine::Ref<engine::Transform> circleVerticalAnchor, circleHorizontalAnchor;
     float orientationLerpDuration = 2;

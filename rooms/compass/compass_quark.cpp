@@ -10,7 +10,9 @@
 #include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
 #include "rooms/compass/compass_controller.hpp"
+#include "rooms/compass/compass_arrow_manager.hpp"
 #include "rooms/compass/gis_selector.hpp"
+#include "rooms/compass/well_formed_selector.hpp"
 
 namespace museum {
 
@@ -105,11 +107,13 @@ void CompassQuark::OnRaycastEnter() {
         if (CompassController* c = CompassController::Instance()) c->PlayHover(pitchClass);
         _lastHoverTime = now;
     }
+    if (CompassArrowManager* arrows = CompassArrowManager::Instance()) arrows->OnQuarkHovered(this);
 }
 
 void CompassQuark::OnRaycastExit() {
     _hovered = false;
     _lastHoverTime = -1;
+    if (CompassArrowManager* arrows = CompassArrowManager::Instance()) arrows->OnQuarkHoverExit();
 }
 
 void CompassQuark::OnRaycastClick() {
@@ -117,8 +121,11 @@ void CompassQuark::OnRaycastClick() {
     if (!c) return;
     c->PlayClickOrgan(pitchClass);
     Debug::Log(Format("[Compass] Click on {0} (pc={1}, pilot={2})", gameObject()->name(), pitchClass, c->activePilot()));
-    if (c->activePilot() == CompassController::PilotMode::WellFormed) return;
-    if (GISSelector* gis = GISSelector::Instance()) gis->OnQuarkClicked(this);
+    if (c->activePilot() == CompassController::PilotMode::WellFormed) {
+        if (WellFormedSelector* wf = WellFormedSelector::Instance()) wf->OnQuarkClicked(this);
+    } else if (GISSelector* gis = GISSelector::Instance()) {
+        gis->OnQuarkClicked(this);
+    }
 }
 
 }  // namespace museum

@@ -13,6 +13,7 @@
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderers.hpp"
+#include "engine/render/text_mesh.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -21,10 +22,13 @@
 #include "frame/panels/room_menu.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "frame/widgets/pitch_class_color.hpp"
+#include "rooms/compass/christoffel_word_display.hpp"
+#include "rooms/compass/compass_arrow_manager.hpp"
 #include "rooms/compass/compass_controller.hpp"
 #include "rooms/compass/compass_quark.hpp"
 #include "rooms/compass/compass_raycast_bridge.hpp"
 #include "rooms/compass/gis_selector.hpp"
+#include "rooms/compass/well_formed_selector.hpp"
 #include "services/music/music_carrier.hpp"
 
 namespace museum {
@@ -104,12 +108,12 @@ void PlaceHall() {
     GameObject* floor = CreatePrimitive(PrimitiveType::Cube);
     floor->setName("Balcony");
     floor->transform()->setPosition({0, -0.1f, 0});
-    floor->transform()->setLocalScale({6, 0.2f, 6});
+    floor->transform()->setLocalScale({4, 0.2f, 4});
     floor->GetComponent<MeshRenderer>()->setSharedMaterial(Lit("Compass Balcony", {0.16f, 0.17f, 0.22f, 1}));
     GameObject* rim = CreatePrimitive(PrimitiveType::Cube);
     rim->setName("BalconyRim");
-    rim->transform()->setPosition({0, 0.02f, 3.0f});
-    rim->transform()->setLocalScale({6, 0.04f, 0.08f});
+    rim->transform()->setPosition({0, 0.02f, 2.0f});
+    rim->transform()->setLocalScale({4, 0.04f, 0.08f});
     rim->GetComponent<MeshRenderer>()->setSharedMaterial(Lit("Compass Rim", {0.45f, 0.55f, 0.8f, 1}));
 
     GameObject* sun = GameObject::Create("Directional Light");
@@ -183,6 +187,35 @@ CompassRoom PlaceCompassCircle() {
 
     room.gis = GameObject::Create("GISSelector")->AddComponent<GISSelector>();
     controller->gisSelector = room.gis;
+    room.wf = GameObject::Create("WellFormedSelector")->AddComponent<WellFormedSelector>();
+    controller->wfSelector = room.wf;
+
+    // The step word above the circle, turned to the visitor each frame.
+    GameObject* wordGo = GameObject::Create("ChristoffelWordDisplay");
+    wordGo->transform()->setPosition(kCompassWordAt);
+    GameObject* wordTextGo = GameObject::Create("WordText", wordGo->transform());
+    auto* wordText = wordTextGo->AddComponent<TextMesh>();
+    wordText->fontSize = 10;
+    wordText->characterSize = 0.6f;
+    wordText->anchor = TextAnchor::MiddleCenter;
+    wordText->alignment = TextAlignment::Center;
+    wordTextGo->transform()->setLocalScale(Vector3(0.5f));
+    room.word = wordGo->AddComponent<ChristoffelWordDisplay>();
+    room.word->wordText = wordText;
+    room.word->wfSelector = room.wf;
+    controller->christoffelDisplay = room.word;
+
+    // The arrows: spawned under their pool, drawn with one line material.
+    GameObject* pool = GameObject::Create("ArrowPool");
+    room.arrowPool = pool->transform();
+    room.arrows = GameObject::Create("CompassArrowManager")->AddComponent<CompassArrowManager>();
+    room.arrows->gisSelector = room.gis;
+    room.arrows->wfSelector = room.wf;
+    room.arrows->arrowPool = room.arrowPool;
+    auto line = std::make_shared<Material>("Sprites/Default");
+    line->setName("Compass Arrow Line");
+    room.arrows->lineMaterial = line;
+    controller->arrowManager = room.arrows;
     return room;
 }
 
@@ -202,8 +235,8 @@ void BuildCompassScene(Scene&) {
     }
     // The visitor stays on the balcony.
     if (LocoPlanetAll_v3* loco = PlaceRoomLocomotion(rig.root)) {
-        loco->boundaryX = 2.7f;
-        loco->boundaryZ = 2.7f;
+        loco->boundaryX = 1.8f;
+        loco->boundaryZ = 1.8f;
         loco->variableRadius = false;
     }
     BuildRoomMenu();

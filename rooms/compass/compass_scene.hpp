@@ -12,16 +12,21 @@
 
 namespace museum {
 
+class ChristoffelWordDisplay;
+class CompassArrowManager;
 class CompassController;
 class CompassQuark;
 class CompassRaycastBridge;
 class GISSelector;
+class WellFormedSelector;
 
 inline constexpr const char* kCompassLayer = "Compass";
 // Where the circle stands upright (its centre at the eyes of a visitor on the balcony) and
 // where it lies when laid flat.
-inline const engine::Vector3 kCompassVerticalAt{3.5f, 1.36f, 13};
-inline const engine::Vector3 kCompassHorizontalAt{3.5f, -2.2f, 10};
+inline const engine::Vector3 kCompassVerticalAt{4, 1.36f, 15};
+inline const engine::Vector3 kCompassHorizontalAt{4, -2.2f, 11};
+// The step word, above the upright circle.
+inline const engine::Vector3 kCompassWordAt{4, 8.96f, 15};
 // Radius of the quarks' circle in the ring's units, and the quarks' size in them.
 inline constexpr float kCompassRadius = 4;
 inline constexpr float kQuarkSize = 0.35f;
@@ -29,6 +34,10 @@ inline constexpr float kQuarkSize = 0.35f;
 struct CompassRoom {
     CompassController* controller = nullptr;
     GISSelector* gis = nullptr;
+    WellFormedSelector* wf = nullptr;
+    ChristoffelWordDisplay* word = nullptr;
+    CompassArrowManager* arrows = nullptr;
+    engine::Transform* arrowPool = nullptr;
     engine::Transform* ring = nullptr;
     engine::Transform* verticalAnchor = nullptr;
     engine::Transform* horizontalAnchor = nullptr;

@@ -20,11 +20,16 @@
 #include "engine/core/test_loop.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/ui/canvas.hpp"
+#include "rooms/compass/christoffel_word_display.hpp"
+#include "rooms/compass/compass_arrow_manager.hpp"
 #include "rooms/compass/compass_controller.hpp"
 #include "rooms/compass/compass_quark.hpp"
 #include "rooms/compass/compass_scene.hpp"
 #include "rooms/compass/compass_sequence_player.hpp"
 #include "rooms/compass/gis_selector.hpp"
+#include "rooms/compass/well_formed_selector.hpp"
 #include "support/room_scenes.hpp"
 
 namespace compass_test {
@@ -79,16 +84,17 @@ struct Circle {
     museum::CompassRoom room;
     engine::Camera* camera = nullptr;
 
-    // The circle with a camera 13 m in front of it; `extra` runs last in the builder.
+    // The circle with a camera 15 m in front of it; `extra` runs last in the builder.
     explicit Circle(std::function<void(Circle&)> extra = {},
-                    engine::AudioOutput output = engine::AudioOutput::NullStepped) {
+                    engine::AudioOutput output = engine::AudioOutput::NullStepped,
+                    const std::string& sceneName = "Compass") {
         UseOwnDataFolder("circle");
         engine::AudioSystem::Install(output, kRate);
-        loop.start({{"Compass", [this, extra](engine::Scene&) {
+        loop.start({{sceneName, [this, extra](engine::Scene&) {
                          room = museum::PlaceCompassCircle();
                          engine::GameObject* cam = engine::GameObject::Create("Main Camera");
                          cam->setTag("MainCamera");
-                         cam->transform()->setPosition(museum::kCompassVerticalAt - engine::Vector3(0, 0, 13));
+                         cam->transform()->setPosition(museum::kCompassVerticalAt - engine::Vector3(0, 0, 15));
                          camera = cam->AddComponent<engine::Camera>();
                          if (extra) extra(*this);
                      }}});
@@ -100,11 +106,19 @@ struct Circle {
     void click(int pc) { quark(pc)->OnRaycastClick(); }
 };
 
-// The whole room at its build index, among empty scenes.
+// The whole room at its build index, among empty scenes; drawn off-screen at 1280 x 720
+// when asked (`render` stays null when the machine has no off-screen drawing).
 struct Room {
     engine::TestLoop loop{kDelta};
-    explicit Room(engine::AudioOutput output = engine::AudioOutput::NullStepped) {
+    engine::RenderSystem* render = nullptr;
+    explicit Room(engine::AudioOutput output = engine::AudioOutput::NullStepped, bool offscreen = false) {
         UseOwnDataFolder("room");
+        if (offscreen) {
+            auto rs = engine::RenderSystem::CreateOffscreen(1280, 720);
+            if (!rs->isNull()) render = rs.get();
+            engine::Engine::instance().addSystem(std::move(rs));
+            engine::ui::Install();
+        }
         engine::AudioSystem::Install(output, kRate);
         engine::InputDevices::Install();
         roomtest::InstallRoom(15, "15Compass", museum::BuildCompassScene);

@@ -1,6 +1,6 @@
 // The room as a visitor meets it: from the hub through door 15, then three clicks on the
 // circle (C, E, G) that build an interval system, and a picture of the labelled circle
-// with the role marks.
+// with the role marks and the system's arrows.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,13 +26,13 @@ const char* kScript =
     "frame 280 key down Right\n"
     "frame 468 key up Right\n"
     // In the room: C, E and G on the circle.
-    "frame 520 mouse move 803 536\n"
+    "frame 520 mouse move 802 512\n"
     "frame 522 mouse down Left\n"
     "frame 524 mouse up Left\n"
-    "frame 540 mouse move 969 248\n"
+    "frame 540 mouse move 946 263\n"
     "frame 542 mouse down Left\n"
     "frame 544 mouse up Left\n"
-    "frame 560 mouse move 707 177\n"
+    "frame 560 mouse move 718 202\n"
     "frame 562 mouse down Left\n"
     "frame 564 mouse up Left\n"
     "frame 580 mouse move 1270 710\n";
@@ -79,8 +79,8 @@ TEST(CompassRoomApp, FromTheHubThroughDoorFifteenThreeClicksBuildASystemWithItsR
     const engine::Bitmap b = engine::Bitmap::LoadFile(png.string());
     ASSERT_EQ(b.width, 1280);
     // The marks (a) over C at the top, (b) by E on the right, (c) by G below left; none by D.
-    EXPECT_GT(OrangeIn(b, 740, 40, 870, 140), 30);
-    EXPECT_GT(OrangeIn(b, 1000, 430, 1160, 530), 30);
-    EXPECT_GT(OrangeIn(b, 580, 540, 740, 660), 30);
-    EXPECT_EQ(OrangeIn(b, 990, 190, 1110, 260), 0);
+    EXPECT_GT(OrangeIn(b, 740, 50, 870, 160), 30);
+    EXPECT_GT(OrangeIn(b, 980, 420, 1130, 530), 30);
+    EXPECT_GT(OrangeIn(b, 580, 550, 740, 670), 30);
+    EXPECT_EQ(OrangeIn(b, 950, 220, 1070, 310), 0);
 }
