@@ -110,7 +110,8 @@ std::shared_ptr<Font> Font::Default() {
         const char* dirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/noto/"};
         std::vector<std::string> files;
         for (const char* f : {"DejaVuSans.ttf", "NotoSans-Regular.ttf", "NotoSansSymbols-Regular.ttf",
-                              "NotoSansSymbols2-Regular.ttf", "NotoSansMath-Regular.ttf", "NotoColorEmoji.ttf"})
+                              "NotoSansSymbols2-Regular.ttf", "NotoSansMath-Regular.ttf", "NotoMusic-Regular.ttf",
+                              "NotoColorEmoji.ttf"})
             for (const char* d : dirs)
                 if (std::filesystem::exists(std::string(d) + f)) {
                     files.push_back(std::string(d) + f);

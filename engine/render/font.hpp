@@ -22,7 +22,7 @@ std::u32string DecodeUtf8(std::string_view s);
 
 class Font final : public Object {
 public:
-    // The default chain: DejaVu Sans, then Noto Sans (text, symbols, maths), then Noto Color Emoji.
+    // The default chain: DejaVu Sans, then Noto Sans (text, symbols, maths, music), then Noto Color Emoji.
     static std::shared_ptr<Font> Default();
     // A chain of the given files (missing ones are skipped); null when none can be read.
     static std::shared_ptr<Font> FromFiles(const std::vector<std::string>& files, std::string name);

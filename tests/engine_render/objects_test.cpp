@@ -225,7 +225,7 @@ TEST(Text, GlyphsTheRoomsNeedExistAndMetricsWorkHeadless) {
     ASSERT_FALSE(font->files().empty());
     EXPECT_NE(font->files()[0].find("DejaVuSans"), std::string::npos);
     for (const char* s : {"♯", "♭", "¼", "½", "¾", "↑", "↓", "°", "—", "−", "·", "ø", "α", "θ", "→", "…", "Δ", "é",
-                          "‖", "▶", "😉"}) {
+                          "‖", "▶", "😉", "𝄞", "⇄"}) {
         char32_t missing = 0;
         EXPECT_TRUE(font->HasCharacters(s, &missing)) << s;
     }
