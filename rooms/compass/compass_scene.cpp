@@ -17,6 +17,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "frame/gadgets/gadgets.hpp"
 #include "frame/locomotion/loco_planet.hpp"
 #include "frame/mode/gui_scale_manager.hpp"
 #include "frame/panels/room_menu.hpp"
@@ -24,7 +25,10 @@
 #include "frame/widgets/pitch_class_color.hpp"
 #include "rooms/compass/christoffel_word_display.hpp"
 #include "rooms/compass/compass_arrow_manager.hpp"
+#include "rooms/compass/compass_audio.hpp"
 #include "rooms/compass/compass_controller.hpp"
+#include "rooms/compass/compass_gui.hpp"
+#include "rooms/compass/compass_gui_scene.hpp"
 #include "rooms/compass/compass_quark.hpp"
 #include "rooms/compass/compass_raycast_bridge.hpp"
 #include "rooms/compass/gis_selector.hpp"
@@ -216,13 +220,29 @@ CompassRoom PlaceCompassCircle() {
     line->setName("Compass Arrow Line");
     room.arrows->lineMaterial = line;
     controller->arrowManager = room.arrows;
+
+    // The sequences and their follower, a treble clef that always faces the visitor.
+    GameObject* templates = GameObject::Create("CompassTemplates");
+    templates->SetActive(false);
+    GameObject* clef = GameObject::Create("Follower", templates->transform());
+    auto* glyph = clef->AddComponent<TextMesh>();
+    glyph->setText("\xF0\x9D\x84\x9E");   // U+1D11E, the treble clef
+    glyph->fontSize = 10;
+    glyph->characterSize = 1.6f;
+    glyph->color = {1, 0.85f, 0.45f, 1};
+    clef->AddComponent<BillboardFaceCamera>()->yawOnly = false;
+    room.audio = GameObject::Create("CompassAudio")->AddComponent<CompassAudio>();
+    room.audio->followerPrefab = clef;
+    room.audio->gisSelector = room.gis;
+    room.audio->wfSelector = room.wf;
+    controller->compassAudio = room.audio;
     return room;
 }
 
 void BuildCompassScene(Scene&) {
     PlaceMusicClock();
     PlaceHall();
-    PlaceCompassCircle();
+    CompassRoom room = PlaceCompassCircle();
 
     PlayerRig rig = CreatePlayerRig();
     if (rig.camera) {
@@ -239,7 +259,22 @@ void BuildCompassScene(Scene&) {
         loco->boundaryZ = 1.8f;
         loco->variableRadius = false;
     }
-    BuildRoomMenu();
+    RoomMenu menu = BuildRoomMenu();
+    BuildCompassPanel(menu, room, room.audio);
+
+    // What to click next, below the circle.
+    GameObject* guidance = GameObject::Create("CompassHelperText");
+    guidance->transform()->setPosition(kCompassGuidanceAt);
+    auto* line = guidance->AddComponent<TextMesh>();
+    line->fontSize = 10;
+    line->characterSize = 0.4f;
+    line->color = {0.75f, 0.82f, 1, 1};
+    guidance->AddComponent<BillboardFaceCamera>();
+    auto* helper = guidance->AddComponent<CompassHelperText>();
+    helper->helperText = line;
+    helper->gisSelector = room.gis;
+    helper->wfSelector = room.wf;
+    helper->controller = room.controller;
 }
 
 }  // namespace museum

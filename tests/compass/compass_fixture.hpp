@@ -22,8 +22,10 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/ui/canvas.hpp"
+#include "frame/laser/laser_input_module.hpp"
 #include "rooms/compass/christoffel_word_display.hpp"
 #include "rooms/compass/compass_arrow_manager.hpp"
+#include "rooms/compass/compass_audio.hpp"
 #include "rooms/compass/compass_controller.hpp"
 #include "rooms/compass/compass_quark.hpp"
 #include "rooms/compass/compass_scene.hpp"
@@ -62,7 +64,8 @@ inline void UseOwnDataFolder(const std::string& tag) {
     engine::Application::setPersistentDataPath(dir.string());
 }
 
-// A sequence player that only remembers what it was asked to play.
+// A sequence player that only remembers what it was asked to play; the room's own player is
+// switched off so that the selectors find this one.
 class RecordingPlayer : public engine::Component, public museum::CompassSequencePlayer {
 public:
     std::vector<std::vector<int>> played;
@@ -76,6 +79,10 @@ public:
     void PlayWithFollower(const std::vector<int>& pcs, bool closure) override {
         played.push_back(pcs);
         closures.push_back(closure);
+    }
+    static RecordingPlayer* Place(museum::CompassRoom& room) {
+        if (room.audio) room.audio->setEnabled(false);
+        return engine::GameObject::Create("Player")->AddComponent<RecordingPlayer>();
     }
 };
 
@@ -106,8 +113,9 @@ struct Circle {
     void click(int pc) { quark(pc)->OnRaycastClick(); }
 };
 
-// The whole room at its build index, among empty scenes; drawn off-screen at 1280 x 720
-// when asked (`render` stays null when the machine has no off-screen drawing).
+// The whole room at its build index, among empty scenes, with the panels' pointer module as
+// the app installs it; drawn off-screen at 1280 x 720 when asked (`render` stays null when
+// the machine has no off-screen drawing).
 struct Room {
     engine::TestLoop loop{kDelta};
     engine::RenderSystem* render = nullptr;
@@ -117,8 +125,9 @@ struct Room {
             auto rs = engine::RenderSystem::CreateOffscreen(1280, 720);
             if (!rs->isNull()) render = rs.get();
             engine::Engine::instance().addSystem(std::move(rs));
-            engine::ui::Install();
         }
+        engine::ui::Install();
+        museum::InstallLaserInput();
         engine::AudioSystem::Install(output, kRate);
         engine::InputDevices::Install();
         roomtest::InstallRoom(15, "15Compass", museum::BuildCompassScene);

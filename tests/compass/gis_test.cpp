@@ -198,7 +198,7 @@ TEST(GISSelector, ATranspositionThatFindsNoQuarkForBOrCLeavesNoGapInTheChain) {
 }
 
 TEST(GISSelector, OrderedPlayAscendsFromAOrDescendsToItWhenReversed) {
-    Circle c([](Circle&) { engine::GameObject::Create("Player")->AddComponent<RecordingPlayer>(); });
+    Circle c([](Circle& k) { RecordingPlayer::Place(k.room); });
     auto* player = engine::FindObjectOfType<RecordingPlayer>();
     ASSERT_NE(player, nullptr);
     c.gis()->PlayGISOrdered();   // nothing chosen: nothing asked

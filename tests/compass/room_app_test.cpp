@@ -1,6 +1,7 @@
-// The room as a visitor meets it: from the hub through door 15, then three clicks on the
-// circle (C, E, G) that build an interval system, and a picture of the labelled circle
-// with the role marks and the system's arrows.
+// The room as a visitor meets it, from the hub through door 15: three clicks on the circle
+// (C, E, G) that build an interval system, with a picture of the role marks and arrows; and
+// the panel's well-formed pilot (root C, generator G, five more steps, flipped), with a
+// picture of the panel, the chain and the word, and the way back to the hub.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,15 +18,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // Screen positions have their origin at the bottom left (1280 x 720).
-const char* kScript =
-    // In the hub: three metres east, north to the hall's middle row, then east into door 15.
+// In the hub: three metres east, north to the hall's middle row, then east into door 15.
+const char* kToTheRoom =
     "frame 30 key down Right\n"
     "frame 90 key up Right\n"
     "frame 90 key down Up\n"
     "frame 280 key up Up\n"
     "frame 280 key down Right\n"
-    "frame 468 key up Right\n"
-    // In the room: C, E and G on the circle.
+    "frame 468 key up Right\n";
+
+// In the room: C, E and G on the circle.
+const char* kIntervalSystem =
     "frame 520 mouse move 802 512\n"
     "frame 522 mouse down Left\n"
     "frame 524 mouse up Left\n"
@@ -36,6 +39,72 @@ const char* kScript =
     "frame 562 mouse down Left\n"
     "frame 564 mouse up Left\n"
     "frame 580 mouse move 1270 710\n";
+
+// The menu's Pilot tab, the well-formed pilot, C then G, "+" five times, Flip, and home.
+const char* kWellFormed =
+    "frame 520 mouse move 358 319\n"
+    "frame 522 mouse down Left\n"
+    "frame 523 mouse up Left\n"
+    "frame 530 mouse move 210 288\n"
+    "frame 532 mouse down Left\n"
+    "frame 533 mouse up Left\n"
+    "frame 540 mouse move 802 512\n"
+    "frame 542 mouse down Left\n"
+    "frame 543 mouse up Left\n"
+    "frame 550 mouse move 718 202\n"
+    "frame 552 mouse down Left\n"
+    "frame 553 mouse up Left\n"
+    "frame 560 mouse move 464 172\n"
+    "frame 562 mouse down Left\n"
+    "frame 563 mouse up Left\n"
+    "frame 570 mouse down Left\n"
+    "frame 571 mouse up Left\n"
+    "frame 578 mouse down Left\n"
+    "frame 579 mouse up Left\n"
+    "frame 586 mouse down Left\n"
+    "frame 587 mouse up Left\n"
+    "frame 594 mouse down Left\n"
+    "frame 595 mouse up Left\n"
+    "frame 610 mouse move 179 168\n"
+    "frame 612 mouse down Left\n"
+    "frame 613 mouse up Left\n"
+    "frame 630 mouse move 1270 710\n"
+    "frame 700 key down Escape\n"
+    "frame 706 key up Escape\n";
+
+struct RoomRun {
+    testsupport::ZelmRun r;
+    fs::path png;
+};
+
+// A run of the museum with the walk into the room and then `inRoom`, `frames` long, with a
+// picture of its last frame when asked.
+RoomRun RunRoom(const std::string& name, const std::string& inRoom, int frames, bool picture) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("zelm-compass-room-app-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "script.txt") << kToTheRoom << inRoom;
+    RoomRun run;
+    std::string args = "--headless --seed 3 --frames " + std::to_string(frames) + " --data " + (dir / "data").string() +
+                       " --input-script " + (dir / "script.txt").string();
+    if (picture) {
+        const char* keep = std::getenv("ZELM_KEEP_RENDERS");
+        run.png = (keep && *keep ? fs::path(".") : dir) / ("compass-room-" + name + ".png");
+        args += " --screenshot " + run.png.string();
+    }
+    run.r = testsupport::RunZelm(args);
+    return run;
+}
+
+void ExpectInOrder(const std::string& out, const std::vector<std::string>& lines) {
+    std::size_t at = 0;
+    for (const auto& line : lines) {
+        const std::size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << line << "\n" << out;
+        at = found + line.size();
+    }
+}
 
 // Orange pixels (the role lines' colour) in a box of the picture, rows from the top.
 int OrangeIn(const engine::Bitmap& b, int x0, int y0, int x1, int y1) {
@@ -51,36 +120,74 @@ int OrangeIn(const engine::Bitmap& b, int x0, int y0, int x1, int y1) {
 }  // namespace
 
 TEST(CompassRoomApp, FromTheHubThroughDoorFifteenThreeClicksBuildASystemWithItsRoleMarks) {
-    const fs::path dir = fs::temp_directory_path() / ("zelm-compass-room-app-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "script.txt") << kScript;
-    const char* keep = std::getenv("ZELM_KEEP_RENDERS");
-    const fs::path png = (keep && *keep ? fs::path(".") : dir) / "compass-room-gis.png";
-    const testsupport::ZelmRun r =
-        testsupport::RunZelm("--headless --seed 3 --frames 620 --data " + (dir / "data").string() + " --input-script " +
-                             (dir / "script.txt").string() + " --screenshot " + png.string());
-    ASSERT_EQ(r.code, 0) << r.output;
-    const std::vector<std::string> inOrder = {
-        "Exit from  0Main -> 15:15Compass",
-        "sceneLoaded:15Compass",
-        "[Compass] Click on Quark_00 (pc=0, pilot=GIS)",
-        "[Compass] Click on Quark_04 (pc=4, pilot=GIS)",
-        "[Compass] Click on Quark_07 (pc=7, pilot=GIS)",
-    };
-    std::size_t at = 0;
-    for (const auto& line : inOrder) {
-        const std::size_t found = r.output.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << line << "\n" << r.output;
-        at = found + line.size();
-    }
-
-    if (r.has("no off-screen OpenGL") || !fs::exists(png)) GTEST_SKIP() << "no off-screen drawing";
-    const engine::Bitmap b = engine::Bitmap::LoadFile(png.string());
+    const RoomRun run = RunRoom("gis", kIntervalSystem, 620, true);
+    ASSERT_EQ(run.r.code, 0) << run.r.output;
+    ExpectInOrder(run.r.output, {
+                                    "Exit from  0Main -> 15:15Compass",
+                                    "sceneLoaded:15Compass",
+                                    "[Compass] Click on Quark_00 (pc=0, pilot=GIS)",
+                                    "[Compass] Click on Quark_04 (pc=4, pilot=GIS)",
+                                    "[Compass] Click on Quark_07 (pc=7, pilot=GIS)",
+                                });
+    if (run.r.has("no off-screen OpenGL") || !fs::exists(run.png)) GTEST_SKIP() << "no off-screen drawing";
+    const engine::Bitmap b = engine::Bitmap::LoadFile(run.png.string());
     ASSERT_EQ(b.width, 1280);
     // The marks (a) over C at the top, (b) by E on the right, (c) by G below left; none by D.
     EXPECT_GT(OrangeIn(b, 740, 50, 870, 160), 30);
     EXPECT_GT(OrangeIn(b, 980, 420, 1130, 530), 30);
     EXPECT_GT(OrangeIn(b, 580, 550, 740, 670), 30);
     EXPECT_EQ(OrangeIn(b, 950, 220, 1070, 310), 0);
+}
+
+TEST(CompassRoomApp, OnThePanelAWellFormedChainGrowsFlipsAndTheVisitorGoesHome) {
+    const RoomRun full = RunRoom("wf-home", kWellFormed, 900, false);
+    ASSERT_EQ(full.r.code, 0) << full.r.output;
+    ExpectInOrder(full.r.output, {
+                                     "Exit from  0Main -> 15:15Compass",
+                                     "[CompassGUI] SwitchTab → 0",
+                                     "[CompassGUI] Mode → GIS",
+                                     "EXECUTING CLICK ON: Pilot",
+                                     "[CompassGUI] SwitchTab → 3",
+                                     "EXECUTING CLICK ON: ModeSelectWF",
+                                     "[Compass] Mode switch → WF: clearing arrows + selector state",
+                                     "[CompassArrowManager] ClearAll",
+                                     "[CompassGUI] Mode → WF",
+                                     "[Compass] Click on Quark_00 (pc=0, pilot=WellFormed)",
+                                     "[Compass] WF floating arrow spawned from Root=Quark_00",
+                                     "[Compass] Click on Quark_07 (pc=7, pilot=WellFormed)",
+                                     "[CompassArrowManager] WF generator arrows: 1",
+                                     "EXECUTING CLICK ON: WFAdd",
+                                     "[CompassArrowManager] WF generator arrows: 2",
+                                     "[ChristoffelWordDisplay] word='abac' distinct=3 highlight=False",
+                                     "[ChristoffelWordDisplay] word='aabab' distinct=2 highlight=True",
+                                     "[ChristoffelWordDisplay] word='aaabaab' distinct=2 highlight=True",
+                                     "[CompassArrowManager] WF generator arrows: 6",
+                                     "EXECUTING CLICK ON: CommonReverse",
+                                     "[ChristoffelWordDisplay] word='abbabbb' distinct=2 highlight=True",
+                                     "[Compass] Reverse → pilF (mode=WellFormed)",
+                                     "Escape pressed - returning to main menu",
+                                     "sceneLoaded:0Main",
+                                 });
+
+    const RoomRun pic = RunRoom("wf", kWellFormed, 690, true);
+    ASSERT_EQ(pic.r.code, 0) << pic.r.output;
+    if (pic.r.has("no off-screen OpenGL") || !fs::exists(pic.png)) GTEST_SKIP() << "no off-screen drawing";
+    const engine::Bitmap b = engine::Bitmap::LoadFile(pic.png.string());
+    ASSERT_EQ(b.width, 1280);
+    // The flipped button lit orange on the panel, green generator arrows inside the circle,
+    // and the word's white letters above it.
+    EXPECT_GT(OrangeIn(b, 152, 540, 206, 562), 200);
+    int green = 0, white = 0;
+    for (int y = 200; y < 540; ++y)
+        for (int x = 640; x < 970; ++x) {
+            const engine::Color32 c = b.at(x, y);
+            green += c.g > 150 && c.r < 140 && c.b < 160;
+        }
+    for (int y = 20; y < 90; ++y)
+        for (int x = 700; x < 900; ++x) {
+            const engine::Color32 c = b.at(x, y);
+            white += c.r > 200 && c.g > 200 && c.b > 200;
+        }
+    EXPECT_GT(green, 2000);
+    EXPECT_GT(white, 300);
 }

@@ -20,7 +20,7 @@ namespace {
 struct WF : Circle {
     RecordingPlayer* player = nullptr;
     WF()
-        : Circle([](Circle&) { engine::GameObject::Create("Player")->AddComponent<RecordingPlayer>(); }) {
+        : Circle([](Circle& c) { RecordingPlayer::Place(c.room); }) {
         player = engine::FindObjectOfType<RecordingPlayer>();
         controller()->SetActivePilot(CompassController::PilotMode::WellFormed);
     }
