@@ -6,6 +6,8 @@
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
+#include "room_frame.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -58,6 +60,8 @@ World& world() {
         CompassController* c = CompassController::Instance();
         GISSelector::FindQuarkAtPc(c->quarks, 0)->OnRaycastClick();
         GISSelector::FindQuarkAtPc(c->quarks, 7)->OnRaycastClick();
+        // Four seconds a note: the twelve notes last 48 s, longer than a measurement.
+        made->audio->SetTempoIndex(4);
         made->wf->SetStackCount(11);
         made->loop.step(2);
         return made;
@@ -72,22 +76,10 @@ void KeepPlaying(World& w) {
 
 void BM_CompassRoomFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
-    Camera* cam = w.camera;
-    render::ViewInfo view;
     long items = 0;
     for (auto _ : state) {
         KeepPlaying(w);
-        cam->setEnabled(false);
-        w.loop.step();
-        cam->setEnabled(true);
-        view.position = cam->transform()->position();
-        view.view = cam->worldToCameraMatrix();
-        view.proj = cam->projectionMatrix();
-        render::DrawSink sink;
-        sink.view = &view;
-        RenderSystem::GatherRenderers(cam->cullingMask, sink, Time::frameCount());
-        items = static_cast<long>(sink.items.size());
-        benchmark::DoNotOptimize(sink.items.data());
+        items = roombench::SimulateAndSubmit(w.loop, w.camera);
     }
     state.counters["draw_items"] = static_cast<double>(items);
 }
@@ -95,16 +87,8 @@ BENCHMARK(BM_CompassRoomFrameSimulationAndSubmission)->Unit(benchmark::kMillisec
 
 void BM_CompassRoomOffscreen1280x720(benchmark::State& state) {
     World& w = world();
-    long frames = 0;
-    for (auto _ : state) {
-        KeepPlaying(w);
-        w.loop.step();
-        w.render->finishGpu();
-        ++frames;
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = w.render->stats().drawCalls;
-    state.counters["triangles"] = w.render->stats().triangles;
+    KeepPlaying(w);
+    roombench::OffscreenFrames(state, w.loop, w.render);
 }
 BENCHMARK(BM_CompassRoomOffscreen1280x720)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 

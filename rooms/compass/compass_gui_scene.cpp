@@ -23,30 +23,22 @@ using namespace museum::panelkit;
 namespace {
 
 constexpr float kRow = 54;
-const Color kDarkCaption{0.08f, 0.09f, 0.12f, 1};
 
-// Buttons whose highlight is a light colour get a dark caption.
-void DarkCaption(const Ref<Button>& b) {
-    if (!b) return;
-    if (auto* t = b->GetComponentInChildren<TextBase>(true)) t->color = kDarkCaption;
-}
-
-// Caption, slider (with its bar), value and, when asked, a reset button, on one row.
+// A row of the panel's sliders (its range and start value set), the slider inside a bar
+// whose label is the row's value text.
 void SliderRow(Transform* parent, const std::string& name, const std::string& caption, float x, float y, float width,
                float lo, float hi, float value, Ref<Slider>& slider, Ref<TextBase>& text, Ref<Button>* reset) {
-    const float captionW = 170, valueW = 80, resetW = reset ? 90 : 0;
-    const float sliderW = width - captionW - valueW - resetW - 30;
-    Label(name + " Caption", parent, x, y, captionW, 44, caption, 22);
-    Slider* s = MakeSlider(name, parent, x + captionW, y + 12, sliderW, 22);
-    s->setMinValue(lo);
-    s->setMaxValue(hi);
-    s->SetValueWithoutNotify(value);
-    slider = s;
-    text = Label(name + " Value", parent, x + captionW + sliderW + 12, y, valueW, 44, "", 22);
-    auto* bar = s->gameObject()->AddComponent<SliderProgressBar>();
-    bar->slider = s;
-    bar->valueText = text->gameObject();
-    if (reset) *reset = MakeButton(name + " Reset", parent, x + width - resetW, y + 4, resetW, 36, "Reset", 18);
+    const SliderRowParts row =
+        MakeSliderRow(name, parent, x, y, width, caption, reset != nullptr, {170, 80, 90, 44, 22});
+    row.slider->setMinValue(lo);
+    row.slider->setMaxValue(hi);
+    row.slider->SetValueWithoutNotify(value);
+    slider = row.slider;
+    text = row.value;
+    auto* bar = row.slider->gameObject()->AddComponent<SliderProgressBar>();
+    bar->slider = row.slider;
+    bar->valueText = row.value->gameObject();
+    if (reset) *reset = row.reset;
 }
 
 void BuildViewTab(CompassGUI& gui, Transform* page, const CompassController& c) {
@@ -111,8 +103,8 @@ void BuildPilotTab(CompassGUI& gui, Transform* page) {
                                    TextAnchor::MiddleCenter);
     for (const Ref<Button>* b : {&gui.commonReverseButton, &gui.commonSymmetryButton}) DarkCaption(*b);
     if (auto* caption = gui.commonSymmetryButton->transform()->Find("Symmetry Caption"))
-        caption->gameObject()->GetComponent<TextBase>()->color = kDarkCaption;
-    gui.commonSymmetryIcon->color = kDarkCaption;
+        caption->gameObject()->GetComponent<TextBase>()->color = kDarkCaptionColour;
+    gui.commonSymmetryIcon->color = kDarkCaptionColour;
     y += kRow + 6;
     // Chain or scale: the switch and its caption hide together in the interval-system pilot.
     MyToggle* mode = MakeSwitch("PlayMode", page, 20, y + 4, "Play as a closed scale");
