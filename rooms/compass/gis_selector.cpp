@@ -21,7 +21,6 @@ int PcOf(const CompassQuark* q, int m) { return Mod(q->pitchClass, m); }
 
 void GISSelector::Awake() {
     if (_instance && _instance != this) {
-        _duplicate = true;
         Destroy(this);
         return;
     }

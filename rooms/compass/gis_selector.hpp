@@ -56,7 +56,6 @@ private:
     int _state = 0;
     bool _reversed = false;
     bool _symmetric = false;
-    bool _duplicate = false;
 };
 
 }  // namespace museum

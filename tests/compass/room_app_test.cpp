@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/render/texture.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "support/chroma.hpp"
 #include "support/run_zelm.hpp"
 
 namespace {
@@ -74,18 +76,45 @@ const char* kWellFormed =
 
 struct RoomRun {
     testsupport::ZelmRun r;
-    fs::path png;
+    fs::path png, wav;
 };
 
+// The frames (of 1/60 s) at which a recording's loudness jumps, from `from` on.
+std::vector<int> Onsets(const std::vector<float>& stereo, int from) {
+    constexpr int kHop = 800;
+    std::vector<double> rms;
+    for (std::size_t i = 0; i + kHop * 2 <= stereo.size(); i += kHop * 2) {
+        double s = 0;
+        for (std::size_t j = i; j < i + kHop * 2; ++j) s += double(stereo[j]) * stereo[j];
+        rms.push_back(std::sqrt(s / (kHop * 2)));
+    }
+    std::vector<int> at;
+    for (std::size_t k = std::max(1, from); k < rms.size(); ++k)
+        if (rms[k] > 0.01 && rms[k] > 1.6 * rms[k - 1] + 0.003) at.push_back(static_cast<int>(k));
+    return at;
+}
+
+// The pitch class that a note starting at a frame adds to what sounded before it.
+int NoteAt(const std::vector<float>& stereo, int frame) {
+    const double t = frame / 60.0;
+    const auto before = testsupport::Chroma(stereo, 48000, t - 0.2, t - 0.02);
+    const auto after = testsupport::Chroma(stereo, 48000, t + 0.02, t + 0.2);
+    int best = 0;
+    for (int pc = 1; pc < 12; ++pc)
+        if (after[pc] - before[pc] > after[best] - before[best]) best = pc;
+    return best;
+}
+
 // A run of the museum with the walk into the room and then `inRoom`, `frames` long, with a
-// picture of its last frame when asked.
-RoomRun RunRoom(const std::string& name, const std::string& inRoom, int frames, bool picture) {
+// picture of its last frame or a recording of its sound when asked.
+RoomRun RunRoom(const std::string& name, const std::string& inRoom, int frames, bool picture, bool sound = false) {
     const fs::path dir =
         fs::temp_directory_path() / ("zelm-compass-room-app-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "script.txt") << kToTheRoom << inRoom;
     RoomRun run;
+    run.wav = dir / "room.wav";
     std::string args = "--headless --seed 3 --frames " + std::to_string(frames) + " --data " + (dir / "data").string() +
                        " --input-script " + (dir / "script.txt").string();
     if (picture) {
@@ -93,6 +122,7 @@ RoomRun RunRoom(const std::string& name, const std::string& inRoom, int frames, 
         run.png = (keep && *keep ? fs::path(".") : dir) / ("compass-room-" + name + ".png");
         args += " --screenshot " + run.png.string();
     }
+    if (sound) args += " --record-audio " + run.wav.string();
     run.r = testsupport::RunZelm(args);
     return run;
 }
@@ -140,7 +170,7 @@ TEST(CompassRoomApp, FromTheHubThroughDoorFifteenThreeClicksBuildASystemWithItsR
 }
 
 TEST(CompassRoomApp, OnThePanelAWellFormedChainGrowsFlipsAndTheVisitorGoesHome) {
-    const RoomRun full = RunRoom("wf-home", kWellFormed, 900, false);
+    const RoomRun full = RunRoom("wf-home", kWellFormed, 900, false, true);
     ASSERT_EQ(full.r.code, 0) << full.r.output;
     ExpectInOrder(full.r.output, {
                                      "Exit from  0Main -> 15:15Compass",
@@ -168,6 +198,21 @@ TEST(CompassRoomApp, OnThePanelAWellFormedChainGrowsFlipsAndTheVisitorGoesHome) 
                                      "Escape pressed - returning to main menu",
                                      "sceneLoaded:0Main",
                                  });
+    // Heard: the flipped chain, a fifth downward from C a second apart (each note half a
+    // second after the clef leaves), until the hub takes over.
+    auto clip = engine::AudioClip::LoadFromFile(full.wav.string());
+    ASSERT_TRUE(clip && clip->channels() == 2 && clip->frequency() == 48000);
+    std::vector<float> sound(static_cast<std::size_t>(clip->samples()) * 2);
+    ASSERT_TRUE(clip->GetData(sound.data(), sound.size(), 0));
+    const std::vector<int> notes = Onsets(sound, 615);
+    ASSERT_GE(notes.size(), 3u) << "the chain is heard";
+    std::vector<int> pcs;
+    for (std::size_t i = 0; i < 3; ++i) {
+        pcs.push_back(NoteAt(sound, notes[i]));
+        if (i) EXPECT_NEAR(notes[i] - notes[i - 1], 60, 2);
+    }
+    EXPECT_NEAR(notes[0], 613 + 30, 3);
+    EXPECT_EQ(pcs, (std::vector<int>{0, 5, 10}));
 
     const RoomRun pic = RunRoom("wf", kWellFormed, 690, true);
     ASSERT_EQ(pic.r.code, 0) << pic.r.output;
