@@ -1,4 +1,4 @@
-// A frame of the finished compass room ("15Compass" with its panel open in the menu) while a
+// A frame of the finished compass room ("15Compass" with its panel open in the menu, drawn) while a
 // well-formed chain of fifths over the whole orbit (eleven generator arrows, the step word)
 // plays with its gliding clef, drawn off-screen at 1280x720:
 // - simulation and draw submission: the loop's step with the camera off, then the gathering
@@ -20,6 +20,8 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/renderers.hpp"
+#include "engine/ui/canvas.hpp"
+#include "frame/laser/laser_input_module.hpp"
 #include "rooms/compass/compass_audio.hpp"
 #include "rooms/compass/compass_controller.hpp"
 #include "rooms/compass/compass_gui.hpp"
@@ -48,6 +50,9 @@ World& world() {
         auto rs = RenderSystem::CreateOffscreen(1280, 720);
         made->render = rs.get();
         Engine::instance().addSystem(std::move(rs));
+        // The menu with the panel is drawn and pointed at as the app does it.
+        ui::Install();
+        InstallLaserInput();
         museum::Install();
         made->loop.start(15);
         made->loop.step(3);
