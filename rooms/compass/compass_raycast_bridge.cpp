@@ -4,9 +4,9 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/xr/xr.hpp"
 #include "frame/input/zelm_input.hpp"
-#include "frame/laser/laser_input_module.hpp"
 #include "frame/laser/pointer_ray.hpp"
 #include "rooms/compass/compass_controller.hpp"
 #include "rooms/compass/compass_quark.hpp"
@@ -16,10 +16,11 @@ namespace museum {
 using namespace engine;
 
 namespace {
-// The pointer rests on a menu panel: what lies behind it is not pointed at.
+// The pointer rests on a menu panel (mouse or laser, as the panels' input module saw it this
+// frame): what lies behind the panel is not pointed at.
 bool PointerOnPanel() {
-    const LaserInputModule* module = LaserInputModule::instance();
-    return module && module->isActiveAndEnabled() && module->currentTarget;
+    const ui::EventSystem* events = ui::EventSystem::current();
+    return events && events->IsPointerOverGameObject();
 }
 }  // namespace
 

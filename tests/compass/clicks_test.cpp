@@ -123,3 +123,29 @@ TEST(CompassClicks, APressThatStartsBesideTheCircleClicksTheFirstQuarkItReachesO
     EXPECT_EQ(log.count("[Compass] Click on Quark_03 (pc=3, pilot=GIS)"), 1);
     EXPECT_EQ(log.count("[Compass] Click on Quark_04 (pc=4, pilot=GIS)"), 1);
 }
+
+TEST(CompassClicks, APointerOnTheMenuReachesNoQuarkBehindIt) {
+    Room room;
+    auto* bridge = CompassRaycastBridge::Instance();
+    // Quark 3 moved behind the attached menu in the screen's bottom-left corner.
+    const engine::Vector2 onMenu{300, 200};
+    const engine::Ray ray = engine::Camera::main()->ScreenPointToRay(onMenu);
+    room.quark(3)->transform()->setPosition(ray.origin + ray.direction * 15.0f);
+    room.loop.step();
+    si::MouseMove(onMenu);
+    room.loop.step(2);
+    EXPECT_EQ(bridge->LastQuark(), nullptr);
+    si::MouseDown(engine::MouseButton::Left);
+    room.loop.step(2);
+    si::MouseUp(engine::MouseButton::Left);
+    room.loop.step();
+    EXPECT_EQ(room.gis()->State(), 0);
+    // Away from the menu the same press reaches a quark.
+    si::MouseMove(OnScreen(room.quark(4)->transform()->position()));
+    room.loop.step(2);
+    si::MouseDown(engine::MouseButton::Left);
+    room.loop.step();
+    si::MouseUp(engine::MouseButton::Left);
+    room.loop.step();
+    EXPECT_EQ(room.gis()->State(), 1);
+}
