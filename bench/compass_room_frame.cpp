@@ -1,27 +1,16 @@
-// A frame of the finished compass room ("15Compass" with its panel open in the menu, drawn) while a
-// well-formed chain of fifths over the whole orbit (eleven generator arrows, the step word)
-// plays with its gliding clef, drawn off-screen at 1280x720:
-// - simulation and draw submission: the loop's step with the camera off, then the gathering
-//   of every renderer for the main camera, as the drawing pass does it;
+// A frame of the finished compass room ("15Compass" as the museum builds it, its menu open on
+// the panel's Pilot tab, with every system of the app, see room_world.hpp) while a well-formed
+// chain of fifths over the whole orbit (eleven generator arrows, the step word) plays with its
+// gliding clef, drawn off-screen at 1280x720:
+// - simulation and draw submission: the loop's step with the drawing off, then the gathering
+//   for the main camera as its pass does it;
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
-#include "room_frame.hpp"
-
-#include <cstdlib>
-#include <filesystem>
-
-#include "app/build_list.hpp"
-#include "engine/base/paths.hpp"
+#include "bench/room_frame.hpp"
+#include "bench/room_world.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/test_loop.hpp"
-#include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/render_system.hpp"
-#include "engine/render/renderers.hpp"
-#include "engine/ui/canvas.hpp"
-#include "frame/laser/laser_input_module.hpp"
 #include "rooms/compass/compass_audio.hpp"
 #include "rooms/compass/compass_controller.hpp"
 #include "rooms/compass/compass_gui.hpp"
@@ -35,30 +24,18 @@ using namespace museum;
 namespace {
 
 struct World {
-    TestLoop loop;
+    TestLoop& loop;
     RenderSystem* render = nullptr;
     Camera* camera = nullptr;
     CompassAudio* audio = nullptr;
-    WellFormedSelector* wf = nullptr;
 };
 
 World& world() {
     static World* w = [] {
-        setenv("ZELM_QUIET", "1", 1);
-        auto* made = new World();
-        Paths::setPersistentDataPath((std::filesystem::temp_directory_path() / "zelm-bench-compass-room").string());
-        auto rs = RenderSystem::CreateOffscreen(1280, 720);
-        made->render = rs.get();
-        Engine::instance().addSystem(std::move(rs));
-        // The menu with the panel is drawn and pointed at as the app does it.
-        ui::Install();
-        InstallLaserInput();
-        museum::Install();
-        made->loop.start(15);
-        made->loop.step(3);
+        bench::RoomWorld& room = bench::RoomWorld::Get(15);
+        auto* made = new World{room.loop, room.render};
         made->camera = Camera::main();
         made->audio = FindObjectOfType<CompassAudio>();
-        made->wf = WellFormedSelector::Instance();
         CompassGUI* gui = FindObjectOfType<CompassGUI>();
         gui->OnTabPilot();
         gui->OnSelectWFMode();
@@ -67,7 +44,7 @@ World& world() {
         GISSelector::FindQuarkAtPc(c->quarks, 7)->OnRaycastClick();
         // Four seconds a note: the twelve notes last 48 s, longer than a measurement.
         made->audio->SetTempoIndex(4);
-        made->wf->SetStackCount(11);
+        WellFormedSelector::Instance()->SetStackCount(11);
         made->loop.step(2);
         return made;
     }();
