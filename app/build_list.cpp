@@ -6,6 +6,7 @@
 #include "rooms/orbifold/orbifold_scene.hpp"
 #include "rooms/others/rubik/rubik_scene.hpp"
 #include "rooms/theater/theater_scene.hpp"
+#include "rooms/voices/cube_dance_scene.hpp"
 #include "rooms/voices/voices_scene.hpp"
 #include "rooms/tilings/tilings_scene.hpp"
 #include "services/install.hpp"
@@ -19,7 +20,7 @@ std::vector<engine::SceneEntry> BuildList() {
         {"2Tonnetz", BuildEmptyScene},
         {"3ChordGraph", BuildEmptyScene},
         {"4Planet4D", BuildEmptyScene},
-        {"5CubeDance", BuildEmptyScene},
+        {"5CubeDance", BuildCubeDanceScene},
         {"6.Theater", BuildTheaterScene},
         {"7PlanetDraw", BuildEmptyScene},
         {"8Moebius", BuildEmptyScene},
