@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/game_object.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
@@ -59,13 +60,9 @@ Vector3 NodePlace(int index) {
     return {p[0], kCubeDanceNodeHeight, p[1]};
 }
 
+// The room is drawn cheaply, since a software renderer must keep up with the video: a plain dark
+// background for the sky and an unlit floor (a level floor under one sun is one colour anyway).
 void PlaceFloorAndLight() {
-    auto sky = std::make_shared<Material>("Skybox/Procedural");
-    sky->setName("CubeDance Sky");
-    sky->SetColor("_SkyColor", {0.02f, 0.03f, 0.08f, 1});
-    sky->SetColor("_HorizonColor", {0.09f, 0.08f, 0.14f, 1});
-    sky->SetColor("_GroundColor", {0.02f, 0.02f, 0.03f, 1});
-    RenderSettings::setSkybox(sky);
     RenderSettings::setAmbientMode(AmbientMode::Flat);
     RenderSettings::setAmbientLight({0.3f, 0.3f, 0.35f, 1});
 
@@ -73,7 +70,7 @@ void PlaceFloorAndLight() {
     floor->setName("Floor");
     floor->transform()->setPosition({0, -0.1f, 0});
     floor->transform()->setLocalScale({36, 0.2f, 36});
-    auto floorMat = std::make_shared<Material>("Standard");
+    auto floorMat = std::make_shared<Material>("Unlit/Color");
     floorMat->setName("CubeDance Floor");
     floorMat->setColor({0.11f, 0.11f, 0.14f, 1});
     floor->GetComponent<MeshRenderer>()->setSharedMaterial(floorMat);
@@ -133,19 +130,19 @@ void PlaceNodes() {
     }
 }
 
-// The 48 edges, thin bars: from each augmented triad to its six, and the P and L moves
+// The 48 edges, thin square bars: from each augmented triad to its six, and the P and L moves
 // between the rings.
 void PlaceEdges() {
     GameObject* root = GameObject::Create("CubeDanceEdges");
     auto spokes = Lit("CubeDance Spokes", {0.55f, 0.5f, 0.7f, 1}, 0.2f);
     auto moves = Lit("CubeDance Moves", {0.45f, 0.55f, 0.65f, 1}, 0.2f);
-    const std::shared_ptr<Mesh> bar = Mesh::GetPrimitive(PrimitiveType::Cylinder);
+    const std::shared_ptr<Mesh> bar = Mesh::GetPrimitive(PrimitiveType::Cube);
     for (const auto& [a, b] : cd::Edges()) {
         const Vector3 pa = NodePlace(a), pb = NodePlace(b), d = pb - pa;
         GameObject* edge = GameObject::Create(cd::Name(cd::NodeAt(a)) + "-" + cd::Name(cd::NodeAt(b)), root->transform());
         edge->transform()->setPosition((pa + pb) * 0.5f);
         edge->transform()->setRotation(FromToRotation(Vec3::up, d));
-        edge->transform()->setLocalScale({0.05f, Magnitude(d) * 0.5f, 0.05f});
+        edge->transform()->setLocalScale({0.05f, Magnitude(d), 0.05f});
         edge->AddComponent<MeshFilter>()->setSharedMesh(bar);
         const bool spoke = cd::NodeAt(a).type == cd::TriadType::Augmented || cd::NodeAt(b).type == cd::TriadType::Augmented;
         edge->AddComponent<MeshRenderer>()->setSharedMaterial(spoke ? spokes : moves);
@@ -232,6 +229,8 @@ void BuildCubeDanceScene(Scene&) {
 
     // The visitor walks the floor, and flies while the video holds them in the sky.
     PlayerRig rig = CreatePlayerRig(kCubeDanceStart);
+    rig.camera->clearFlags = CameraClearFlags::SolidColor;
+    rig.camera->backgroundColor = {0.03f, 0.035f, 0.07f, 1};
     auto* loco = rig.root->AddComponent<LocoPlanetAll_v3>();
     loco->respawnPosition = kCubeDanceStart;
     loco->flyOnlyWhenSongPlaying = true;
