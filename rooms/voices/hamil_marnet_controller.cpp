@@ -43,12 +43,12 @@ std::string HamilMarnetController::GetNodeKey(const TimelineEntry& e) {
     return std::string(GroupOf(e.type)) + "/" + NodeName(e.root);
 }
 
-int HamilMarnetController::FindEntryIndex(int frame) const {
-    if (_timeline.empty()) return -1;
-    int lo = 0, hi = static_cast<int>(_timeline.size()) - 1;
+int FindEntryIndex(const std::vector<TimelineEntry>& entries, int frame) {
+    if (entries.empty()) return -1;
+    int lo = 0, hi = static_cast<int>(entries.size()) - 1;
     for (;;) {
-        const int mid = (lo + hi) / 2;
-        if (frame < _timeline[mid].startFrame) {
+        const int mid = lo + (hi - lo) / 2;
+        if (frame < entries[mid].startFrame) {
             if (lo >= mid) return lo - 1;
             hi = mid - 1;
         } else {
@@ -56,6 +56,33 @@ int HamilMarnetController::FindEntryIndex(int frame) const {
             lo = mid + 1;
         }
     }
+}
+
+TimelineRead ReadTimeline(std::string_view text) {
+    TimelineRead out;
+    // The text is a bare array of entries, read as the wrapper's one field.
+    std::optional<Json::Value> json = Json::Parse(text, &out.detail);
+    if (!json || !json->is_array()) {
+        out.error = TimelineRead::Error::NotAnArray;
+        return out;
+    }
+    TimelineWrapper wrapper;
+    if (!Json::Overlay(Json::Value{{"items", std::move(*json)}}, wrapper, &out.detail)) {
+        out.error = TimelineRead::Error::BadEntry;
+        return out;
+    }
+    if (wrapper.items.empty()) {
+        out.error = TimelineRead::Error::Empty;
+        return out;
+    }
+    // The lookup is a binary search: a timeline edited out of order is put in order here.
+    const auto byStart = [](const TimelineEntry& a, const TimelineEntry& b) { return a.startFrame < b.startFrame; };
+    if (!std::is_sorted(wrapper.items.begin(), wrapper.items.end(), byStart)) {
+        std::stable_sort(wrapper.items.begin(), wrapper.items.end(), byStart);
+        out.wasOutOfOrder = true;
+    }
+    out.items = std::move(wrapper.items);
+    return out;
 }
 
 void HamilMarnetController::Awake() {
@@ -100,32 +127,24 @@ void HamilMarnetController::LoadTimeline() {
                         this);
         return;
     }
-    // The file is a bare array of entries, read as the wrapper's one field.
-    std::string error;
-    std::optional<Json::Value> json = Json::Parse(*text, &error);
-    TimelineWrapper wrapper;
-    if (!json || !json->is_array()) {
-        Debug::LogError("[HamilMarnetController] timeline.json is not a JSON array of entries" +
-                            (error.empty() ? std::string(".") : ": " + error),
-                        this);
-        return;
+    TimelineRead read = ReadTimeline(*text);
+    const std::string because = read.detail.empty() ? std::string(".") : ": " + read.detail;
+    switch (read.error) {
+        case TimelineRead::Error::NotAnArray:
+            Debug::LogError("[HamilMarnetController] timeline.json is not a JSON array of entries" + because, this);
+            return;
+        case TimelineRead::Error::BadEntry:
+            Debug::LogError("[HamilMarnetController] timeline.json has an entry that cannot be read" + because, this);
+            return;
+        case TimelineRead::Error::Empty:
+            Debug::LogError("[HamilMarnetController] timeline.json parsed to empty array.", this);
+            return;
+        case TimelineRead::Error::None: break;
     }
-    if (!Json::Overlay(Json::Value{{"items", std::move(*json)}}, wrapper, &error)) {
-        Debug::LogError("[HamilMarnetController] timeline.json has an entry that cannot be read: " + error, this);
-        return;
-    }
-    if (wrapper.items.empty()) {
-        Debug::LogError("[HamilMarnetController] timeline.json parsed to empty array.", this);
-        return;
-    }
-    // The lookup is a binary search: a timeline edited out of order is put in order here.
-    const auto byStart = [](const TimelineEntry& a, const TimelineEntry& b) { return a.startFrame < b.startFrame; };
-    if (!std::is_sorted(wrapper.items.begin(), wrapper.items.end(), byStart)) {
-        std::stable_sort(wrapper.items.begin(), wrapper.items.end(), byStart);
+    if (read.wasOutOfOrder)
         Debug::LogWarning("[HamilMarnetController] Timeline entries were not in ascending startFrame order; sorted them.",
                           this);
-    }
-    _timeline = std::move(wrapper.items);
+    _timeline = std::move(read.items);
     Debug::Log(Format("[HamilMarnetController] Loaded {0} timeline entries.", _timeline.size()), this);
 }
 

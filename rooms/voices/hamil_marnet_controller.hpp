@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +48,20 @@ struct TimelineWrapper {
     std::vector<TimelineEntry> items;
     ZELM_FIELDS(items)
 };
+
+// A timeline text read: its entries in ascending start frames (a stable sort when the text had
+// them out of order), or what kept it from being read.
+struct TimelineRead {
+    enum class Error { None, NotAnArray, BadEntry, Empty };
+    std::vector<TimelineEntry> items;
+    Error error = Error::None;
+    std::string detail;          // the JSON reader's reason, for NotAnArray and BadEntry
+    bool wasOutOfOrder = false;
+};
+TimelineRead ReadTimeline(std::string_view text);
+// The last of `entries` (ascending start frames) whose start frame is at most `frame`; -1 before
+// the first or without entries. Among equal start frames the last one wins.
+int FindEntryIndex(const std::vector<TimelineEntry>& entries, int frame);
 
 class HamilMarnetController : public engine::Component {
 public:
@@ -93,7 +108,7 @@ public:
     void SetOnStrip(bool) {}
 
     // The last entry whose start frame is at most `frame`; -1 before the first or without entries.
-    int FindEntryIndex(int frame) const;
+    int FindEntryIndex(int frame) const { return museum::FindEntryIndex(_timeline, frame); }
     // "MajorsTrune/P07" and the like: the group of the entry's type and its root.
     static std::string GetNodeKey(const TimelineEntry& e);
     // The name of a group's child n, "P00" on.
