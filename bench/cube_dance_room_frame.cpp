@@ -1,17 +1,14 @@
-// The cube-dance room ("5CubeDance" as the museum builds it) while its music video plays, the
-// follower gliding and the visitor watching from the sky, drawn off-screen at 1280x720:
-// - a frame without its picture: the loop's step with the camera off, then the gathering of
-//   every renderer for the main camera, as the drawing pass does it;
+// The cube-dance room ("5CubeDance" as the museum builds it, with every system of the app, see
+// room_world.hpp) while its music video plays, the follower gliding and the visitor watching
+// from the sky, drawn off-screen at 1280x720:
+// - a frame without its picture: the loop's step with the drawing off, then the gathering for
+//   the main camera as its pass does it;
 // - whole off-screen frames, GPU finished ("fps").
 // The video is started again whenever it has ended, outside the measured time.
 #include <benchmark/benchmark.h>
 
 #include "bench/room_frame.hpp"
-
-#include <filesystem>
-
-#include "app/build_list.hpp"
-#include "engine/base/paths.hpp"
+#include "bench/room_world.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/test_loop.hpp"
 #include "engine/render/camera.hpp"
@@ -24,7 +21,7 @@ using namespace museum;
 namespace {
 
 struct World {
-    TestLoop loop;
+    TestLoop& loop;
     RenderSystem* render = nullptr;
     HamilMarnetController* controller = nullptr;
     Camera* camera = nullptr;
@@ -32,14 +29,8 @@ struct World {
 
 World& world() {
     static World* w = [] {
-        auto* made = new World();
-        Paths::setPersistentDataPath((std::filesystem::temp_directory_path() / "zelm-bench-cube-dance-room").string());
-        auto rs = RenderSystem::CreateOffscreen(1280, 720);
-        made->render = rs.get();
-        Engine::instance().addSystem(std::move(rs));
-        museum::Install();
-        made->loop.start(5);
-        made->loop.step(3);
+        bench::RoomWorld& room = bench::RoomWorld::Get(5);
+        auto* made = new World{room.loop, room.render};
         made->controller = FindObjectOfType<HamilMarnetController>();
         made->controller->Play();
         made->loop.step(30);
