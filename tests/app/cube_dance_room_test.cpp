@@ -31,7 +31,6 @@
 
 using namespace engine;
 using namespace museum;
-namespace si = engine::ScriptedInput;
 
 namespace {
 
@@ -41,30 +40,6 @@ protected:
         Screen::setSize(1280, 720);
         InputDevices::Install();
         ui::Install();
-    }
-    void WalkThroughDoor(int scene) {
-        Transform* door = GameObject::Find(HubDoorName(scene))->transform()->Find("DoorTrigger");
-        GameObject* rig = GameObject::Find("XR Origin (XR Rig)");
-        rig->transform()->setPosition(door->position() + Vector3{0, -1.0f, 0} - door->forward() * 1.2f);
-        loop.step();
-        rig->transform()->setPosition(door->position() + Vector3{0, -1.0f, 0});
-        ASSERT_TRUE(loop.runUntil([scene] { return SceneManager::GetActiveScene().buildIndex() == scene; }, 30));
-    }
-    // A click of the left button on a control of the menu, where its camera shows it.
-    void Click(const std::string& name) {
-        GameObject* go = GameObject::Find(name);
-        ASSERT_TRUE(go) << name;
-        Click(go);
-    }
-    void Click(GameObject* go) {
-        auto c = ui::RectTransform::Of(go)->GetWorldCorners();
-        const Vector3 s = Camera::main()->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
-        si::MouseMove({s.x, s.y});
-        loop.step(2);
-        si::MouseDown(MouseButton::Left);
-        loop.step();
-        si::MouseUp(MouseButton::Left);
-        loop.step();
     }
     static Transform* Node(const TimelineEntry& e) {
         const std::string key = HamilMarnetController::GetNodeKey(e);
@@ -143,7 +118,7 @@ TEST_F(CubeDanceVisit, AFavouriteChosenInTheHubSetsBothSwitchesSilentlyAndPlaysO
         for (ui::TextBase* t : go->GetComponentsInChildren<ui::TextBase>(true))
             if (t->text == "Cube Dance Ride") card = go.get();
     ASSERT_TRUE(card) << explore->cards().size() << " cards";
-    Click(card);
+    Click(card, 1);
     ASSERT_TRUE(loop.runUntil([] { return SceneManager::GetActiveScene().buildIndex() == 5; }, 5));
 
     // The room is built; its components start in the next frame.
