@@ -85,6 +85,15 @@ const char* TypeTag(TriadType type) {
     return "Maj";
 }
 
+std::array<float, 3> KindColour(TriadType type) {
+    switch (type) {
+        case TriadType::Major: return {1.0f, 0.55f, 0.25f};
+        case TriadType::Minor: return {0.35f, 0.6f, 1.0f};
+        case TriadType::Augmented: return {0.85f, 0.75f, 1.0f};
+    }
+    return {1, 1, 1};
+}
+
 bool OneSemitoneApart(const Triad& a, const Triad& b, int* departing, int* arriving) {
     const auto pa = PitchClasses(a), pb = PitchClasses(b);
     int leaves = -1, comes = -1, moved = 0;

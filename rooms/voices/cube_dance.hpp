@@ -37,6 +37,9 @@ std::string Name(const Triad& t);
 std::string NoteNames(const Triad& t);
 // "Maj", "Min" or "Aug".
 const char* TypeTag(TriadType type);
+// The kinds' colours in the room and on its video, red, green and blue 0 to 1: majors warm,
+// minors cool, augmented triads pale violet.
+std::array<float, 3> KindColour(TriadType type);
 // The pitch class's name, flats for the black keys but C#/F# ("C", "C#", "D", "Eb", ...).
 const char* PitchName(int pitchClass);
 

@@ -45,14 +45,9 @@ std::shared_ptr<Material> Lit(const std::string& name, const Color& c, float glo
     return m;
 }
 
-// The kinds' colours, as the music video draws them: majors warm, minors cool, augmented pale violet.
-Color KindColour(cd::TriadType t) {
-    switch (t) {
-        case cd::TriadType::Major: return {1.0f, 0.55f, 0.25f, 1};
-        case cd::TriadType::Minor: return {0.35f, 0.6f, 1.0f, 1};
-        case cd::TriadType::Augmented: return {0.85f, 0.75f, 1.0f, 1};
-    }
-    return Color::white();
+Color ColourOf(cd::TriadType t) {
+    const auto c = cd::KindColour(t);
+    return {c[0], c[1], c[2], 1};
 }
 
 Vector3 NodePlace(int index) {
@@ -110,7 +105,7 @@ void PlaceNodes() {
                                                              {HamilMarnetController::k_Augmented, cd::TriadType::Augmented}};
     for (const auto& [groupName, type] : groups) {
         GameObject* group = GameObject::Create(groupName);
-        auto mat = Lit(std::string("CubeDance ") + cd::TypeTag(type), KindColour(type), 0.35f);
+        auto mat = Lit(std::string("CubeDance ") + cd::TypeTag(type), ColourOf(type), 0.35f);
         const int count = type == cd::TriadType::Augmented ? 4 : 12;
         for (int n = 0; n < count; ++n) {
             const cd::Triad t{type, n};
@@ -125,7 +120,7 @@ void PlaceNodes() {
             text->setText(cd::Name(t));
             text->fontSize = 10;
             text->characterSize = type == cd::TriadType::Augmented ? 0.42f : 0.34f;
-            text->color = Color::Lerp(KindColour(type), Color::white(), 0.5f);
+            text->color = Color::Lerp(ColourOf(type), Color::white(), 0.5f);
         }
     }
 }

@@ -25,14 +25,9 @@ struct Rgb {
     double r, g, b;
 };
 
-// The kinds' colours: majors warm, minors cool, augmented triads pale violet.
-Rgb KindColour(cd::TriadType t) {
-    switch (t) {
-        case cd::TriadType::Major: return {1.0, 0.55, 0.25};
-        case cd::TriadType::Minor: return {0.35, 0.6, 1.0};
-        case cd::TriadType::Augmented: return {0.85, 0.75, 1.0};
-    }
-    return {1, 1, 1};
+Rgb ColourOf(cd::TriadType t) {
+    const auto c = cd::KindColour(t);
+    return {c[0], c[1], c[2]};
 }
 
 const char* KindWord(cd::TriadType t) {
@@ -182,7 +177,7 @@ void Painter::paintBase(int index) {
     std::vector<std::uint8_t>& rgb = base_;
     rgb.assign(static_cast<std::size_t>(kWidth) * kHeight * 3, 0);
     const cd::Triad triad = cd::NodeAt(walk[index]);
-    const Rgb kind = KindColour(triad.type);
+    const Rgb kind = ColourOf(triad.type);
 
     // Background: the kind's colour, dark, brighter at the top.
     for (int y = 0; y < kHeight; ++y) {
@@ -214,7 +209,7 @@ void Painter::paintBase(int index) {
     for (int n = 0; n < cd::kNodeCount; ++n) {
         const cd::Triad t = cd::NodeAt(n);
         const auto p = MapPoint(n);
-        Disc(rgb, p[0], p[1], t.type == cd::TriadType::Augmented ? 6.0 : 4.5, KindColour(t.type));
+        Disc(rgb, p[0], p[1], t.type == cd::TriadType::Augmented ? 6.0 : 4.5, ColourOf(t.type));
     }
 }
 
