@@ -20,6 +20,8 @@
 #include "engine/input/input_script.hpp"
 #include "engine/input/sdl_input.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/platform/share.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/ui/canvas.hpp"
@@ -43,7 +45,29 @@ bool parseInt(const std::string& s, long long& out) {
 }
 }  // namespace
 
-std::string UsageText() {
+const Edition* FindEdition(const std::string& name) {
+    static const Edition editions[] = {
+        {"zelm-pelvo", "PELVOPi", 18, false},
+        {"zelm-quastel", "QuastelCompass", 16, true},
+        {"zelm-ombrix", "OmbrixRizezOvorido", 19, false},
+    };
+    for (const Edition& e : editions)
+        if (e.program == "zelm-" + name) return &e;
+    return nullptr;
+}
+
+std::string UsageText(const Edition* edition) {
+    if (edition)
+        return "Usage: " + edition->program + " [options]\n"
+               "  The phone edition \"" + edition->sceneName + "\" in a portrait window, in flat mode.\n"
+               "  --frames N        stop after N frames\n"
+               "  --headless        no window and no sound card; frames step at a fixed 1/60 s\n"
+               "  --data DIR        keep settings, logs and user files in DIR\n"
+               "  --seed N          seed of the run's random choices\n"
+               "  --input-script F  replay the timed key, mouse and touch events of file F\n"
+               "  --record-audio F  write what the listener hears to the WAV file F when the run ends\n"
+               "  --screenshot F    write what the main camera sees after the last frame to the PNG file F\n"
+               "  --help            show this text\n";
     return "Usage: zelm [options]\n"
            "  --scene N         start in the scene with build index N (default 0, the hub)\n"
            "  --frames N        stop after N frames\n"
@@ -62,10 +86,16 @@ std::string UsageText() {
            "  --help            show this text\n";
 }
 
-AppOptions ParseOptions(const std::vector<std::string>& args) {
+AppOptions ParseOptions(const std::vector<std::string>& args, const Edition* edition) {
     AppOptions o;
+    o.edition = edition;
+    if (edition) o.scene = edition->scene;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (edition && (a == "--scene" || a == "--vr" || a == "--videos")) {
+            o.error = a + " is not an option of " + edition->program;
+            break;
+        }
         auto value = [&](const char* what) -> const std::string* {
             if (i + 1 >= args.size()) {
                 o.error = a + " needs " + what;
@@ -116,6 +146,45 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
     return o;
 }
 
+void InstallAppSystems(bool headless, bool forceVR, bool headsetRuntime) {
+    using namespace engine;
+    Engine& eng = Engine::instance();
+    // The log keeper listens, and the settings are in force, from before the first scene,
+    // whichever scene that is.
+    eng.addStartupHook(StartupHook::BeforeFirstScene, [] {
+        Debug::SetStackTraces(true);
+        // What interrupted writes left is cleared first; a folder that cannot be written is
+        // said once, when the log keeper listens, instead of at every file.
+        const std::string dataFolder = Paths::persistentDataPath();
+        std::optional<std::string> unwritable = DataFolder::Prepare(dataFolder);
+        GameObject::Create("Logger")->AddComponent<Logger>();
+        if (unwritable)
+            Debug::LogWarning("Cannot write to " + dataFolder + ": " + *unwritable + "; settings and logs are not kept");
+        // Its mixer is in place for the first scene's load, which applies every setting.
+        auto* store = GameObject::Create("ZELMSettings")->AddComponent<ZELMSettings>();
+        store->_mixer = AudioMixer::Main();
+    });
+    InputDevices::Install();
+    ui::Install();
+    ui::DevOverlay::SetBackend(ui::CreateImGuiBackend());
+    // Panels take their pointer events from the laser module in every scene.
+    InstallLaserInput();
+    // The headset runtime: OpenXR, brought up by the hub's XR start-up. Each attempt holds
+    // the frame for at most 50 ms; a runtime that takes longer answers to a later attempt.
+    // A phone edition never starts it: without a loader it is in flat mode at once.
+    if (headsetRuntime) {
+        SetHubForcesVR(forceVR);
+        auto xrManager = std::make_unique<xr::LoaderManager>();
+        xrManager->AddLoader(std::make_unique<xr::OpenXRLoader>(std::chrono::milliseconds(50)));
+        xr::GeneralSettings::SetManager(std::move(xrManager));
+    }
+    // Sound: the sound card in a window run (the null device in real time when there is
+    // none); a headless run mixes on the null device by the frame step, so that a
+    // seeded run repeats sample for sample.
+    AudioSystem::Install(headless ? AudioOutput::NullStepped : AudioOutput::Device);
+    EnsurePhysics();
+}
+
 int RunApplication(const AppOptions& opt) {
     using namespace engine;
     Install();
@@ -146,56 +215,46 @@ int RunApplication(const AppOptions& opt) {
 
     Engine& eng = Engine::instance();
     eng.setDeterministicClock(headless);
-    // The log keeper listens, and the settings are in force, from before the first scene,
-    // whichever scene that is.
-    eng.addStartupHook(StartupHook::BeforeFirstScene, [] {
-        Debug::SetStackTraces(true);
-        // What interrupted writes left is cleared first; a folder that cannot be written is
-        // said once, when the log keeper listens, instead of at every file.
-        const std::string dataFolder = Paths::persistentDataPath();
-        std::optional<std::string> unwritable = DataFolder::Prepare(dataFolder);
-        GameObject::Create("Logger")->AddComponent<Logger>();
-        if (unwritable)
-            Debug::LogWarning("Cannot write to " + dataFolder + ": " + *unwritable + "; settings and logs are not kept");
-        // Its mixer is in place for the first scene's load, which applies every setting.
-        auto* store = GameObject::Create("ZELMSettings")->AddComponent<ZELMSettings>();
-        store->_mixer = AudioMixer::Main();
-    });
-    InputDevices::Install();
-    ui::Install();
-    ui::DevOverlay::SetBackend(ui::CreateImGuiBackend());
-    // Panels take their pointer events from the laser module in every scene.
-    InstallLaserInput();
-    // The headset runtime: OpenXR, brought up by the hub's XR start-up. Each attempt holds
-    // the frame for at most 50 ms; a runtime that takes longer answers to a later attempt.
-    SetHubForcesVR(opt.vr);
-    auto xrManager = std::make_unique<xr::LoaderManager>();
-    xrManager->AddLoader(std::make_unique<xr::OpenXRLoader>(std::chrono::milliseconds(50)));
-    xr::GeneralSettings::SetManager(std::move(xrManager));
+    // The editions' screen is a phone's: portrait, fitted to the display in a window.
+    const Edition* edition = opt.edition;
+    const int screenW = edition ? 450 : 1280, screenH = edition ? 1000 : 720;
+    Screen::setSize(screenW, screenH);
+    if (edition) Screen::setOrientation(ScreenOrientation::Portrait);
     platform::WindowSystem* window = nullptr;
+    std::unique_ptr<platform::WindowSystem> windowSystem;
     if (!headless) {
-        auto w = std::make_unique<platform::WindowSystem>(platform::WindowOptions{"ZELM", 1280, 720, opt.fullscreen});
-        if (w->open()) {
-            window = w.get();
-            eng.addSystem(std::move(w));
-            eng.addSystem(std::make_unique<SdlInputBackend>(*window));
+        windowSystem = std::make_unique<platform::WindowSystem>(platform::WindowOptions{
+            edition ? "ZELM " + edition->sceneName : std::string("ZELM"), screenW, screenH, opt.fullscreen});
+        if (windowSystem->open()) {
+            window = windowSystem.get();
+            eng.addSystem(std::move(windowSystem));
         } else {
             Debug::Log("[zelm] The window could not open: running headless.");
+            windowSystem.reset();
             headless = true;
             Application::setHeadless(true);
             eng.setDeterministicClock(true);
         }
     }
-    (void)window;
+    InstallAppSystems(headless, opt.vr, !edition);
+    if (window) {
+        auto input = std::make_unique<SdlInputBackend>(*window);
+        // The compass edition's quark input reads touch alone: there the left button is a finger too.
+        if (edition && edition->mouseAsTouch)
+            input->setMouseAsTouch([name = edition->sceneName] { return SceneManager::GetActiveScene().name() == name; });
+        eng.addSystem(std::move(input));
+    }
+    // Nothing is launched from headless runs: opened addresses are said.
+    if (headless) Url::SetRecorder([](const std::string& url) {
+        Debug::Log("[Url] " + url + " (headless: not opened)");
+        return true;
+    });
     if (script) {
         Debug::Log("[zelm] Replaying " + std::to_string(script->entries.size()) + " input events from " +
                    opt.inputScript);
         eng.addSystem(std::make_unique<InputScriptPlayer>(std::move(*script)));
     }
-    // Sound: the sound card in a window run (the null device in real time when there is
-    // none); a headless run mixes on the null device by the frame step, so that a
-    // seeded run repeats sample for sample.
-    AudioSystem::Install(headless ? AudioOutput::NullStepped : AudioOutput::Device);
+    // The recording of the sound, when asked for (after the audio system, by its order).
     AudioRecorder* recorder = nullptr;
     if (!opt.recordAudio.empty()) {
         std::string error;
@@ -209,14 +268,13 @@ int RunApplication(const AppOptions& opt) {
         recorder = r.get();
         eng.addSystem(std::move(r));
     }
-    EnsurePhysics();
 
     // Drawing: in the window; off-screen through EGL when a headless run is asked for a
     // screenshot; otherwise the null renderer, which draws nothing.
     int frames = opt.frames;
     std::unique_ptr<RenderSystem> renderer;
     if (window) renderer = RenderSystem::CreateForWindow(window->sdlWindow());
-    else if (!opt.screenshot.empty()) renderer = RenderSystem::CreateOffscreen(1280, 720);
+    else if (!opt.screenshot.empty()) renderer = RenderSystem::CreateOffscreen(screenW, screenH);
     else renderer = RenderSystem::CreateNull();
     RenderSystem* render = renderer.get();
     if (!opt.screenshot.empty()) {
@@ -226,6 +284,9 @@ int RunApplication(const AppOptions& opt) {
     eng.addSystem(std::move(renderer));
 
     eng.start(opt.scene);
+    if (edition)
+        Debug::Log("[zelm] " + edition->program + ": the phone edition in flat mode (no headset runtime), " +
+                   std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) + " portrait");
     Debug::Log("[zelm] Started in scene " + std::to_string(opt.scene) + " \"" +
                SceneManager::GetActiveScene().name() + "\" (" + (headless ? "headless" : "window") + ", seed " +
                std::to_string(Application::seed()) + ")");

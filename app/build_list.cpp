@@ -1,10 +1,13 @@
 #include "app/build_list.hpp"
 
 #include "rooms/chordgraph/chordgraph_scene.hpp"
+#include "rooms/compass/compass_scene.hpp"
 #include "rooms/empty/empty_scene.hpp"
 #include "rooms/hub/hub_scene.hpp"
 #include "rooms/orbifold/orbifold_scene.hpp"
+#include "rooms/others/rubik/rubik_scene.hpp"
 #include "rooms/theater/theater_scene.hpp"
+#include "rooms/voices/cube_dance_scene.hpp"
 #include "rooms/voices/voices_scene.hpp"
 #include "rooms/tilings/tilings_scene.hpp"
 #include "services/install.hpp"
@@ -18,7 +21,7 @@ std::vector<engine::SceneEntry> BuildList() {
         {"2Tonnetz", BuildEmptyScene},
         {"3ChordGraph", BuildChordGraphScene},
         {"4Planet4D", BuildEmptyScene},
-        {"5CubeDance", BuildEmptyScene},
+        {"5CubeDance", BuildCubeDanceScene},
         {"6.Theater", BuildTheaterScene},
         {"7PlanetDraw", BuildEmptyScene},
         {"8Moebius", BuildEmptyScene},
@@ -27,8 +30,8 @@ std::vector<engine::SceneEntry> BuildList() {
         {"11Phases4D", BuildEmptyScene},
         {"12Ent", BuildEmptyScene},
         {"13Pi", BuildEmptyScene},
-        {"14Rubik", BuildEmptyScene},
-        {"15Compass", BuildEmptyScene},
+        {"14Rubik", BuildRubikScene},
+        {"15Compass", BuildCompassScene},
         {"QuastelCompass", BuildEmptyScene},
         {"17RizezOvorido", BuildRizezOvoridoScene},
         {"PELVOPi", BuildEmptyScene},

@@ -1,5 +1,5 @@
-// A frame of the finished chord graph room ("3ChordGraph" with its panel, view panel, Tristan
-// tab and menu), drawn off-screen at 1280x720, in two states:
+// A frame of the finished chord graph room ("3ChordGraph" as the museum builds it, with every
+// system of the app, see room_world.hpp: its panel, view panel, Tristan tab and menu), drawn off-screen at 1280x720, in two states:
 // - walking: the autopilot on at 120 beats a minute, twice a bar, so that a glide runs for half
 //   of every second;
 // - busy: the same with the four-dimensional view spinning in the x-w and y-w planes (every
@@ -9,12 +9,8 @@
 // gathering of every renderer for the main camera), and whole off-screen frames, GPU finished.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "app/build_list.hpp"
-#include "bench/museum_room.hpp"
 #include "bench/room_frame.hpp"
-#include "engine/base/paths.hpp"
+#include "bench/room_world.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/render_system.hpp"
 #include "rooms/chordgraph/hypervosk_autopilot.hpp"
@@ -29,7 +25,7 @@ using namespace museum;
 namespace {
 
 struct World {
-    TestLoop loop;
+    TestLoop& loop;
     RenderSystem* render = nullptr;
     HyperVoskGUI* gui = nullptr;
     Camera* camera = nullptr;
@@ -39,8 +35,8 @@ struct World {
 
 World& world() {
     static World* w = [] {
-        auto* made = new World();
-        made->render = roombench::StartMuseumRoom(made->loop, 3, "zelm-bench-chordgraph-room");
+        bench::RoomWorld& room = bench::RoomWorld::Get(3);
+        auto* made = new World{room.loop, room.render};
         made->loop.runUntil([] { return HyperVoskNavigator::Instance && !HyperVoskNavigator::Instance->CurrentNodeId.empty(); },
                             600);
         made->loop.step(3);

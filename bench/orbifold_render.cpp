@@ -3,28 +3,21 @@
 // - the build of every figure (about 12,300 objects and 5,460 face materials), timed as the
 //   frame in which a fresh renderer starts, with no camera drawing;
 // - the rebuild of all pyramids, and RepositionAll;
-// - a frame of the room without the picture: every per-frame step (spin, labels, physics,
-//   audio) and the draw submission (every renderer gathered for the main camera);
+// - a frame of the room without the picture: every per-frame step of the app (spin, labels,
+//   physics, audio, the interface and its layout; see room_world.hpp) and the draw
+//   submission (everything gathered for the main camera);
 // - whole off-screen frames, GPU finished ("fps").
 // - the display's handling of a move, with and without the chord-type filter.
 // The "tiered" variants show the room's default display: pyramids in place of the
 // tetraquarks for every chord but the current one, and 12 labels; the others every figure.
 #include <benchmark/benchmark.h>
 
-#include "bench/museum_room.hpp"
-#include "bench/room_frame.hpp"
-
 #include <algorithm>
 
-#include "engine/core/engine.hpp"
-#include "engine/core/test_loop.hpp"
-#include "engine/core/time.hpp"
-#include "engine/render/camera.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/render_system.hpp"
+#include "bench/room_frame.hpp"
+#include "bench/room_world.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/render/text_mesh.hpp"
-#include "app/build_list.hpp"
 #include "rooms/orbifold/orbifold_database.hpp"
 #include "rooms/orbifold/orbifold_navigator.hpp"
 #include "rooms/orbifold/orbifold_renderer.hpp"
@@ -35,7 +28,8 @@ using namespace museum;
 namespace {
 
 struct World {
-    TestLoop loop;
+    bench::RoomWorld& room;
+    TestLoop& loop;
     RenderSystem* render = nullptr;
     OrbifoldRenderer* renderer = nullptr;
     Camera* camera = nullptr;
@@ -43,8 +37,8 @@ struct World {
 
 World& world() {
     static World* w = [] {
-        auto* made = new World();
-        made->render = roombench::StartMuseumRoom(made->loop, 1);
+        bench::RoomWorld& room = bench::RoomWorld::Get(1);
+        auto* made = new World{room, room.loop, room.render};
         made->renderer = OrbifoldRenderer::Instance;
         made->camera = Camera::main();
         return made;
@@ -125,8 +119,7 @@ void BM_RepositionAll(benchmark::State& state) {
 }
 BENCHMARK(BM_RepositionAll)->Unit(benchmark::kMicrosecond);
 
-// A frame without its picture: the loop's step with the camera off, then the gathering of
-// every renderer for the main camera, as the drawing pass does it.
+// A frame without its picture (see room_world.hpp).
 void BM_RoomFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
     ShowPyramids(w, state.range(0) != 0);

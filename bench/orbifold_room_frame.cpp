@@ -1,27 +1,15 @@
 // A frame of the finished Orbifold room ("1Orbifold" with its panel and menu) while it is
 // busy: the view turning (the ring layout turning about its vertical axis, or the cube
 // rotating by itself in the x-w and y-w planes), the autopilot moving twice a bar, and the
-// chord-type filter on (dominant and minor sevenths, chord mode), drawn off-screen at
-// 1280x720:
-// - simulation and draw submission: the loop's step with the camera off, then the gathering
-//   of every renderer for the main camera, as the drawing pass does it;
+// chord-type filter on (dominant and minor sevenths, chord mode), with every system of the
+// app (see room_world.hpp), drawn off-screen at 1280x720:
+// - simulation and draw submission: the frame's step with the drawing off, then the
+//   gathering for the main camera as its pass does it (the interface's items included);
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
-#include "bench/museum_room.hpp"
 #include "bench/room_frame.hpp"
-
-#include <filesystem>
-
-#include "engine/base/paths.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/test_loop.hpp"
-#include "engine/core/time.hpp"
-#include "engine/render/camera.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/render_system.hpp"
-#include "engine/render/renderers.hpp"
-#include "app/build_list.hpp"
+#include "bench/room_world.hpp"
 #include "rooms/orbifold/chord_layout.hpp"
 #include "rooms/orbifold/layout_manager.hpp"
 #include "rooms/orbifold/orbifold_autopilot.hpp"
@@ -35,19 +23,18 @@ using namespace museum;
 namespace {
 
 struct World {
-    TestLoop loop;
+    bench::RoomWorld& room;
+    TestLoop& loop;
     RenderSystem* render = nullptr;
-    OrbifoldGUI* gui = nullptr;
     Camera* camera = nullptr;
+    OrbifoldGUI* gui = nullptr;
     int ringShown = -1;  // layout the room is in: -1 not set up yet, 0 cube, 1 ring
 };
 
 World& world() {
     static World* w = [] {
-        auto* made = new World();
-        // Settings and logs of the run (the autopilot's rate is saved) go to a folder of its own.
-        made->render = roombench::StartMuseumRoom(made->loop, 1, "zelm-bench-orbifold-room");
-        made->camera = Camera::main();
+        bench::RoomWorld& room = bench::RoomWorld::Get(1);
+        auto* made = new World{room, room.loop, room.render, Camera::main()};
         made->gui = FindObjectOfType<OrbifoldGUI>(true);
         // Chord mode with two chord types, and the autopilot on.
         OrbifoldGUI& g = *made->gui;

@@ -2,6 +2,7 @@
 // The two measures of a room's frame that the room benchmarks share.
 #include <benchmark/benchmark.h>
 
+#include "engine/core/game_object.hpp"
 #include "engine/core/test_loop.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
@@ -10,19 +11,22 @@
 
 namespace roombench {
 
-// A frame without its picture: the loop's step with the camera off, then the gathering of
-// every renderer for the camera, as the drawing pass does it. Returns the draw items.
+// A frame without its picture: the loop's step with the drawing off, then the gathering for
+// the camera as its pass does it (renderers, then the interface's items). Returns the draw
+// items.
 inline long SimulateAndSubmit(engine::TestLoop& loop, engine::Camera* cam) {
-    cam->setEnabled(false);
+    engine::RenderSystem* render = engine::RenderSystem::instance();
+    if (render) render->setDrawing(false);
     loop.step();
-    cam->setEnabled(true);
+    if (render) render->setDrawing(true);
     engine::render::ViewInfo view;
     view.position = cam->transform()->position();
+    view.forward = cam->transform()->forward();
     view.view = cam->worldToCameraMatrix();
     view.proj = cam->projectionMatrix();
     engine::render::DrawSink sink;
     sink.view = &view;
-    engine::RenderSystem::GatherRenderers(cam->cullingMask, sink, engine::Time::frameCount());
+    engine::RenderSystem::GatherCamera(*cam, sink, engine::Time::frameCount());
     benchmark::DoNotOptimize(sink.items.data());
     return static_cast<long>(sink.items.size());
 }

@@ -10,7 +10,6 @@
 //   the tiling (sky, menu and the window's blit: the floor of a frame on this machine).
 #include <benchmark/benchmark.h>
 
-#include "museum_room.hpp"
 #include "room_frame.hpp"
 
 #include <filesystem>
@@ -56,7 +55,13 @@ World& world() {
     static World* w = [] {
         auto* made = new World();
         Debug::SetConsoleOutput(false);
-        made->render = roombench::StartMuseumRoom(made->loop, kRoom, "zelm-bench-tilings-room");
+        Paths::setPersistentDataPath((std::filesystem::temp_directory_path() / "zelm-bench-tilings-room").string());
+        auto rs = RenderSystem::CreateOffscreen(1280, 720);
+        made->render = rs.get();
+        Engine::instance().addSystem(std::move(rs));
+        museum::Install();
+        made->loop.start(kRoom);
+        made->loop.step(3);
         made->Find();
         return made;
     }();

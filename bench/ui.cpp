@@ -1,8 +1,9 @@
 // A room's control panel as the interface sees it each frame: a world-space canvas with
-// 120 rows (a button with a label, a slider and a toggle each, so 600 graphics) stacked by
-// a vertical layout group inside a scroll view. Measured: the raycast of all raycasters at
-// the mouse, one whole frame of the event system with the mouse moving over the panel,
-// and the frame's layout pass over the panel.
+// 480 rows (a button with a label, a slider and a toggle each, so 2,400 graphics) stacked
+// by a vertical layout group inside a scroll view. Measured: the raycast of all raycasters
+// at the mouse, one whole frame of the event system with the mouse moving over the panel,
+// the interface system's frame step (placement and layout) with nothing changed and with
+// one label's text changed, and a forced layout of every canvas.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -26,7 +27,7 @@ using namespace engine::ui;
 
 namespace {
 
-constexpr int kRows = 120;
+constexpr int kRows = 480;
 
 GameObject* Child(const std::string& name, Transform* parent, Vector2 size) {
     GameObject* go = CreateUIObject(name, parent);
@@ -37,6 +38,7 @@ GameObject* Child(const std::string& name, Transform* parent, Vector2 size) {
 struct PanelScene {
     TestLoop loop;
     RectTransform* content = nullptr;
+    std::vector<Text*> labels;
     Vector2 centre{640, 360};
     PanelScene() {
         Screen::setSize(1280, 720);
@@ -77,6 +79,7 @@ struct PanelScene {
                              b->AddComponent<Button>();
                              auto* label = Child("Label", b->transform(), {150, 30})->AddComponent<Text>();
                              label->text = "Chord " + std::to_string(i);
+                             labels.push_back(label);
                              GameObject* s = Child("Slider", row->transform(), {240, 20});
                              s->AddComponent<ui::Image>();
                              s->AddComponent<Slider>();
@@ -125,7 +128,20 @@ void BM_LayoutPassOfThePanel(benchmark::State& state) {
     scene();
     for (auto _ : state) Canvas::ForceUpdateCanvases();
 }
-BENCHMARK(BM_LayoutPassOfThePanel);
+BENCHMARK(BM_LayoutPassOfThePanel)->Unit(benchmark::kMicrosecond);
+
+// The interface system's step of a frame, as the loop runs it after the late step.
+void BM_FrameLayoutStep(benchmark::State& state) {
+    PanelScene& s = scene();
+    System* ui = Engine::instance().system<UISystem>();
+    const bool change = state.range(0) != 0;
+    int n = 0;
+    for (auto _ : state) {
+        if (change) s.labels[static_cast<std::size_t>(n++ % kRows)]->text = "Chord " + std::to_string(n);
+        ui->onAfterLateUpdate();
+    }
+}
+BENCHMARK(BM_FrameLayoutStep)->Arg(0)->Arg(1)->ArgName("oneTextChanged")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

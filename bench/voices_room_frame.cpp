@@ -2,18 +2,14 @@
 // of triples ("All Space", 5,184 copies of the note balls), drawn off-screen at 1280x720:
 // - a reset to three voices (all copies destroyed and made again) and the lattice's redraw;
 // - a frame with the spin running, at rest or with both autopilots on (the random voice steps
-//   on the beat and the chord walk twice a bar): the loop's step with the camera off, then
-//   the gathering of every renderer for the main camera, as the drawing pass does it;
+//   on the beat and the chord walk twice a bar), with every system of the app (see
+//   room_world.hpp): the loop's step with the drawing off, then the gathering for the main
+//   camera as its pass does it;
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
-#include "bench/museum_room.hpp"
 #include "bench/room_frame.hpp"
-
-#include <filesystem>
-
-#include "app/build_list.hpp"
-#include "engine/base/paths.hpp"
+#include "bench/room_world.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/test_loop.hpp"
 #include "engine/core/time.hpp"
@@ -32,7 +28,7 @@ using V = VodaviVoices;
 namespace {
 
 struct World {
-    TestLoop loop;
+    TestLoop& loop;
     RenderSystem* render = nullptr;
     DrawVoices* draw = nullptr;
     Camera* camera = nullptr;
@@ -48,8 +44,8 @@ void Autopilots(bool on) {
 
 World& world() {
     static World* w = [] {
-        auto* made = new World();
-        made->render = roombench::StartMuseumRoom(made->loop, 10, "zelm-bench-voices-room");
+        bench::RoomWorld& room = bench::RoomWorld::Get(10);
+        auto* made = new World{room.loop, room.render};
         made->camera = Camera::main();
         made->draw = FindObjectOfType<DrawVoices>();
         // Three voices in the lattice of triples, every level shown, the model spinning.

@@ -25,8 +25,14 @@ void setHeadless(bool on);
 void setEditor(bool on);
 void setSeed(unsigned s);
 
-// Asks the application to quit at the end of the frame; handlers may refuse.
-void Quit(int exitCode = 0);
+// Where a request to quit came from: the application's own call, or the window being closed.
+enum class QuitOrigin { Application, Window };
+
+// Asks the application to quit at the end of the frame; handlers may refuse. A run with a
+// frame limit ends at its limit whatever the handlers say.
+void Quit(int exitCode = 0, QuitOrigin origin = QuitOrigin::Application);
+// The origin of the latest request (what a handler asked about reads).
+QuitOrigin quitOrigin();
 bool quitRequested();
 int exitCode();
 // Handlers asked before a quit: returning false refuses it.

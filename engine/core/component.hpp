@@ -15,6 +15,12 @@ class GameObject;
 class Transform;
 class Scene;
 
+// A component class of which an object may carry only one declares
+//     static constexpr bool kOnePerObject = true;
+// and a second AddComponent of it on the same object is refused with a warning.
+template <class T>
+concept OnePerObjectComponent = requires { requires T::kOnePerObject; };
+
 class Component : public Object {
 public:
     Component() = default;

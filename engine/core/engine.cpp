@@ -148,8 +148,13 @@ void Internals::destroyObjectNow(GameObject* go) {
             if (c->awakened_ && !dynamic_cast<Transform*>(c.get())) callSafely(c.get(), &Component::OnDestroy, "OnDestroy");
         }
     // Detach the root of the subtree from its parent or scene.
-    if (Transform* p = go->transform_->parent_) std::erase(p->children_, go->transform_);
-    else removeRoot(go);
+    if (Transform* p = go->transform_->parent_) {
+        std::erase(p->children_, go->transform_);
+        p->MarkBranchChanged();
+        go->transform_->noteParented();
+    } else {
+        removeRoot(go);
+    }
     for (auto* g : tree) {
         for (auto& c : g->components_) c->markDestroyed();
         g->markDestroyed();

@@ -28,6 +28,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     if (parent) {
         go->transform_->parent_ = parent;
         parent->children_.push_back(go->transform_);
+        parent->MarkBranchChanged();
+        go->transform_->noteParented();
     } else {
         Internals::addRoot(go, scene);
     }
@@ -60,6 +62,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    transform_->MarkBranchChanged();
     if (world().deferDepth > 0) return;  // creation steps run when the build ends
     propagateActive(was);
 }
@@ -217,6 +220,16 @@ bool Component::IsInvoking() const {
     for (auto& e : world().invokes)
         if (e.owner == this && !e.cancelled) return true;
     return false;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void GameObject::refuseSecond(const std::string& typeName) const {
+    Debug::LogWarning("[GameObject] '" + name() + "' already has a " + typeName +
+                          ", of which an object carries only one: the second is not added.",
+                      this);
 }
 
 }  // namespace engine

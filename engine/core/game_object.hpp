@@ -37,6 +37,12 @@ public:
     template <class T, class... A>
     T* AddComponent(A&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
+        if constexpr (OnePerObjectComponent<T>) {
+            if (hasLiveComponent<T>()) {
+                refuseSecond(ShortTypeName(typeid(T)));
+                return nullptr;
+            }
+        }
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
         raw->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
@@ -112,6 +118,12 @@ private:
     friend struct detail::Internals;
     GameObject(std::string name, Scene* scene);
     Component* attach(std::unique_ptr<Component> c, const Component* source);
+    template <class T> bool hasLiveComponent() const {
+        for (auto& c : components_)
+            if (!c->isDestroying() && dynamic_cast<T*>(c.get())) return true;
+        return false;
+    }
+    void refuseSecond(const std::string& typeName) const;
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto* c : GetComponents<T>()) out.push_back(c);

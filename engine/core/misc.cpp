@@ -82,10 +82,12 @@ void setHeadless(bool on) { app().headless = on; }
 void setEditor(bool on) { app().editor = on; }
 void setSeed(unsigned s) { app().seed = s; }
 
-void Quit(int code) {
+void Quit(int code, QuitOrigin origin) {
     world().quitRequested = true;
     world().exitCode = code;
+    world().quitOrigin = origin;
 }
+QuitOrigin quitOrigin() { return world().quitOrigin; }
 bool quitRequested() { return world().quitRequested; }
 int exitCode() { return world().exitCode; }
 void addWantsToQuit(std::function<bool()> h) { world().wantsToQuit.push_back(std::move(h)); }

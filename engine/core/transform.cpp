@@ -17,14 +17,26 @@ Transform::Transform(const Transform& o)
 
 namespace {
 std::uint64_t g_changeCount = 0;
+std::uint64_t g_branchCount = 0;
+std::uint64_t g_parentingCount = 0;
 }
 
 std::uint64_t Transform::changeCount() { return g_changeCount; }
+std::uint64_t Transform::parentingCount() { return g_parentingCount; }
+void Transform::noteParented() { ++g_parentingCount; }
+
+void Transform::MarkBranchChanged() {
+    const std::uint64_t stamp = ++g_branchCount;
+    for (Transform* t = this; t; t = t->parent_) t->branchStamp_ = stamp;
+}
 
 void Transform::markDirty() {
     ++g_changeCount;
     hasChanged = true;
-    if (dirty_) return;  // a dirty transform's descendants are dirty too
+    poseStamp_ = g_changeCount;
+    // A dirty transform's descendants are dirty too, with a stamp at least as new as the
+    // last read of their matrices.
+    if (dirty_) return;
     dirty_ = true;
     for (auto* c : children_) c->markDirty();
 }
@@ -117,8 +129,13 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
-    if (parent_) std::erase(parent_->children_, this);
-    else Internals::removeRoot(go);
+    ++g_parentingCount;
+    if (parent_) {
+        parent_->MarkBranchChanged();
+        std::erase(parent_->children_, this);
+    } else {
+        Internals::removeRoot(go);
+    }
     parent_ = p;
     if (p) {
         p->children_.push_back(this);
@@ -134,6 +151,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     }
     dirty_ = false;
     markDirty();
+    MarkBranchChanged();
     if (detail::world().deferDepth == 0) go->propagateActive(wasActive);
 }
 
@@ -193,6 +211,7 @@ void Transform::SetSiblingIndex(int index) {
     };
     if (parent_) move(parent_->children_, this);
     else if (Scene* s = gameObject()->scene()) move(s->roots_, gameObject());
+    MarkBranchChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -81,11 +81,24 @@ public:
     // Grows with every change of any transform's pose, so that caches of world poses
     // (physics) can tell cheaply whether anything moved since they last looked.
     static std::uint64_t changeCount();
+    // The frame's counter of this transform's own pose changes: moves with every change of
+    // its own or of a parent's pose (a collider re-reads only transforms whose count moved).
+    std::uint64_t poseStamp() const { return poseStamp_; }
+
+    // Grows (one counter for all transforms) whenever the children, the active state or the
+    // interface rectangle of this transform or of anything below it change; caches of whole
+    // branches (the interface's layout) compare it.
+    std::uint64_t branchStamp() const { return branchStamp_; }
+    // Moves the branch stamp of this transform and of every one above it.
+    void MarkBranchChanged();
+    // Grows whenever some transform gets another parent (or is made or freed under one).
+    static std::uint64_t parentingCount();
 
 private:
     friend class GameObject;
     friend struct detail::Internals;
     void markDirty();
+    static void noteParented();
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
@@ -93,6 +106,8 @@ private:
     std::vector<Transform*> children_;
     mutable Matrix4x4 world_{1.0f};
     mutable bool dirty_ = true;
+    std::uint64_t poseStamp_ = 0;
+    std::uint64_t branchStamp_ = 0;
 };
 
 }  // namespace engine

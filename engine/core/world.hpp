@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 
 namespace engine::detail {
@@ -91,6 +92,7 @@ struct World {
     // Application.
     bool quitRequested = false;
     int exitCode = 0;
+    Application::QuitOrigin quitOrigin = Application::QuitOrigin::Application;
     std::vector<std::function<bool()>> wantsToQuit;
     Event<> quitting;
 };

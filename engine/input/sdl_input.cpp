@@ -112,10 +112,33 @@ SdlInputBackend::SdlInputBackend(platform::WindowSystem& window) : window_(windo
             case SDL_WINDOWEVENT:
                 if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return;
                 ev.type = T::ReleaseAll;
+                mouseFingerDown_ = false;
                 break;
             default: return;
         }
+        // The left button as a finger too, where asked.
+        InputEvent finger;
+        bool asFinger = false;
+        if ((ev.type == T::MouseDown || ev.type == T::MouseUp) && ev.button == MouseButton::Left) {
+            if (ev.type == T::MouseDown && mouseAsTouch_ && mouseAsTouch_()) {
+                finger.type = T::TouchDown;
+                mouseFingerDown_ = asFinger = true;
+            } else if (ev.type == T::MouseUp && mouseFingerDown_) {
+                finger.type = T::TouchUp;
+                mouseFingerDown_ = false;
+                asFinger = true;
+            }
+            finger.position = {float(e.button.x), flipY(float(e.button.y))};
+        } else if (ev.type == T::MouseMove && mouseFingerDown_) {
+            finger.type = T::TouchMove;
+            finger.position = ev.position;
+            asFinger = true;
+        }
         InputDevices::Queue(std::move(ev));
+        if (asFinger) {
+            finger.finger = kMouseFinger;
+            InputDevices::Queue(std::move(finger));
+        }
     });
 }
 

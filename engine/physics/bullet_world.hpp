@@ -39,6 +39,8 @@ struct MeshData {
 
 struct ColliderState {
     Collider* owner = nullptr;
+    const Transform* transform = nullptr;   // the owner's, for the quick test of a sync
+    std::uint64_t poseStamp = 0;            // the transform's pose stamp when last synced
     Kind kind = Kind::Sphere;
     std::size_t index = 0;              // in World::colliders
 

@@ -126,6 +126,7 @@ void World::addCollider(Collider* c, Kind kind) {
     if (c->state_) return;
     auto* cs = new ColliderState;
     cs->owner = c;
+    cs->transform = c->transform();
     cs->kind = kind;
     cs->index = colliders.size();
     cs->info.collider = cs;
@@ -215,7 +216,9 @@ void World::sync() {
         attachQueue.clear();
         for (auto* cs : q) resolveAttachment(*cs);
     }
-    for (auto* cs : colliders) syncCollider(*cs);
+    // Only colliders whose transform's pose moved (or whose shape changed) are looked at.
+    for (auto* cs : colliders)
+        if (!cs->synced || cs->shapeDirty || cs->transform->poseStamp() != cs->poseStamp) syncCollider(*cs);
     for (auto* bs : bodies) syncBody(*bs);
     // Many colliders added one by one leave a lopsided tree: rebuild it once they are in.
     if (insertsSinceOptimize > 64 && insertsSinceOptimize * 8 > colliders.size()) broadphase.optimize();
@@ -433,8 +436,9 @@ void World::wakeTouching(btCollisionObject* obj) {
 }
 
 void World::syncCollider(ColliderState& cs) {
-    const Transform* tr = cs.owner->transform();
+    const Transform* tr = cs.transform;
     const Matrix4x4& m = tr->localToWorldMatrix();
+    cs.poseStamp = tr->poseStamp();
     bool poseChanged = !cs.synced || m != cs.lastMatrix;
     if (poseChanged) {
         if (cs.synced && !cs.body) cs.owner->movedByCode_ = true;

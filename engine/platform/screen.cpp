@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/log.hpp"
+
 namespace engine {
 
 namespace {
@@ -13,8 +15,18 @@ struct ScreenState {
     bool fullScreen = false;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
     bool keepAwake = false;
-    int quality = 2;
+    bool rotPortrait = true, rotUpsideDown = true, rotLeft = true, rotRight = true;
+    int quality = 1;   // "Medium"
 };
+
+struct QualityLevel {
+    std::string name;
+    int antiAliasing;
+};
+const std::vector<QualityLevel>& Levels() {
+    static const std::vector<QualityLevel> levels{{"Low", 0}, {"Medium", 0}, {"High", 4}};
+    return levels;
+}
 ScreenState& S() {
     static ScreenState s;
     return s;
@@ -42,12 +54,50 @@ ScreenOrientation orientation() { return S().orientation; }
 void setOrientation(ScreenOrientation o) { S().orientation = o; }
 bool keepAwake() { return S().keepAwake; }
 void setKeepAwake(bool on) { S().keepAwake = on; }
+bool autorotateToPortrait() { return S().rotPortrait; }
+bool autorotateToPortraitUpsideDown() { return S().rotUpsideDown; }
+bool autorotateToLandscapeLeft() { return S().rotLeft; }
+bool autorotateToLandscapeRight() { return S().rotRight; }
+void setAutorotateToPortrait(bool on) { S().rotPortrait = on; }
+void setAutorotateToPortraitUpsideDown(bool on) { S().rotUpsideDown = on; }
+void setAutorotateToLandscapeLeft(bool on) { S().rotLeft = on; }
+void setAutorotateToLandscapeRight(bool on) { S().rotRight = on; }
 void Reset() { S() = ScreenState{}; }
 }  // namespace Screen
 
 namespace QualitySettings {
 int qualityLevel() { return S().quality; }
-void setQualityLevel(int level) { S().quality = std::max(level, 0); }
+void setQualityLevel(int level) { S().quality = std::clamp(level, 0, static_cast<int>(Levels().size()) - 1); }
+const std::vector<std::string>& names() {
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> n;
+        for (auto& l : Levels()) n.push_back(l.name);
+        return n;
+    }();
+    return list;
+}
+std::string levelName() { return Levels()[static_cast<std::size_t>(S().quality)].name; }
+int antiAliasing() { return Levels()[static_cast<std::size_t>(S().quality)].antiAliasing; }
+int IndexOf(const std::string& name) {
+    auto lower = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return s;
+    };
+    const std::string want = lower(name);
+    for (std::size_t i = 0; i < Levels().size(); ++i)
+        if (lower(Levels()[i].name) == want) return static_cast<int>(i);
+    return -1;
+}
+bool SetQualityLevelByName(const std::string& name) {
+    const int i = IndexOf(name);
+    if (i < 0) {
+        Debug::LogWarning("[QualitySettings] No quality level '" + name + "': level kept.");
+        return false;
+    }
+    setQualityLevel(i);
+    return true;
+}
 }  // namespace QualitySettings
 
 }  // namespace engine

@@ -20,6 +20,8 @@ bool HasDisplay() {
 }
 
 WindowSystem::WindowSystem(WindowOptions opts) {
+    // The desktop's screen saver keeps its own setting unless keep-awake asks otherwise.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Debug::LogWarning(std::string("[Window] SDL video could not start: ") + SDL_GetError());
         return;
@@ -41,6 +43,7 @@ WindowSystem::WindowSystem(WindowOptions opts) {
     }
     SDL_SetWindowMinimumSize(win, 320, 180);
     window_ = win;
+    desktopScreenSaver_ = SDL_IsScreenSaverEnabled() == SDL_TRUE;
     readSize();
     Screen::setFullScreen(false);
     if (opts.fullscreen) setFullscreen(true);
@@ -88,9 +91,20 @@ void WindowSystem::setFullscreen(bool on) {
 }
 
 void WindowSystem::applyScreenSettings() {
-    // The screen saver stays off while the window is open (SDL's default), so the
-    // keep-awake flag has nothing further to do on the desktop.
     if (Screen::fullScreen() != fullscreen_) setFullscreen(Screen::fullScreen());
+    const bool allow = desktopScreenSaver_ && !Screen::keepAwake();
+    if (screenSaverAllowed() != allow) {
+        if (allow) SDL_EnableScreenSaver();
+        else SDL_DisableScreenSaver();
+    }
+}
+
+bool WindowSystem::screenSaverAllowed() const { return SDL_IsScreenSaverEnabled() == SDL_TRUE; }
+
+void WindowSystem::setMinimised(bool on) {
+    if (on == minimised_) return;
+    minimised_ = on;
+    Engine::instance().sendApplicationPause(on);
 }
 
 void WindowSystem::onFrameStart() {
@@ -98,7 +112,7 @@ void WindowSystem::onFrameStart() {
     applyScreenSettings();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) Application::Quit(0);
+        if (e.type == SDL_QUIT) Application::Quit(0, Application::QuitOrigin::Window);
         if (e.type == SDL_WINDOWEVENT) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -107,6 +121,10 @@ void WindowSystem::onFrameStart() {
                     Screen::setSize(width_, height_);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::instance().sendApplicationFocus(true); break;
+                // A minimised window pauses the application until it is restored.
+                case SDL_WINDOWEVENT_MINIMIZED: setMinimised(true); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: setMinimised(false); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: Engine::instance().sendApplicationFocus(false); break;
                 default: break;
             }

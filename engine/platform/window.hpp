@@ -39,6 +39,12 @@ public:
     bool fullscreen() const { return fullscreen_; }
     void setFullscreen(bool on);
 
+    // Whether the desktop's screen saver may start now (off while Screen::keepAwake is on),
+    // and what the desktop allowed when the window opened.
+    bool screenSaverAllowed() const;
+    bool desktopScreenSaver() const { return desktopScreenSaver_; }
+    bool minimised() const { return minimised_; }
+
     // Called for every SDL event polled, in order, on the main thread.
     using Listener = std::function<void(const SDL_Event&)>;
     void addEventListener(Listener l) { listeners_.push_back(std::move(l)); }
@@ -51,6 +57,9 @@ private:
     // Where the window stood before full screen, to go back to.
     int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
     void readSize();
+    void setMinimised(bool on);
+    bool desktopScreenSaver_ = true;
+    bool minimised_ = false;
     std::vector<Listener> listeners_;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 // What renderers hand to the drawing pass for one camera: items of geometry with their
 // material, placement and tint.
+#include <cstdint>
 #include <vector>
 
-#include "engine/base/math.hpp"
 #include "engine/base/math.hpp"
 
 namespace engine {
@@ -36,6 +36,10 @@ struct DrawItem {
     int sortingOrder = 0;
     float distance = 0;                 // from the camera, for back-to-front sorting
     const Renderer* renderer = nullptr;
+    // Set by the drawing pass: the frame's lights that reach the item (indices, 255 none),
+    // and whether it is drawn as a sphere impostor (see Mesh::Lod).
+    std::uint8_t lights[4] = {255, 255, 255, 255};
+    bool impostor = false;
 };
 
 class DrawSink {

@@ -110,7 +110,8 @@ std::shared_ptr<Font> Font::Default() {
         const char* dirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/noto/"};
         std::vector<std::string> files;
         for (const char* f : {"DejaVuSans.ttf", "NotoSans-Regular.ttf", "NotoSansSymbols-Regular.ttf",
-                              "NotoSansSymbols2-Regular.ttf", "NotoSansMath-Regular.ttf", "NotoColorEmoji.ttf"})
+                              "NotoSansSymbols2-Regular.ttf", "NotoSansMath-Regular.ttf", "NotoMusic-Regular.ttf",
+                              "NotoColorEmoji.ttf"})
             for (const char* d : dirs)
                 if (std::filesystem::exists(std::string(d) + f)) {
                     files.push_back(std::string(d) + f);
@@ -142,6 +143,7 @@ bool Font::HasCharacters(std::string_view utf8, char32_t* missing) const {
 }
 
 const Font::Glyph& Font::MetricsGlyph(char32_t cp) const {
+    if (cp < firstGlyphs_.size() && firstGlyphs_[cp]) return *firstGlyphs_[cp];
     auto it = glyphs_.find(cp);
     if (it != glyphs_.end()) return it->second;
     Glyph g;
@@ -179,21 +181,30 @@ const Font::Glyph& Font::MetricsGlyph(char32_t cp) const {
     } else {
         g.advance = 0.5f;
     }
-    return glyphs_.emplace(cp, g).first->second;
+    // Elements of the map stay where they are when it grows.
+    const Glyph& stored = glyphs_.emplace(cp, g).first->second;
+    if (cp < firstGlyphs_.size()) firstGlyphs_[cp] = &stored;
+    return stored;
 }
 
 float Font::GetAdvance(char32_t cp, float fontSize) const { return MetricsGlyph(cp).advance * fontSize; }
 
 float Font::GetKerning(char32_t left, char32_t right, float fontSize) const {
     if (!impl_) return 0;
+    const std::uint64_t key = (static_cast<std::uint64_t>(left) << 32) | right;
+    if (auto it = kerning_.find(key); it != kerning_.end()) return it->second * fontSize;
+    float perEm = 0;
     const Glyph& a = MetricsGlyph(left);
     const Glyph& b = MetricsGlyph(right);
-    if (a.face != b.face || a.face < 0) return 0;
-    FT_Face f = impl_->faces[a.face].face;
-    if (!FT_HAS_KERNING(f)) return 0;
-    FT_Vector k{};
-    if (FT_Get_Kerning(f, a.index, b.index, FT_KERNING_UNSCALED, &k) != 0) return 0;
-    return k.x / static_cast<float>(f->units_per_EM) * fontSize;
+    if (a.face == b.face && a.face >= 0) {
+        FT_Face f = impl_->faces[a.face].face;
+        FT_Vector k{};
+        if (FT_HAS_KERNING(f) && FT_Get_Kerning(f, a.index, b.index, FT_KERNING_UNSCALED, &k) == 0)
+            perEm = k.x / static_cast<float>(f->units_per_EM);
+    }
+    if (kerning_.size() >= (1u << 20)) kerning_.clear();  // texts of very many distinct pairs
+    kerning_.emplace(key, perEm);
+    return perEm * fontSize;
 }
 
 Vector2 Font::MeasureString(std::string_view utf8, float fontSize, float lineSpacing) const {

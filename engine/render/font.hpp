@@ -1,6 +1,7 @@
 #pragma once
 // Fonts: a chain of font files (FreeType) with glyphs rasterised on demand into one
 // atlas. Metrics work without a display, so text can be laid out headless.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ std::u32string DecodeUtf8(std::string_view s);
 
 class Font final : public Object {
 public:
-    // The default chain: DejaVu Sans, then Noto Sans (text, symbols, maths), then Noto Color Emoji.
+    // The default chain: DejaVu Sans, then Noto Sans (text, symbols, maths, music), then Noto Color Emoji.
     static std::shared_ptr<Font> Default();
     // A chain of the given files (missing ones are skipped); null when none can be read.
     static std::shared_ptr<Font> FromFiles(const std::vector<std::string>& files, std::string name);
@@ -68,7 +69,11 @@ private:
     std::unique_ptr<Impl> impl_;
     std::vector<std::string> files_;
     float lineHeight_ = 1.17f, ascent_ = 0.93f, descent_ = 0.24f;
+    // Metrics are unhinted, so they scale with the size: one entry per glyph (in ems) and
+    // per pair serves every size. The first code points are also found without hashing.
     mutable std::unordered_map<char32_t, Glyph> glyphs_;
+    mutable std::array<const Glyph*, 256> firstGlyphs_{};
+    mutable std::unordered_map<std::uint64_t, float> kerning_;
     std::shared_ptr<Texture2D> atlas_;
     std::shared_ptr<Material> material_;
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;

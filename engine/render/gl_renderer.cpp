@@ -11,6 +11,8 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/platform/system_info.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
@@ -20,7 +22,10 @@ namespace engine::render {
 
 namespace {
 
-constexpr int kMaxLights = 10;
+// Lights of a frame (directional ones first, then the nearest to the camera), and the
+// most of them that light one item: those that reach it, strongest first.
+constexpr int kMaxLights = 32;
+constexpr int kLightsPerItem = 4;
 // Meshes up to this many vertices are merged with others of their material into one buffer.
 constexpr int kMergeVertexLimit = 2048;
 
@@ -37,6 +42,7 @@ layout(location=8) in vec4 iTint;
 layout(location=9) in vec3 iN0;
 layout(location=10) in vec3 iN1;
 layout(location=11) in vec3 iN2;
+layout(location=12) in vec4 aLights;
 uniform mat4 uViewProj;
 uniform vec4 uMainST;
 uniform int uLit;
@@ -44,7 +50,9 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUV;
+flat out ivec4 vLights;
 void main() {
+    vLights = ivec4(aLights + 0.5);
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -77,13 +85,10 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
-#define MAX_LIGHTS 10
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUV;
-uniform sampler2D uMainTex;
+// The lighting of lit surfaces: hemispheric ambient, and the item's own lights (diffuse
+// and a Blinn highlight); point lights fade out to nothing at their range.
+const char* kLighting = R"(
+#define MAX_LIGHTS 32
 uniform int uLightCount;
 uniform vec4 uLightPos[MAX_LIGHTS];
 uniform vec4 uLightColor[MAX_LIGHTS];
@@ -93,24 +98,20 @@ uniform vec3 uAmbGround;
 uniform vec3 uEye;
 uniform vec3 uEmission;
 uniform float uGloss;
-out vec4 frag;
-void main() {
-    vec4 albedo = texture(uMainTex, vUV) * vColor;
-    vec3 V = normalize(uEye - vWorld);
-    vec3 N = vNormal;
-    if (dot(N, N) < 1e-12) N = V; else N = normalize(N);
-    if (!gl_FrontFacing) N = -N;
+vec3 shade(vec3 albedo, vec3 world, vec3 N, vec3 V, ivec4 lights) {
     vec3 amb = N.y >= 0.0 ? mix(uAmbEquator, uAmbSky, N.y) : mix(uAmbEquator, uAmbGround, -N.y);
     vec3 diff = vec3(0.0);
     vec3 spec = vec3(0.0);
     float shininess = exp2(10.0 * uGloss + 1.0);
-    for (int i = 0; i < uLightCount; ++i) {
+    for (int k = 0; k < 4; ++k) {
+        int i = lights[k];
+        if (i >= uLightCount) continue;
         vec3 L;
         float att = 1.0;
         if (uLightPos[i].w == 0.0) {
             L = -uLightPos[i].xyz;
         } else {
-            vec3 d = uLightPos[i].xyz - vWorld;
+            vec3 d = uLightPos[i].xyz - world;
             float dist = length(d);
             L = d / max(dist, 1e-5);
             float x = dist / max(uLightColor[i].a, 1e-5);
@@ -121,7 +122,85 @@ void main() {
         diff += uLightColor[i].rgb * nl * att;
         if (nl > 0.0 && uGloss > 0.0) spec += uLightColor[i].rgb * pow(max(dot(N, normalize(L + V)), 0.0), shininess) * att * uGloss * 0.25;
     }
-    frag = vec4(albedo.rgb * (amb + diff) + spec + uEmission, albedo.a);
+    return albedo * (amb + diff) + spec + uEmission;
+}
+)";
+
+const char* kLitFragmentMain = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUV;
+flat in ivec4 vLights;
+uniform sampler2D uMainTex;
+out vec4 frag;
+void main() {
+    vec4 albedo = texture(uMainTex, vUV) * vColor;
+    vec3 V = normalize(uEye - vWorld);
+    vec3 N = vNormal;
+    if (dot(N, N) < 1e-12) N = V; else N = normalize(N);
+    if (!gl_FrontFacing) N = -N;
+    frag = vec4(shade(albedo.rgb, vWorld, N, V, vLights), albedo.a);
+}
+)";
+
+// Spheres drawn as quads that face the eye, each pixel shaded as the point of the sphere it
+// sees (with that point's depth): a far or small sphere costs two triangles and looks as
+// round as a fine mesh. The quad is as large as the sphere's outline seen from the eye.
+// The quads are made on the CPU into one buffer (so that thousands of them are one draw):
+// per corner its place, the sphere's centre (in the normal), its radius (in the first uv)
+// and the sphere's colour and lights.
+const char* kImpostorVertex = R"(#version 330 core
+layout(location=0) in vec3 aPos;
+layout(location=1) in vec3 aNormal;
+layout(location=2) in vec4 aColor;
+layout(location=3) in vec2 aUV;
+layout(location=12) in vec4 aLights;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+flat out vec3 vCentre;
+flat out float vRadius;
+flat out vec4 vColor;
+flat out ivec4 vLights;
+void main() {
+    vWorld = aPos;
+    vCentre = aNormal;
+    vRadius = aUV.x;
+    vColor = aColor;
+    vLights = ivec4(aLights + 0.5);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kImpostorFragmentMain = R"(
+#ifdef GL_ARB_conservative_depth
+layout(depth_greater) out float gl_FragDepth;
+#endif
+in vec3 vWorld;
+flat in vec3 vCentre;
+flat in float vRadius;
+flat in vec4 vColor;
+flat in ivec4 vLights;
+uniform mat4 uViewProj;
+uniform vec3 uViewForward;
+uniform int uOrtho;
+uniform int uLitMode;
+out vec4 frag;
+void main() {
+    vec3 rd = uOrtho != 0 ? uViewForward : normalize(vWorld - uEye);
+    vec3 ro = uOrtho != 0 ? vWorld - uViewForward * (4.0 * vRadius) : uEye;
+    // The ray's nearest approach to the centre, then back to the surface.
+    float tc = dot(vCentre - ro, rd);
+    vec3 q = ro + rd * tc - vCentre;
+    float h = vRadius * vRadius - dot(q, q);
+    if (h < 0.0) discard;
+    vec3 p = ro + rd * (tc - sqrt(h));
+    vec3 N = (p - vCentre) / vRadius;
+    vec4 clip = uViewProj * vec4(p, 1.0);
+    gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
+    vec3 V = uOrtho != 0 ? -uViewForward : normalize(uEye - p);
+    vec3 rgb = uLitMode != 0 ? shade(vColor.rgb, p, N, V, vLights) : vColor.rgb;
+    frag = vec4(rgb, vColor.a);
 }
 )";
 
@@ -171,15 +250,17 @@ struct Vtx {
     float n[3];
     std::uint8_t c[4];
     float uv[2];
+    std::uint8_t lights[4];  // merged meshes: the item's lights (255 none)
 };
-static_assert(sizeof(Vtx) == 36);
+static_assert(sizeof(Vtx) == 40);
 
 struct Inst {
     float m[16];
     float tint[4];
     float n[9];  // normal matrix (inverse transpose of the model's 3x3)
+    float lights[4];
 };
-static_assert(sizeof(Inst) == 116);
+static_assert(sizeof(Inst) == 132);
 
 std::uint8_t to8(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -246,8 +327,9 @@ std::uint64_t floatBits(float f) {
     return u;
 }
 
-// Vertex layout of a VAO: the mesh buffer at 0..3, the instance buffer at 4..8.
-void setupVertexAttribs() {
+// Vertex layout of a VAO: the mesh buffer at 0..3, the instance buffer at 4..11, and the
+// lights at 12: per instance for a mesh's own buffer, per vertex in merged buffers.
+void setupVertexAttribs(bool lightsPerVertex) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(offsetof(Vtx, p)));
     glEnableVertexAttribArray(1);
@@ -260,9 +342,16 @@ void setupVertexAttribs() {
         glEnableVertexAttribArray(k);
         glVertexAttribDivisor(k, 1);
     }
+    glEnableVertexAttribArray(12);
+    if (lightsPerVertex) {
+        glVertexAttribDivisor(12, 0);
+        glVertexAttribPointer(12, 4, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(offsetof(Vtx, lights)));
+    } else {
+        glVertexAttribDivisor(12, 1);
+    }
 }
 
-void pointInstances(GLuint instanceBuffer, std::size_t first) {
+void pointInstances(GLuint instanceBuffer, std::size_t first, bool lightsPerInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (int k = 0; k < 5; ++k)
         glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Inst),
@@ -270,6 +359,9 @@ void pointInstances(GLuint instanceBuffer, std::size_t first) {
     for (int k = 0; k < 3; ++k)
         glVertexAttribPointer(9 + k, 3, GL_FLOAT, GL_FALSE, sizeof(Inst),
                               reinterpret_cast<void*>(first * sizeof(Inst) + offsetof(Inst, n) + k * 12));
+    if (lightsPerInstance)
+        glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, sizeof(Inst),
+                              reinterpret_cast<void*>(first * sizeof(Inst) + offsetof(Inst, lights)));
 }
 
 }  // namespace
@@ -314,6 +406,10 @@ struct GLRenderer::Impl {
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
         int w = 0, h = 0;
+        // A multisampled target (the screen at a quality level with anti-aliasing) resolves
+        // into a plain one before it is read or shown.
+        int samples = 0;
+        GLuint resolveFbo = 0, resolveColor = 0;
         std::uint64_t version = 0;
         std::uint64_t written = 0;
     };
@@ -323,7 +419,8 @@ struct GLRenderer::Impl {
         int lastUsed = 0;
     };
 
-    Program unlit, lit, sky;
+    Program unlit, lit, sky, impostor;
+    GLint impViewForward = -1, impOrtho = -1, impLitMode = -1;
     GLint skyInv = -1, skyEye = -1, skyKind = -1, skySky = -1, skyHorizon = -1, skyGround = -1, skyExposure = -1,
           skyRotation = -1, skyTex = -1;
     GLuint skyVao = 0;
@@ -341,6 +438,11 @@ struct GLRenderer::Impl {
     std::unordered_map<std::uint64_t, Seen> shapes;
     Target screen;
     GLuint white = 0;
+    // Pictures turned upside down for GL on their way to a texture (video frames, atlases).
+    std::vector<std::uint8_t> uploadScratch;
+    // The ends of the last two off-screen frames (see endFrame).
+    GLsync frameFences[2] = {nullptr, nullptr};
+    int fenceAt = 0;
     int frame = 0;
     FrameStats stats;
 
@@ -356,14 +458,14 @@ struct GLRenderer::Impl {
             glGenBuffers(1, &g.ibo);
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            setupVertexAttribs();
+            setupVertexAttribs(false);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
             glBindVertexArray(0);
         }
         g.version = m.version();
         const int n = m.vertexCount();
         std::vector<Vtx> v(static_cast<std::size_t>(n));
-        fillVertices(m, Matrix4x4(1.0f), Color::white(), false, v.data());
+        fillVertices(m, Matrix4x4(1.0f), Color::white(), false, v.data(), kNoLights);
         g.idx32 = n > 65535 || m.indexFormat() == IndexFormat::UInt32;
         std::vector<std::uint8_t> idx;
         g.subs.clear();
@@ -399,8 +501,11 @@ struct GLRenderer::Impl {
         return &g;
     }
 
+    static constexpr std::uint8_t kNoLights[4] = {255, 255, 255, 255};
+
     // Vertices of a mesh, placed by `model` and tinted when merging.
-    static void fillVertices(const Mesh& m, const Matrix4x4& model, const Color& tint, bool transform, Vtx* out) {
+    static void fillVertices(const Mesh& m, const Matrix4x4& model, const Color& tint, bool transform, Vtx* out,
+                             const std::uint8_t* lights) {
         const auto& p = m.vertices();
         const auto& nr = m.normals();
         const auto& c = m.colors();
@@ -409,23 +514,28 @@ struct GLRenderer::Impl {
         const bool hasN = nr.size() == n, hasC = c.size() == n, hasUV = uv.size() == n;
         glm::mat3 nm = transform ? glm::transpose(glm::inverse(glm::mat3(model))) : glm::mat3(1.0f);
         for (std::size_t i = 0; i < n; ++i) {
-            Vtx& o = out[i];
             Vector3 pp = transform ? Vector3(model * Vector4(p[i], 1.0f)) : p[i];
             Vector3 nn = hasN ? (transform ? nm * nr[i] : nr[i]) : Vector3(0);
-            Color cc = hasC ? c[i] * tint : tint;
-            o.p[0] = pp.x;
-            o.p[1] = pp.y;
-            o.p[2] = pp.z;
-            o.n[0] = nn.x;
-            o.n[1] = nn.y;
-            o.n[2] = nn.z;
-            o.c[0] = to8(cc.r);
-            o.c[1] = to8(cc.g);
-            o.c[2] = to8(cc.b);
-            o.c[3] = to8(cc.a);
-            o.uv[0] = hasUV ? uv[i].x : 0.0f;
-            o.uv[1] = hasUV ? uv[i].y : 0.0f;
+            out[i] = vertex(pp, nn, hasC ? c[i] * tint : tint, hasUV ? uv[i] : Vector2(0), lights);
         }
+    }
+
+    static Vtx vertex(const Vector3& p, const Vector3& n, const Color& c, Vector2 uv, const std::uint8_t* lights) {
+        Vtx o;
+        o.p[0] = p.x;
+        o.p[1] = p.y;
+        o.p[2] = p.z;
+        o.n[0] = n.x;
+        o.n[1] = n.y;
+        o.n[2] = n.z;
+        o.c[0] = to8(c.r);
+        o.c[1] = to8(c.g);
+        o.c[2] = to8(c.b);
+        o.c[3] = to8(c.a);
+        o.uv[0] = uv.x;
+        o.uv[1] = uv.y;
+        std::memcpy(o.lights, lights, 4);
+        return o;
     }
 
     GLuint texture(const Texture* t) {
@@ -444,7 +554,8 @@ struct GLRenderer::Impl {
         g.h = t->height();
         const Bitmap& img = t2->image();
         // Rows go up from the bottom in GL: the picture's last row first.
-        std::vector<std::uint8_t> flipped(img.rgba.size());
+        std::vector<std::uint8_t>& flipped = uploadScratch;
+        flipped.resize(img.rgba.size());
         const std::size_t row = static_cast<std::size_t>(img.width) * 4;
         for (int y = 0; y < img.height; ++y)
             std::memcpy(&flipped[static_cast<std::size_t>(y) * row], &img.rgba[static_cast<std::size_t>(img.height - 1 - y) * row], row);
@@ -463,15 +574,29 @@ struct GLRenderer::Impl {
         return g.tex;
     }
 
-    static void makeTarget(Target& t, int w, int h, bool colorTexture) {
+    static void makeTarget(Target& t, int w, int h, bool colorTexture, int samples = 0) {
         if (t.fbo) {
             glDeleteFramebuffers(1, &t.fbo);
             if (colorTexture) glDeleteTextures(1, &t.color);
             else glDeleteRenderbuffers(1, &t.color);
             glDeleteRenderbuffers(1, &t.depth);
         }
+        if (t.resolveFbo) {
+            glDeleteFramebuffers(1, &t.resolveFbo);
+            glDeleteRenderbuffers(1, &t.resolveColor);
+            t.resolveFbo = t.resolveColor = 0;
+        }
         t.w = w;
         t.h = h;
+        t.samples = colorTexture ? 0 : samples;
+        if (t.samples > 0) {
+            glGenFramebuffers(1, &t.resolveFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.resolveFbo);
+            glGenRenderbuffers(1, &t.resolveColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.resolveColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.resolveColor);
+        }
         glGenFramebuffers(1, &t.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         if (colorTexture) {
@@ -486,12 +611,14 @@ struct GLRenderer::Impl {
         } else {
             glGenRenderbuffers(1, &t.color);
             glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            if (t.samples > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_RGBA8, w, h);
+            else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
         }
         glGenRenderbuffers(1, &t.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        if (t.samples > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_DEPTH24_STENCIL8, w, h);
+        else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
         // A new target starts cleared.
         glViewport(0, 0, w, h);
@@ -528,7 +655,8 @@ struct GLRenderer::Impl {
             // A picture written from outside (a video frame): into the colour texture,
             // scaled by a blit when its size differs.
             const Bitmap& b = rt.written();
-            std::vector<std::uint8_t> flipped(b.rgba.size());
+            std::vector<std::uint8_t>& flipped = uploadScratch;
+            flipped.resize(b.rgba.size());
             const std::size_t row = static_cast<std::size_t>(b.width) * 4;
             for (int y = 0; y < b.height; ++y)
                 std::memcpy(&flipped[static_cast<std::size_t>(y) * row], &b.rgba[static_cast<std::size_t>(b.height - 1 - y) * row], row);
@@ -561,6 +689,19 @@ struct GLRenderer::Impl {
         return t;
     }
 
+    // The framebuffer that holds a target's finished picture: its own, or for a multisampled
+    // one its resolve, brought up to date now.
+    static GLuint resolved(const Target& t) {
+        if (t.samples <= 0) return t.fbo;
+        GLint prev = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prev);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.resolveFbo);
+        glBlitFramebuffer(0, 0, t.w, t.h, 0, 0, t.w, t.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(prev));
+        return t.resolveFbo;
+    }
+
     Bitmap read(const Target& t, bool opaque) {
         Bitmap img;
         if (!t.fbo) return img;
@@ -568,7 +709,7 @@ struct GLRenderer::Impl {
         img.height = t.h;
         img.rgba.resize(static_cast<std::size_t>(t.w) * t.h * 4);
         std::vector<std::uint8_t> raw(img.rgba.size());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved(t));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, t.w, t.h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
         const std::size_t row = static_cast<std::size_t>(t.w) * 4;
@@ -582,7 +723,7 @@ struct GLRenderer::Impl {
     // ---- drawing ----
 
     struct Cmd {
-        enum Kind { MeshDraw, Stream, Cached } kind;
+        enum Kind { MeshDraw, Stream, Cached, Impostor } kind;
         const Material* mat;
         const Texture* tex;
         GpuMesh* mesh = nullptr;
@@ -600,7 +741,7 @@ struct GLRenderer::Impl {
     std::vector<Cmd> cmds;
     std::size_t firstTransparent = 0;  // commands before it are opaque
 
-    void pushInstance(const Matrix4x4& m, const Color& tint) {
+    void pushInstance(const Matrix4x4& m, const Color& tint, const std::uint8_t* lights) {
         Inst in;
         std::memcpy(in.m, &m[0][0], sizeof in.m);
         in.tint[0] = tint.r;
@@ -609,12 +750,14 @@ struct GLRenderer::Impl {
         in.tint[3] = tint.a;
         glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
         std::memcpy(in.n, &nm[0][0], sizeof in.n);
+        for (int k = 0; k < 4; ++k) in.lights[k] = lights[k];
         insts.push_back(in);
     }
 
     // Small meshes of one material, merged into a single buffer (kept while it stays the same).
     void addMerged(const std::vector<const DrawItem*>& group, bool cacheable) {
         if (group.empty()) return;
+        const bool lit = group[0]->material->shader()->program == ShaderProgram::Lit;
         std::uint64_t sig = 1469598103934665603ULL;
         std::size_t nv = 0, ni = 0;
         for (auto* it : group) {
@@ -624,6 +767,11 @@ struct GLRenderer::Impl {
             const float* m = &it->model[0][0];
             for (int k = 0; k < 16; ++k) hashMix(sig, floatBits(m[k]));
             for (float f : {it->tint.r, it->tint.g, it->tint.b, it->tint.a}) hashMix(sig, floatBits(f));
+            if (lit) {
+                std::uint32_t l;
+                std::memcpy(&l, it->lights, 4);
+                hashMix(sig, l);
+            }
             nv += it->mesh->vertexCount();
             ni += it->mesh->indices(it->submesh).size();
         }
@@ -647,7 +795,7 @@ struct GLRenderer::Impl {
         Cmd c{Cmd::Stream, group[0]->material, group[0]->texture};
         c.instFirst = insts.size();
         c.instCount = 1;
-        pushInstance(Matrix4x4(1.0f), Color::white());
+        pushInstance(Matrix4x4(1.0f), Color::white(), kNoLights);
         c.indexCount = static_cast<int>(ni);
         if (cacheable) {
             hashMix(sig, group[0]->material->batchKey());
@@ -659,7 +807,7 @@ struct GLRenderer::Impl {
                 idx.reserve(ni);
                 std::size_t at = 0;
                 for (auto* it : group) {
-                    fillVertices(*it->mesh, it->model, it->tint, true, v.data() + at);
+                    fillVertices(*it->mesh, it->model, it->tint, true, v.data() + at, it->lights);
                     for (std::uint32_t i : it->mesh->indices(it->submesh)) idx.push_back(static_cast<std::uint32_t>(at) + i);
                     at += it->mesh->vertexCount();
                 }
@@ -669,7 +817,7 @@ struct GLRenderer::Impl {
                 glBindVertexArray(mg.vao);
                 glBindBuffer(GL_ARRAY_BUFFER, mg.vbo);
                 glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vtx)), v.data(), GL_STATIC_DRAW);
-                setupVertexAttribs();
+                setupVertexAttribs(true);
                 glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mg.ibo);
                 glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
                 glBindVertexArray(0);
@@ -686,36 +834,180 @@ struct GLRenderer::Impl {
         streamV.resize(at + nv);
         std::uint32_t local = 0;
         for (auto* it : group) {
-            fillVertices(*it->mesh, it->model, it->tint, true, streamV.data() + at + local);
+            fillVertices(*it->mesh, it->model, it->tint, true, streamV.data() + at + local, it->lights);
             for (std::uint32_t i : it->mesh->indices(it->submesh)) streamI.push_back(local + i);
             local += static_cast<std::uint32_t>(it->mesh->vertexCount());
         }
         cmds.push_back(c);
     }
 
-    void addInstanced(const std::vector<const DrawItem*>& run) {
+    void addInstanced(const DrawItem* const* run, std::size_t count) {
         GpuMesh* g = upload(*run[0]->mesh);
         if (run[0]->submesh >= static_cast<int>(g->subs.size()) || g->subs[run[0]->submesh].count == 0) return;
         Cmd c{Cmd::MeshDraw, run[0]->material, run[0]->texture};
         c.mesh = g;
         c.submesh = run[0]->submesh;
         c.instFirst = insts.size();
-        c.instCount = static_cast<int>(run.size());
-        for (auto* it : run) pushInstance(it->model, it->tint);
+        c.instCount = static_cast<int>(count);
+        for (std::size_t i = 0; i < count; ++i) pushInstance(run[i]->model, run[i]->tint, run[i]->lights);
         cmds.push_back(c);
+    }
+
+    // Spheres of one mesh and material as impostors: a quad each, facing the eye, in the
+    // frame's streamed buffer.
+    void addImpostors(const DrawItem* const* run, std::size_t count, const ViewInfo& view) {
+        const Bounds& b = run[0]->mesh->bounds();
+        const float radius = std::max({b.extents.x, b.extents.y, b.extents.z});
+        const Vector3 viewUp = Vector3(glm::inverse(view.view) * Vector4(0, 1, 0, 0));
+        Cmd c{Cmd::Impostor, run[0]->material, run[0]->texture};
+        c.instFirst = insts.size();
+        c.instCount = 1;
+        pushInstance(Matrix4x4(1.0f), Color::white(), kNoLights);
+        c.streamBaseVertex = static_cast<int>(streamV.size());
+        c.streamIndexOffset = streamI.size();
+        c.indexCount = static_cast<int>(count * 6);
+        std::uint32_t local = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const DrawItem& it = *run[i];
+            const Matrix4x4& m = it.model;
+            const Vector3 centre = Vector3(m * Vector4(b.center, 1.0f));
+            const float r = radius * std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])),
+                                               glm::length(Vector3(m[2]))});
+            Vector3 toEye = view.orthographic ? -view.forward : view.position - centre;
+            const float d = glm::length(toEye);
+            toEye /= std::max(d, 1e-6f);
+            Vector3 right = glm::cross(viewUp, toEye);
+            if (glm::dot(right, right) < 1e-8f) right = glm::cross(Vector3(1, 0, 0), toEye);
+            right = glm::normalize(right);
+            const Vector3 up = glm::cross(toEye, right);
+            // In the plane that touches the sphere nearest the eye, the sphere's outline seen
+            // from the eye, a little wider: every point of the sphere lies behind the quad, so
+            // the depth a pixel writes is never nearer than the quad's (drivers that know
+            // conservative depth may test early).
+            const float h = (view.orthographic ? r : d > r ? r * (d - r) / std::sqrt(d * d - r * r) : 0.0f) * 1.02f;
+            const Vector3 front = centre + toEye * r;
+            for (const Vector2 corner : {Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)})
+                streamV.push_back(
+                    vertex(front + (right * corner.x + up * corner.y) * h, centre, it.tint, Vector2(r, 0), it.lights));
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) streamI.push_back(local + k);
+            local += 4;
+        }
+        cmds.push_back(c);
+    }
+
+    // The lights of the frame, as the shader has them.
+    struct FrameLight {
+        Vector3 pos;        // position, or the direction the light shines in
+        float range = 0;
+        bool directional = false;
+        float strength = 0;  // intensity times the brightest channel
+        Color color;
+    };
+    std::vector<FrameLight> frameLights;
+    int directionalLights = 0;
+
+    void gatherLights(const ViewInfo& view) {
+        frameLights.clear();
+        std::vector<const Light*>& points = scratchLights;
+        points.clear();
+        directionalLights = 0;
+        for (const Light* l : Light::All()) {
+            if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
+            if (l->type == LightType::Directional) {
+                if (static_cast<int>(frameLights.size()) >= kMaxLights) continue;
+                FrameLight f;
+                f.pos = l->transform()->forward();
+                f.directional = true;
+                f.color = l->color * l->intensity;
+                f.strength = l->intensity * std::max({l->color.r, l->color.g, l->color.b});
+                frameLights.push_back(f);
+                ++directionalLights;
+            } else {
+                points.push_back(l);
+            }
+        }
+        std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) {
+            return glm::length(a->transform()->position() - view.position) <
+                   glm::length(b->transform()->position() - view.position);
+        });
+        for (const Light* l : points) {
+            if (static_cast<int>(frameLights.size()) >= kMaxLights) break;
+            FrameLight f;
+            f.pos = l->transform()->position();
+            f.range = l->range;
+            f.color = l->color * l->intensity;
+            f.strength = l->intensity * std::max({l->color.r, l->color.g, l->color.b});
+            frameLights.push_back(f);
+        }
+    }
+    std::vector<const Light*> scratchLights;
+
+    // The lights that reach an item's box (a point light reaches as far as its range),
+    // directional ones first, then the strongest at the box.
+    void chooseLights(DrawItem& it, const Bounds& box) const {
+        int n = 0;
+        for (int i = 0; i < directionalLights && n < kLightsPerItem; ++i) it.lights[n++] = static_cast<std::uint8_t>(i);
+        struct Pick {
+            float score;
+            int index;
+        } picks[kLightsPerItem];
+        int picked = 0;
+        const int room = kLightsPerItem - n;
+        for (int i = directionalLights; i < static_cast<int>(frameLights.size()) && room > 0; ++i) {
+            const FrameLight& l = frameLights[i];
+            Vector3 out = glm::max(glm::abs(l.pos - box.center) - box.extents, Vector3(0));
+            float d2 = glm::dot(out, out);
+            if (d2 >= l.range * l.range) continue;
+            float x2 = d2 / std::max(l.range * l.range, 1e-10f);
+            float fade = 1.0f - x2;
+            Pick p{l.strength * fade * fade / (1.0f + 5.0f * x2), i};
+            if (picked < room) {
+                picks[picked++] = p;
+            } else {
+                int weakest = 0;
+                for (int k = 1; k < picked; ++k)
+                    if (picks[k].score < picks[weakest].score) weakest = k;
+                if (p.score > picks[weakest].score) picks[weakest] = p;
+            }
+        }
+        // In the frame's order, so that the sum runs the same way for every item.
+        std::sort(picks, picks + picked, [](const Pick& a, const Pick& b) { return a.index < b.index; });
+        for (int k = 0; k < picked; ++k) it.lights[n++] = static_cast<std::uint8_t>(picks[k].index);
+        for (; n < kLightsPerItem; ++n) it.lights[n] = 255;
     }
 
     static bool sameBatch(const DrawItem& a, const DrawItem& b) {
         return a.material->batchKey() == b.material->batchKey() && a.texture == b.texture;
     }
 
-    // Opaque and transparent items into commands.
+    // Opaque and transparent items into commands. The lists are kept from pass to pass.
+    std::vector<DrawItem*> opaque, transparent;
+    struct Keyed {
+        int queue;
+        std::uint64_t batch;
+        const Texture* texture;
+        bool impostor;
+        std::uint64_t mesh;
+        int submesh;
+        DrawItem* item;
+    };
+
+    static bool canBeImpostor(const DrawItem& it) {
+        const Material::DrawState& ms = it.material->drawState();
+        const ShaderProgram prog = it.material->shader()->program;
+        return !ms.transparent && !ms.mainTexture && !it.texture && it.mesh->colors().empty() &&
+               (prog == ShaderProgram::Lit || prog == ShaderProgram::Unlit);
+    }
+    std::vector<Keyed> keyed;
+    std::vector<const DrawItem*> mergeStatic, mergeDynamic, run;
+
     void build(std::vector<DrawItem>& items, const ViewInfo& view) {
         cmds.clear();
         insts.clear();
         streamV.clear();
         streamI.clear();
-        std::vector<DrawItem*> opaque, transparent;
+        opaque.clear();
+        transparent.clear();
         // The view's six planes (normals inwards), to leave out what lies wholly outside.
         const Matrix4x4 vp = view.proj * view.view;
         Vector4 planes[6];
@@ -745,29 +1037,29 @@ struct GLRenderer::Impl {
                                         glm::length(Vector3(it.model[2]))});
                 float r = glm::length(it.mesh->bounds().extents) * scale * view.pixelScale /
                           (view.orthographic ? 1.0f : std::max(it.distance, 1e-4f));
-                for (auto& lod : it.mesh->lods())
-                    if (r < lod.belowPixels && lod.mesh) it.mesh = lod.mesh.get();
+                const Mesh* base = it.mesh;
+                for (auto& lod : base->lods()) {
+                    if (r >= lod.belowPixels) continue;
+                    if (lod.sphereImpostor) it.impostor = true;
+                    else if (lod.mesh) it.mesh = lod.mesh.get();
+                }
+                if (it.impostor && !canBeImpostor(it)) it.impostor = false;
             }
-            (it.material->isTransparent() ? transparent : opaque).push_back(&it);
+            const Material::DrawState& ms = it.material->drawState();
+            if (it.material->shader()->program == ShaderProgram::Lit) chooseLights(it, wb);
+            (ms.transparent ? transparent : opaque).push_back(&it);
         }
         // Sort keys read once per item: the comparisons of thousands of items stay cheap.
-        struct Keyed {
-            int queue;
-            std::uint64_t batch;
-            const Texture* texture;
-            std::uint64_t mesh;
-            int submesh;
-            DrawItem* item;
-        };
-        std::vector<Keyed> keyed;
+        keyed.clear();
         keyed.reserve(opaque.size());
         for (DrawItem* it : opaque)
-            keyed.push_back({it->material->renderQueue(), it->material->batchKey(), it->texture, it->mesh->uid(),
-                             it->submesh, it});
+            keyed.push_back({it->material->drawState().renderQueue, it->material->batchKey(), it->texture,
+                             it->impostor, it->mesh->uid(), it->submesh, it});
         std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
             if (a.batch != b.batch) return a.batch < b.batch;
             if (a.texture != b.texture) return a.texture < b.texture;
+            if (a.impostor != b.impostor) return a.impostor < b.impostor;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             return a.submesh < b.submesh;
         });
@@ -775,7 +1067,7 @@ struct GLRenderer::Impl {
         std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem* a, const DrawItem* b) {
             if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
             if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-            int qa = a->material->renderQueue(), qb = b->material->renderQueue();
+            int qa = a->material->drawState().renderQueue, qb = b->material->drawState().renderQueue;
             if (qa != qb) return qa < qb;
             return a->distance > b->distance;
         });
@@ -785,20 +1077,24 @@ struct GLRenderer::Impl {
             while (j < opaque.size() && keyed[j].queue == keyed[i].queue && keyed[j].batch == keyed[i].batch &&
                    keyed[j].texture == keyed[i].texture)
                 ++j;
-            std::vector<const DrawItem*> mergeStatic, mergeDynamic;
+            mergeStatic.clear();
+            mergeDynamic.clear();
             for (std::size_t k = i; k < j;) {
                 std::size_t e = k;
-                while (e < j && opaque[e]->mesh == opaque[k]->mesh && opaque[e]->submesh == opaque[k]->submesh) ++e;
+                while (e < j && opaque[e]->mesh == opaque[k]->mesh && opaque[e]->submesh == opaque[k]->submesh &&
+                       opaque[e]->impostor == opaque[k]->impostor)
+                    ++e;
                 const Mesh* m = opaque[k]->mesh;
-                if (e - k >= 2 || m->vertexCount() > kMergeVertexLimit) {
-                    std::vector<const DrawItem*> run(opaque.begin() + k, opaque.begin() + e);
-                    addInstanced(run);
+                if (opaque[k]->impostor) {
+                    addImpostors(opaque.data() + k, e - k, view);
+                } else if (e - k >= 2 || m->vertexCount() > kMergeVertexLimit) {
+                    addInstanced(opaque.data() + k, e - k);
                 } else {
                     (m->isDynamic() ? mergeDynamic : mergeStatic).push_back(opaque[k]);
                 }
                 k = e;
             }
-            if (mergeStatic.size() == 1) addInstanced(mergeStatic);
+            if (mergeStatic.size() == 1) addInstanced(mergeStatic.data(), 1);
             else addMerged(mergeStatic, true);
             addMerged(mergeDynamic, false);
             i = j;
@@ -811,9 +1107,12 @@ struct GLRenderer::Impl {
                    transparent[j]->mesh->vertexCount() <= kMergeVertexLimit &&
                    transparent[i]->mesh->vertexCount() <= kMergeVertexLimit)
                 ++j;
-            std::vector<const DrawItem*> run(transparent.begin() + i, transparent.begin() + j);
-            if (run.size() == 1) addInstanced(run);
-            else addMerged(run, false);
+            if (j - i == 1) {
+                addInstanced(transparent.data() + i, 1);
+            } else {
+                run.assign(transparent.begin() + i, transparent.begin() + j);
+                addMerged(run, false);
+            }
             i = j;
         }
     }
@@ -826,18 +1125,20 @@ struct GLRenderer::Impl {
         int cull = -1;
         GLuint tex = 0;
         const Material* mat = nullptr;
+        std::uint64_t matVersion = 0;
     } st;
 
-    void applyMaterial(const Material& m, const Texture* texOverride, const ViewInfo& view) {
+    void applyMaterial(const Material& m, const Texture* texOverride, const ViewInfo& view, bool asImpostor = false) {
         const Shader* sh = m.shader();
-        Program& p = sh->program == ShaderProgram::Lit ? lit : unlit;
+        const Material::DrawState& ms = m.drawState();
+        Program& p = asImpostor ? impostor : sh->program == ShaderProgram::Lit ? lit : unlit;
         if (st.program != p.id) {
             glUseProgram(p.id);
             st.program = p.id;
             st.mat = nullptr;
         }
-        bool transparent = m.isTransparent();
-        GLenum src = glBlend(m.srcBlend()), dst = glBlend(m.dstBlend());
+        bool transparent = ms.transparent;
+        GLenum src = glBlend(ms.src), dst = glBlend(ms.dst);
         if (st.blend != static_cast<int>(transparent) || st.src != src || st.dst != dst) {
             if (transparent) {
                 glEnable(GL_BLEND);
@@ -849,12 +1150,12 @@ struct GLRenderer::Impl {
             st.src = src;
             st.dst = dst;
         }
-        int zw = m.zWrite() ? 1 : 0;
+        int zw = ms.zWrite ? 1 : 0;
         if (st.depthWrite != zw) {
             glDepthMask(zw ? GL_TRUE : GL_FALSE);
             st.depthWrite = zw;
         }
-        int cull = static_cast<int>(m.cull());
+        int cull = asImpostor ? 0 : static_cast<int>(ms.cull);  // an impostor's quad faces the eye anyway
         if (st.cull != cull) {
             if (cull == 0) glDisable(GL_CULL_FACE);
             else {
@@ -863,71 +1164,60 @@ struct GLRenderer::Impl {
             }
             st.cull = cull;
         }
-        const Texture* t = texOverride ? texOverride : m.mainTexture().get();
+        const Texture* t = texOverride ? texOverride : ms.mainTexture;
         GLuint tex = texture(t);
         if (st.tex != tex) {
             glBindTexture(GL_TEXTURE_2D, tex);
             st.tex = tex;
         }
-        if (st.mat == &m) return;
+        if (st.mat == &m && st.matVersion == m.version()) return;
         st.mat = &m;
+        st.matVersion = m.version();
         glUniform4f(p.mainST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
         if (&p == &unlit) {
             bool video = sh->program == ShaderProgram::Video;
             glUniform1i(p.video, video ? 1 : 0);
-            if (video) glUniform3f(p.bcs, m.GetFloat("_Brightness"), m.GetFloat("_Contrast"), m.GetFloat("_Saturation"));
+            if (video) glUniform3f(p.bcs, ms.brightness, ms.contrast, ms.saturation);
         } else {
-            Color e = m.IsKeywordEnabled("_EMISSION") ? m.GetColor("_EmissionColor") : Color::black();
-            glUniform3f(p.emission, e.r, e.g, e.b);
-            float gloss = m.HasProperty("_Smoothness") && m.GetFloat("_Smoothness") != 0.5f ? m.GetFloat("_Smoothness")
-                                                                                              : m.GetFloat("_Glossiness");
-            glUniform1f(p.gloss, std::clamp(gloss, 0.0f, 1.0f));
+            if (&p == &impostor) glUniform1i(impLitMode, sh->program == ShaderProgram::Lit ? 1 : 0);
+            glUniform3f(p.emission, ms.emission.r, ms.emission.g, ms.emission.b);
+            glUniform1f(p.gloss, std::clamp(ms.gloss, 0.0f, 1.0f));
         }
         (void)view;
     }
 
     void setFrameUniforms(const ViewInfo& view, int cullingMask) {
         Matrix4x4 vp = view.proj * view.view;
-        // Lights: directional ones first, then the nearest others.
-        std::vector<const Light*> dirs, points;
-        for (const Light* l : Light::All()) {
-            if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
-            (l->type == LightType::Directional ? dirs : points).push_back(l);
-        }
-        std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) {
-            return glm::length(a->transform()->position() - view.position) <
-                   glm::length(b->transform()->position() - view.position);
-        });
-        dirs.insert(dirs.end(), points.begin(), points.end());
-        if (dirs.size() > kMaxLights) dirs.resize(kMaxLights);
         std::vector<float> pos, col;
-        for (const Light* l : dirs) {
-            Vector3 v = l->type == LightType::Directional ? l->transform()->forward() : l->transform()->position();
-            float w = l->type == LightType::Directional ? 0.0f : 1.0f;
-            pos.insert(pos.end(), {v.x, v.y, v.z, w});
-            col.insert(col.end(), {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity,
-                                   l->range});
+        for (const FrameLight& l : frameLights) {
+            pos.insert(pos.end(), {l.pos.x, l.pos.y, l.pos.z, l.directional ? 0.0f : 1.0f});
+            col.insert(col.end(), {l.color.r, l.color.g, l.color.b, l.range});
         }
         (void)cullingMask;
         float ai = RenderSettings::ambientIntensity();
         Color sky = RenderSettings::ambientSkyColor(), eq = RenderSettings::ambientEquatorColor(),
               gr = RenderSettings::ambientGroundColor();
         if (RenderSettings::ambientMode() == AmbientMode::Flat) eq = gr = sky;
-        for (Program* p : {&unlit, &lit}) {
+        for (Program* p : {&unlit, &lit, &impostor}) {
             glUseProgram(p->id);
             glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, &vp[0][0]);
             glUniform1i(p->mainTex, 0);
             glUniform1i(p->lit, p == &lit ? 1 : 0);
+            if (p == &unlit) continue;
+            // The lighting, for the lit surfaces and the impostors (the current program).
+            glUniform1i(p->lightCount, static_cast<GLint>(frameLights.size()));
+            if (!frameLights.empty()) {
+                glUniform4fv(p->lightPos, static_cast<GLsizei>(frameLights.size()), pos.data());
+                glUniform4fv(p->lightColor, static_cast<GLsizei>(frameLights.size()), col.data());
+            }
+            glUniform3f(p->ambSky, sky.r * ai, sky.g * ai, sky.b * ai);
+            glUniform3f(p->ambEq, eq.r * ai, eq.g * ai, eq.b * ai);
+            glUniform3f(p->ambGround, gr.r * ai, gr.g * ai, gr.b * ai);
+            glUniform3f(p->eye, view.position.x, view.position.y, view.position.z);
         }
-        glUniform1i(lit.lightCount, static_cast<GLint>(dirs.size()));
-        if (!dirs.empty()) {
-            glUniform4fv(lit.lightPos, static_cast<GLsizei>(dirs.size()), pos.data());
-            glUniform4fv(lit.lightColor, static_cast<GLsizei>(dirs.size()), col.data());
-        }
-        glUniform3f(lit.ambSky, sky.r * ai, sky.g * ai, sky.b * ai);
-        glUniform3f(lit.ambEq, eq.r * ai, eq.g * ai, eq.b * ai);
-        glUniform3f(lit.ambGround, gr.r * ai, gr.g * ai, gr.b * ai);
-        glUniform3f(lit.eye, view.position.x, view.position.y, view.position.z);
+        // The eye for the impostors' rays.
+        glUniform3f(impViewForward, view.forward.x, view.forward.y, view.forward.z);
+        glUniform1i(impOrtho, view.orthographic ? 1 : 0);
         st = State{};
     }
 
@@ -947,20 +1237,21 @@ struct GLRenderer::Impl {
     void execute(const ViewInfo& view, std::size_t from, std::size_t to) {
         for (std::size_t ci = from; ci < to; ++ci) {
             const Cmd& c = cmds[ci];
-            applyMaterial(*c.mat, c.tex, view);
+            applyMaterial(*c.mat, c.tex, view, c.kind == Cmd::Impostor);
             switch (c.kind) {
                 case Cmd::MeshDraw: {
                     glBindVertexArray(c.mesh->vao);
-                    pointInstances(instanceBuffer, c.instFirst);
+                    pointInstances(instanceBuffer, c.instFirst, true);
                     auto& r = c.mesh->subs[c.submesh];
                     glDrawElementsInstanced(GL_TRIANGLES, r.count, c.mesh->idx32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                             reinterpret_cast<void*>(r.offset), c.instCount);
                     stats.triangles += r.count / 3 * c.instCount;
                     break;
                 }
+                case Cmd::Impostor:
                 case Cmd::Stream: {
                     glBindVertexArray(streamVao);
-                    pointInstances(instanceBuffer, c.instFirst);
+                    pointInstances(instanceBuffer, c.instFirst, false);
                     glDrawElementsBaseVertex(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT,
                                              reinterpret_cast<void*>(c.streamIndexOffset * 4), c.streamBaseVertex);
                     stats.triangles += c.indexCount / 3;
@@ -968,7 +1259,7 @@ struct GLRenderer::Impl {
                 }
                 case Cmd::Cached: {
                     glBindVertexArray(c.cached->vao);
-                    pointInstances(instanceBuffer, c.instFirst);
+                    pointInstances(instanceBuffer, c.instFirst, false);
                     glDrawElements(GL_TRIANGLES, c.cached->indexCount, GL_UNSIGNED_INT, nullptr);
                     stats.triangles += c.cached->indexCount / 3;
                     break;
@@ -987,15 +1278,17 @@ struct GLRenderer::Impl {
         const Shader* sh = m.shader();
         int kind = sh->sky == SkyKind::Procedural ? 0 : sh->sky == SkyKind::Panoramic ? 1 : 2;
         glUniform1i(skyKind, kind);
-        Color a = kind == 0 ? m.GetColor("_SkyColor") : kind == 1 ? m.GetColor("_Tint") : m.GetColor("_Color");
-        Color h = m.GetColor("_HorizonColor"), g = m.GetColor("_GroundColor");
+        Color a = kind == 0   ? m.GetColor(PropertyId::SkyColor)
+                  : kind == 1 ? m.GetColor(PropertyId::Tint)
+                              : m.GetColor(PropertyId::Color);
+        Color h = m.GetColor(PropertyId::HorizonColor), g = m.GetColor(PropertyId::GroundColor);
         glUniform4f(skySky, a.r, a.g, a.b, a.a);
         glUniform4f(skyHorizon, h.r, h.g, h.b, h.a);
         glUniform4f(skyGround, g.r, g.g, g.b, g.a);
-        glUniform1f(skyExposure, m.HasProperty("_Exposure") ? m.GetFloat("_Exposure") : 1.0f);
-        glUniform1f(skyRotation, m.GetFloat("_Rotation"));
+        glUniform1f(skyExposure, m.HasProperty(PropertyId::Exposure) ? m.GetFloat(PropertyId::Exposure) : 1.0f);
+        glUniform1f(skyRotation, m.GetFloat(PropertyId::Rotation));
         glUniform1i(skyTex, 0);
-        glBindTexture(GL_TEXTURE_2D, texture(m.mainTexture().get()));
+        glBindTexture(GL_TEXTURE_2D, texture(m.drawState().mainTexture));
         // Drawn after the opaque objects, at the far plane: only uncovered pixels are shaded.
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
@@ -1033,8 +1326,15 @@ GLRenderer::~GLRenderer() {
         glDeleteRenderbuffers(1, &d.screen.color);
         glDeleteRenderbuffers(1, &d.screen.depth);
     }
-    for (auto* p : {&d.unlit, &d.lit, &d.sky})
+    if (d.screen.resolveFbo) {
+        glDeleteFramebuffers(1, &d.screen.resolveFbo);
+        glDeleteRenderbuffers(1, &d.screen.resolveColor);
+    }
+    for (auto* p : {&d.unlit, &d.lit, &d.sky, &d.impostor})
         if (p->id) glDeleteProgram(p->id);
+
+    for (GLsync& f : d.frameFences)
+        if (f) glDeleteSync(f);
 }
 
 bool GLRenderer::init(std::string& error) {
@@ -1043,8 +1343,23 @@ bool GLRenderer::init(std::string& error) {
         error = "OpenGL 3.3 is not available (version " + std::to_string(epoxy_gl_version()) + ")";
         return false;
     }
+    auto glText = [](GLenum what) {
+        const GLubyte* t = glGetString(what);
+        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    };
+    SystemInfo::setGraphicsDevice("OpenGLCore", glText(GL_RENDERER), glText(GL_VERSION));
     d.unlit.id = link(kVertex, kUnlitFragment, error);
-    d.lit.id = link(kVertex, kLitFragment, error);
+    const std::string litFragment = std::string("#version 330 core\n") + kLighting + kLitFragmentMain;
+    const std::string impostorFragment =
+        std::string("#version 330 core\n#extension GL_ARB_conservative_depth : enable\n") + kLighting +
+        kImpostorFragmentMain;
+    d.lit.id = link(kVertex, litFragment.c_str(), error);
+    d.impostor.id = link(kImpostorVertex, impostorFragment.c_str(), error);
+    if (!d.impostor.id) return false;
+    d.impostor.locate();
+    d.impViewForward = glGetUniformLocation(d.impostor.id, "uViewForward");
+    d.impOrtho = glGetUniformLocation(d.impostor.id, "uOrtho");
+    d.impLitMode = glGetUniformLocation(d.impostor.id, "uLitMode");
     d.sky.id = link(kSkyVertex, kSkyFragment, error);
     if (!d.unlit.id || !d.lit.id || !d.sky.id) return false;
     d.unlit.locate();
@@ -1065,7 +1380,7 @@ bool GLRenderer::init(std::string& error) {
     glGenBuffers(1, &d.streamIbo);
     glBindVertexArray(d.streamVao);
     glBindBuffer(GL_ARRAY_BUFFER, d.streamVbo);
-    setupVertexAttribs();
+    setupVertexAttribs(true);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.streamIbo);
     glBindVertexArray(0);
     glGenTextures(1, &d.white);
@@ -1086,7 +1401,13 @@ void GLRenderer::beginFrame(int width, int height) {
     ++d.frame;
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (!d.screen.fbo || d.screen.w != width || d.screen.h != height) Impl::makeTarget(d.screen, width, height, false);
+    // The quality level's anti-aliasing, as far as the driver goes.
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    int samples = std::min(QualitySettings::antiAliasing(), static_cast<int>(maxSamples));
+    if (samples < 2) samples = 0;
+    if (!d.screen.fbo || d.screen.w != width || d.screen.h != height || d.screen.samples != samples)
+        Impl::makeTarget(d.screen, width, height, false, samples);
     glBindFramebuffer(GL_FRAMEBUFFER, d.screen.fbo);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -1115,6 +1436,7 @@ void GLRenderer::renderCamera(const CameraPass& pass, DrawSink& sink) {
     } else if (pass.clearFlags == 3) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    d.gatherLights(pass.view);
     d.build(sink.items, pass.view);
     d.stats.items += static_cast<int>(sink.items.size());
     d.setFrameUniforms(pass.view, pass.cullingMask);
@@ -1146,13 +1468,26 @@ void GLRenderer::bindScreen() {
 void GLRenderer::present(Vector2Int drawable) {
     auto& d = *d_;
     if (!d.screen.fbo || drawable.x <= 0 || drawable.y <= 0) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.screen.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Impl::resolved(d.screen));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, d.screen.w, d.screen.h, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, d.screen.fbo);
 }
 
 void GLRenderer::finish() { glFinish(); }
+
+void GLRenderer::endFrame() {
+    auto& d = *d_;
+    GLsync& older = d.frameFences[d.fenceAt];
+    if (older) {
+        // One second at most: a driver that lost the fence must not hold the loop for good.
+        glClientWaitSync(older, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ULL);
+        glDeleteSync(older);
+    }
+    older = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    d.fenceAt = (d.fenceAt + 1) % 2;
+}
 
 Bitmap GLRenderer::readScreen() { return d_->read(d_->screen, true); }
 

@@ -44,6 +44,10 @@ public:
     void present(Vector2Int drawable);
     Bitmap readScreen();
     void finish();
+    // Ends a frame that no buffer swap ends (off-screen): its commands go to the driver
+    // now, and the frame before the last must be done first, so that the driver never
+    // holds more than two frames.
+    void endFrame();
     Bitmap readTarget(const RenderTexture& rt);
     Vector2Int screenSize() const;
     const FrameStats& stats() const;

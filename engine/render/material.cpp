@@ -1,6 +1,8 @@
 #include "engine/render/material.hpp"
 
+#include <algorithm>
 #include <functional>
+#include <unordered_map>
 
 #include "engine/core/log.hpp"
 #include "engine/render/texture.hpp"
@@ -79,6 +81,51 @@ void hashMix(std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ULL
 
 }  // namespace
 
+namespace {
+struct PropertyNames {
+    std::unordered_map<std::string, int> ids;
+    int next = 0;
+    PropertyNames() {
+        // In the order of PropertyId.
+        for (const char* n : {"_Color", "_MainTex", "_Surface", "_SrcBlend", "_DstBlend", "_ZWrite", "_Cull",
+                              "_EmissionColor", "_Smoothness", "_Glossiness", "_Brightness", "_Contrast",
+                              "_Saturation", "_SkyColor", "_HorizonColor", "_GroundColor", "_Tint", "_Exposure",
+                              "_Rotation"})
+            ids.emplace(n, next++);
+    }
+};
+PropertyNames& propertyNames() {
+    static auto* names = new PropertyNames();
+    return *names;
+}
+
+template <class V>
+const V* findValue(const std::vector<std::pair<int, V>>& values, int id) {
+    for (auto& [k, v] : values)
+        if (k == id) return &v;
+    return nullptr;
+}
+// Sets the value of `id`, keeping the list in ascending order of ids.
+template <class V>
+void setValue(std::vector<std::pair<int, V>>& values, int id, V v) {
+    auto it = std::lower_bound(values.begin(), values.end(), id, [](const auto& e, int k) { return e.first < k; });
+    if (it != values.end() && it->first == id) it->second = std::move(v);
+    else values.insert(it, {id, std::move(v)});
+}
+}  // namespace
+
+int Shader::PropertyToID(std::string_view name) {
+    PropertyNames& names = propertyNames();
+    std::string key(CanonicalPropertyName(name));
+    auto it = names.ids.find(key);
+    if (it != names.ids.end()) return it->second;
+    return names.ids.emplace(std::move(key), names.next++).first->second;
+}
+
+Shader::Shader(std::string name, std::vector<ShaderProperty> props) : name_(std::move(name)), props_(std::move(props)) {
+    for (auto& p : props_) p.id = PropertyToID(p.name);
+}
+
 const Shader* Shader::Find(std::string_view name) {
     for (auto& s : shaders())
         if (s->name() == name) return s.get();
@@ -97,10 +144,12 @@ const ShaderProperty* Shader::property(std::string_view prop) const {
     for (auto& p : props_)
         if (p.name == prop) return &p;
     // An alias finds the slot it shares.
-    std::string_view c = CanonicalPropertyName(prop);
-    if (c != prop)
-        for (auto& p : props_)
-            if (p.name == c) return &p;
+    return property(PropertyToID(prop));
+}
+
+const ShaderProperty* Shader::property(int id) const {
+    for (auto& p : props_)
+        if (p.id == id) return &p;
     return nullptr;
 }
 
@@ -145,39 +194,38 @@ void Material::setShader(const Shader* s) {
 }
 
 bool Material::HasProperty(std::string_view name) const { return shader_->HasProperty(name); }
+bool Material::HasProperty(int id) const { return shader_->property(id) != nullptr; }
 
-void Material::SetColor(std::string_view name, const Color& c) {
-    colors_.insert_or_assign(std::string(CanonicalPropertyName(name)), c);
+void Material::SetColor(int id, const Color& c) {
+    setValue(colors_, id, c);
     changed();
 }
 
-Color Material::GetColor(std::string_view name) const {
-    auto it = colors_.find(CanonicalPropertyName(name));
-    if (it != colors_.end()) return it->second;
-    if (auto* p = shader_->property(name); p && p->type == ShaderProperty::Type::Color) return p->color;
-    return CanonicalPropertyName(name) == "_Color" ? Color::white() : Color::clear();
+Color Material::GetColor(int id) const {
+    if (const Color* c = findValue(colors_, id)) return *c;
+    if (auto* p = shader_->property(id); p && p->type == ShaderProperty::Type::Color) return p->color;
+    return id == PropertyId::Color ? Color::white() : Color::clear();
 }
 
-void Material::SetFloat(std::string_view name, float v) {
-    floats_.insert_or_assign(std::string(name), v);
+void Material::SetFloat(int id, float v) {
+    setValue(floats_, id, v);
     changed();
 }
 
-float Material::GetFloat(std::string_view name) const {
-    auto it = floats_.find(name);
-    if (it != floats_.end()) return it->second;
-    if (auto* p = shader_->property(name); p && p->type == ShaderProperty::Type::Float) return p->value;
+float Material::GetFloat(int id) const {
+    if (const float* f = findValue(floats_, id)) return *f;
+    if (auto* p = shader_->property(id); p && p->type == ShaderProperty::Type::Float) return p->value;
     return 0.0f;
 }
 
-void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> t) {
-    textures_.insert_or_assign(std::string(CanonicalPropertyName(name)), std::move(t));
+void Material::SetTexture(int id, std::shared_ptr<Texture> t) {
+    setValue(textures_, id, std::move(t));
     changed();
 }
 
-std::shared_ptr<Texture> Material::GetTexture(std::string_view name) const {
-    auto it = textures_.find(CanonicalPropertyName(name));
-    return it != textures_.end() ? it->second : nullptr;
+std::shared_ptr<Texture> Material::GetTexture(int id) const {
+    const auto* t = findValue(textures_, id);
+    return t ? *t : nullptr;
 }
 
 void Material::EnableKeyword(const std::string& k) {
@@ -201,8 +249,8 @@ std::string Material::GetTag(const std::string& tag, const std::string& fallback
 
 int Material::renderQueue() const {
     if (renderQueue_ >= 0) return renderQueue_;
-    if (shader_->program != ShaderProgram::Sky && floats_.count("_Surface") && floats_.at("_Surface") >= 0.5f)
-        return RenderQueue::Transparent;
+    const float* surface = findValue(floats_, PropertyId::Surface);
+    if (shader_->program != ShaderProgram::Sky && surface && *surface >= 0.5f) return RenderQueue::Transparent;
     return shader_->renderQueue;
 }
 
@@ -232,45 +280,67 @@ void Material::SetTransparent(bool on) {
 
 BlendMode Material::srcBlend() const {
     if (!isTransparent()) return BlendMode::One;
-    auto it = floats_.find("_SrcBlend");
-    float v = it != floats_.end() ? it->second : 5.0f;
-    if (v < 0.5f && it == floats_.end()) v = 5.0f;
+    const float* set = findValue(floats_, PropertyId::SrcBlend);
+    float v = set ? *set : 5.0f;
     return static_cast<BlendMode>(std::clamp(static_cast<int>(v + 0.5f), 0, 10));
 }
 
 BlendMode Material::dstBlend() const {
     if (!isTransparent()) return BlendMode::Zero;
-    auto it = floats_.find("_DstBlend");
-    float v = it != floats_.end() ? it->second : 10.0f;
+    const float* set = findValue(floats_, PropertyId::DstBlend);
+    float v = set ? *set : 10.0f;
     return static_cast<BlendMode>(std::clamp(static_cast<int>(v + 0.5f), 0, 10));
 }
 
 bool Material::zWrite() const {
-    auto it = floats_.find("_ZWrite");
-    if (it != floats_.end()) return it->second >= 0.5f;
+    if (const float* set = findValue(floats_, PropertyId::ZWrite)) return *set >= 0.5f;
     return !isTransparent();
 }
 
 CullMode Material::cull() const {
-    auto it = floats_.find("_Cull");
-    if (it != floats_.end()) return static_cast<CullMode>(std::clamp(static_cast<int>(it->second + 0.5f), 0, 2));
+    if (const float* set = findValue(floats_, PropertyId::Cull))
+        return static_cast<CullMode>(std::clamp(static_cast<int>(*set + 0.5f), 0, 2));
     return shader_->cull;
+}
+
+const Material::DrawState& Material::drawState() const {
+    if (stateVersion_ == version_) return state_;
+    DrawState& d = state_;
+    d.renderQueue = renderQueue();
+    d.transparent = d.renderQueue > 2500;
+    d.src = srcBlend();
+    d.dst = dstBlend();
+    d.zWrite = zWrite();
+    d.cull = cull();
+    d.color = color();
+    const auto* tex = findValue(textures_, PropertyId::MainTex);
+    d.mainTexture = tex ? tex->get() : nullptr;
+    d.emission = IsKeywordEnabled("_EMISSION") ? GetColor(PropertyId::EmissionColor) : Color::black();
+    // The smoothness wins where it was set away from its default.
+    d.gloss = HasProperty(PropertyId::Smoothness) && GetFloat(PropertyId::Smoothness) != 0.5f
+                  ? GetFloat(PropertyId::Smoothness)
+                  : GetFloat(PropertyId::Glossiness);
+    d.brightness = GetFloat(PropertyId::Brightness);
+    d.contrast = GetFloat(PropertyId::Contrast);
+    d.saturation = GetFloat(PropertyId::Saturation);
+    stateVersion_ = version_;
+    return d;
 }
 
 std::uint64_t Material::batchKey() const {
     if (keyVersion_ == version_) return key_;
     std::uint64_t h = reinterpret_cast<std::uintptr_t>(shader_);
     for (auto& [k, v] : colors_) {
-        if (k == "_Color") continue;
-        hashMix(h, std::hash<std::string>{}(k));
+        if (k == PropertyId::Color) continue;
+        hashMix(h, static_cast<std::uint64_t>(k));
         for (float f : {v.r, v.g, v.b, v.a}) hashMix(h, std::hash<float>{}(f));
     }
     for (auto& [k, v] : floats_) {
-        hashMix(h, std::hash<std::string>{}(k));
+        hashMix(h, static_cast<std::uint64_t>(k) + 0x1000);
         hashMix(h, std::hash<float>{}(v));
     }
     for (auto& [k, t] : textures_) {
-        hashMix(h, std::hash<std::string>{}(k));
+        hashMix(h, static_cast<std::uint64_t>(k) + 0x2000);
         hashMix(h, t ? t->uid() : 0);
     }
     for (auto& k : keywords_) hashMix(h, std::hash<std::string>{}(k));
@@ -284,34 +354,42 @@ std::uint64_t Material::batchKey() const {
 
 // ---- MaterialPropertyBlock -----------------------------------------------------------
 
-void MaterialPropertyBlock::SetColor(std::string_view n, const Color& c) {
-    colors_.insert_or_assign(std::string(CanonicalPropertyName(n)), c);
+void MaterialPropertyBlock::SetColor(int id, const Color& c) {
+    setValue(colors_, id, c);
+    ++version_;
 }
-void MaterialPropertyBlock::SetFloat(std::string_view n, float v) { floats_.insert_or_assign(std::string(n), v); }
-void MaterialPropertyBlock::SetTexture(std::string_view n, std::shared_ptr<Texture> t) {
-    textures_.insert_or_assign(std::string(CanonicalPropertyName(n)), std::move(t));
+void MaterialPropertyBlock::SetFloat(int id, float v) {
+    setValue(floats_, id, v);
+    ++version_;
 }
-Color MaterialPropertyBlock::GetColor(std::string_view n) const {
-    auto it = colors_.find(CanonicalPropertyName(n));
-    return it != colors_.end() ? it->second : Color::clear();
+void MaterialPropertyBlock::SetTexture(int id, std::shared_ptr<Texture> t) {
+    setValue(textures_, id, std::move(t));
+    ++version_;
 }
-float MaterialPropertyBlock::GetFloat(std::string_view n) const {
-    auto it = floats_.find(n);
-    return it != floats_.end() ? it->second : 0.0f;
+Color MaterialPropertyBlock::GetColor(int id) const {
+    const Color* c = findValue(colors_, id);
+    return c ? *c : Color::clear();
 }
-std::shared_ptr<Texture> MaterialPropertyBlock::GetTexture(std::string_view n) const {
-    auto it = textures_.find(CanonicalPropertyName(n));
-    return it != textures_.end() ? it->second : nullptr;
+float MaterialPropertyBlock::GetFloat(int id) const {
+    const float* f = findValue(floats_, id);
+    return f ? *f : 0.0f;
 }
-bool MaterialPropertyBlock::HasColor(std::string_view n) const { return colors_.count(CanonicalPropertyName(n)) > 0; }
-bool MaterialPropertyBlock::HasFloat(std::string_view n) const { return floats_.find(n) != floats_.end(); }
-bool MaterialPropertyBlock::HasTexture(std::string_view n) const {
-    return textures_.count(CanonicalPropertyName(n)) > 0;
+std::shared_ptr<Texture> MaterialPropertyBlock::GetTexture(int id) const {
+    const auto* t = findValue(textures_, id);
+    return t ? *t : nullptr;
 }
+const Texture* MaterialPropertyBlock::texturePtr(int id) const {
+    const auto* t = findValue(textures_, id);
+    return t ? t->get() : nullptr;
+}
+bool MaterialPropertyBlock::HasColor(int id) const { return findValue(colors_, id) != nullptr; }
+bool MaterialPropertyBlock::HasFloat(int id) const { return findValue(floats_, id) != nullptr; }
+bool MaterialPropertyBlock::HasTexture(int id) const { return findValue(textures_, id) != nullptr; }
 void MaterialPropertyBlock::Clear() {
     colors_.clear();
     floats_.clear();
     textures_.clear();
+    ++version_;
 }
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 // Shaders (found by name) and materials: a shader with colours, floats, textures,
 // keywords, a render queue and transparency. Property blocks override a renderer's
 // colour and main texture without touching the shared material.
+//
+// Property names stand for numbers (Shader::PropertyToID): materials keep their values by
+// number, and the drawing pass reads them by number and from a state worked out once per
+// change of the material, so that no name is looked up while drawing.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -36,10 +40,22 @@ struct ShaderProperty {
     std::string name;
     Color color{};
     float value = 0;
+    int id = -1;  // the name's number
 };
+
+// The numbers of the names the engine itself reads (the first ids handed out).
+namespace PropertyId {
+enum : int {
+    Color = 0, MainTex, Surface, SrcBlend, DstBlend, ZWrite, Cull, EmissionColor, Smoothness, Glossiness, Brightness,
+    Contrast, Saturation, SkyColor, HorizonColor, GroundColor, Tint, Exposure, Rotation, Count
+};
+}  // namespace PropertyId
 
 class Shader {
 public:
+    // The number of a property name, the same for the whole run; names that share a slot
+    // ("_BaseColor" and "_Color", "_BaseMap" and "_MainTex") share it.
+    static int PropertyToID(std::string_view name);
     // The shader of that name, or null when there is none.
     static const Shader* Find(std::string_view name);
     // The standard lit shader, stand-in wherever a shader is missing.
@@ -49,6 +65,7 @@ public:
     const std::string& name() const { return name_; }
     bool HasProperty(std::string_view prop) const;
     const ShaderProperty* property(std::string_view prop) const;
+    const ShaderProperty* property(int id) const;
     const std::vector<ShaderProperty>& properties() const { return props_; }
 
     ShaderProgram program = ShaderProgram::Unlit;
@@ -56,7 +73,7 @@ public:
     CullMode cull = CullMode::Back;
     SkyKind sky = SkyKind::Procedural;
 
-    Shader(std::string name, std::vector<ShaderProperty> props) : name_(std::move(name)), props_(std::move(props)) {}
+    Shader(std::string name, std::vector<ShaderProperty> props);
 
 private:
     std::string name_;
@@ -80,22 +97,31 @@ public:
     void setShader(const Shader* s);
 
     // Main colour ("_Color", the same slot as "_BaseColor") and main texture ("_MainTex" / "_BaseMap").
-    Color color() const { return GetColor("_Color"); }
-    void setColor(const Color& c) { SetColor("_Color", c); }
-    std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
-    void setMainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
+    Color color() const { return GetColor(PropertyId::Color); }
+    void setColor(const Color& c) { SetColor(PropertyId::Color, c); }
+    std::shared_ptr<Texture> mainTexture() const { return GetTexture(PropertyId::MainTex); }
+    void setMainTexture(std::shared_ptr<Texture> t) { SetTexture(PropertyId::MainTex, std::move(t)); }
     Vector2 mainTextureScale{1, 1};
     Vector2 mainTextureOffset{0, 0};
 
     bool HasProperty(std::string_view name) const;
-    void SetColor(std::string_view name, const Color& c);
-    Color GetColor(std::string_view name) const;
-    void SetFloat(std::string_view name, float v);
-    float GetFloat(std::string_view name) const;
+    bool HasProperty(int id) const;
+    void SetColor(std::string_view name, const Color& c) { SetColor(Shader::PropertyToID(name), c); }
+    void SetColor(int id, const Color& c);
+    Color GetColor(std::string_view name) const { return GetColor(Shader::PropertyToID(name)); }
+    Color GetColor(int id) const;
+    void SetFloat(std::string_view name, float v) { SetFloat(Shader::PropertyToID(name), v); }
+    void SetFloat(int id, float v);
+    float GetFloat(std::string_view name) const { return GetFloat(Shader::PropertyToID(name)); }
+    float GetFloat(int id) const;
     void SetInt(std::string_view name, int v) { SetFloat(name, static_cast<float>(v)); }
     int GetInt(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
-    void SetTexture(std::string_view name, std::shared_ptr<Texture> t);
-    std::shared_ptr<Texture> GetTexture(std::string_view name) const;
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> t) {
+        SetTexture(Shader::PropertyToID(name), std::move(t));
+    }
+    void SetTexture(int id, std::shared_ptr<Texture> t);
+    std::shared_ptr<Texture> GetTexture(std::string_view name) const { return GetTexture(Shader::PropertyToID(name)); }
+    std::shared_ptr<Texture> GetTexture(int id) const;
 
     void EnableKeyword(const std::string& k);
     void DisableKeyword(const std::string& k);
@@ -121,38 +147,76 @@ public:
     std::uint64_t batchKey() const;
     std::uint64_t version() const { return version_; }
 
+    // What drawing reads of a material, worked out once per change (its texture scale and
+    // offset, public fields, are read as they stand).
+    struct DrawState {
+        int renderQueue = 0;
+        bool transparent = false;
+        BlendMode src = BlendMode::One, dst = BlendMode::Zero;
+        bool zWrite = true;
+        CullMode cull = CullMode::Back;
+        Color color{};
+        const Texture* mainTexture = nullptr;
+        Color emission{0, 0, 0, 1};          // black unless "_EMISSION" is on
+        float gloss = 0.5f;
+        float brightness = 1, contrast = 1, saturation = 1;
+    };
+    const DrawState& drawState() const;
+
 private:
+    template <class V>
+    using Values = std::vector<std::pair<int, V>>;  // by id, ascending
     void changed() { ++version_; }
     const Shader* shader_;
-    std::map<std::string, Color, std::less<>> colors_;
-    std::map<std::string, float, std::less<>> floats_;
-    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+    Values<Color> colors_;
+    Values<float> floats_;
+    Values<std::shared_ptr<Texture>> textures_;
     std::set<std::string> keywords_;
     std::map<std::string, std::string> tags_;
     int renderQueue_ = -1;
     std::uint64_t version_ = 1;
     mutable std::uint64_t keyVersion_ = 0, key_ = 0;
+    mutable std::uint64_t stateVersion_ = 0;
+    mutable DrawState state_;
 };
 
 // Per-renderer values that win over the material's: the main colour and main texture.
 class MaterialPropertyBlock {
 public:
-    void SetColor(std::string_view name, const Color& c);
-    void SetFloat(std::string_view name, float v);
-    void SetTexture(std::string_view name, std::shared_ptr<Texture> t);
-    Color GetColor(std::string_view name) const;
-    float GetFloat(std::string_view name) const;
-    std::shared_ptr<Texture> GetTexture(std::string_view name) const;
-    bool HasColor(std::string_view name) const;
-    bool HasFloat(std::string_view name) const;
-    bool HasTexture(std::string_view name) const;
+    void SetColor(std::string_view name, const Color& c) { SetColor(Shader::PropertyToID(name), c); }
+    void SetColor(int id, const Color& c);
+    void SetFloat(std::string_view name, float v) { SetFloat(Shader::PropertyToID(name), v); }
+    void SetFloat(int id, float v);
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> t) {
+        SetTexture(Shader::PropertyToID(name), std::move(t));
+    }
+    void SetTexture(int id, std::shared_ptr<Texture> t);
+    Color GetColor(std::string_view name) const { return GetColor(Shader::PropertyToID(name)); }
+    Color GetColor(int id) const;
+    float GetFloat(std::string_view name) const { return GetFloat(Shader::PropertyToID(name)); }
+    float GetFloat(int id) const;
+    std::shared_ptr<Texture> GetTexture(std::string_view name) const { return GetTexture(Shader::PropertyToID(name)); }
+    std::shared_ptr<Texture> GetTexture(int id) const;
+    // The texture without a share of its ownership (drawing).
+    const Texture* texturePtr(int id) const;
+    bool HasColor(std::string_view name) const { return HasColor(Shader::PropertyToID(name)); }
+    bool HasColor(int id) const;
+    bool HasFloat(std::string_view name) const { return HasFloat(Shader::PropertyToID(name)); }
+    bool HasFloat(int id) const;
+    bool HasTexture(std::string_view name) const { return HasTexture(Shader::PropertyToID(name)); }
+    bool HasTexture(int id) const;
     void Clear();
     bool isEmpty() const { return colors_.empty() && floats_.empty() && textures_.empty(); }
+    // Moves with every change (renderers keep what they made from the block until then).
+    std::uint64_t version() const { return version_; }
 
 private:
-    std::map<std::string, Color, std::less<>> colors_;
-    std::map<std::string, float, std::less<>> floats_;
-    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+    template <class V>
+    using Values = std::vector<std::pair<int, V>>;
+    Values<Color> colors_;
+    Values<float> floats_;
+    Values<std::shared_ptr<Texture>> textures_;
+    std::uint64_t version_ = 0;
 };
 
 // Property names that share one slot: "_BaseColor" is "_Color", "_BaseMap" is "_MainTex".

@@ -103,8 +103,15 @@ public:
     std::uint64_t uid() const { return uid_; }
 
     // Simpler stand-ins drawn when the mesh covers few pixels: (mesh, below this radius in
-    // pixels). Copies of a mesh do not keep them.
-    struct Lod { std::shared_ptr<Mesh> mesh; float belowPixels; };
+    // pixels). Copies of a mesh do not keep them. A level that is a sphere impostor (for
+    // meshes that are spheres filling their bounds, opaque, untextured and without vertex
+    // colours) draws the sphere as a quad facing the eye, shaded per pixel as the sphere;
+    // elsewhere the level before it is drawn.
+    struct Lod {
+        std::shared_ptr<Mesh> mesh;
+        float belowPixels;
+        bool sphereImpostor = false;
+    };
     const std::vector<Lod>& lods() const { return lods_; }
     void setLods(std::vector<Lod> l) { lods_ = std::move(l); }
 

@@ -147,16 +147,23 @@ void RenderSystem::renderCamera(Camera& cam) {
                                         : gl_->screenSize();
     if (size.x <= 0 || size.y <= 0) size = screenSize();
     render::CameraPass pass = passFor(cam, size);
-    render::DrawSink sink;
+    // The list is kept from frame to frame (and camera to camera): its room stays.
+    render::DrawSink& sink = sink_;
+    sink.items.clear();
     sink.view = &pass.view;
-    GatherRenderers(pass.cullingMask, sink, Time::frameCount());
-    for (DrawContributor* c : std::vector<DrawContributor*>(contributors())) c->GatherForCamera(cam, sink);
+    GatherCamera(cam, sink, Time::frameCount());
     gl_->renderCamera(pass, sink);
+    sink.view = nullptr;
+}
+
+void RenderSystem::GatherCamera(const Camera& cam, render::DrawSink& sink, int frame) {
+    GatherRenderers(cam.cullingMask, sink, frame);
+    for (DrawContributor* c : std::vector<DrawContributor*>(contributors())) c->GatherForCamera(cam, sink);
 }
 
 void RenderSystem::GatherRenderers(int cullingMask, render::DrawSink& sink, int frame) {
-    for (Renderer* r : Renderer::All()) {
-        if (r->isDestroying() || !r->isActiveAndEnabled()) continue;
+    for (Renderer* r : Renderer::Active()) {
+        if (r->isDestroying()) continue;
         if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
         if (!(cullingMask & (1 << (r->gameObject()->layer() & 31)))) continue;
         r->Gather(sink);
@@ -211,6 +218,10 @@ void RenderSystem::requestScreenshot(std::string path, int afterFrames) {
 }
 
 void RenderSystem::onAfterLateUpdate() {
+    if (!drawing_) {
+        Renderer::setLastDrawnFrame(Time::frameCount());
+        return;
+    }
     renderFrame();
     const int now = Time::frameCount();
     for (auto it = pending_.begin(); it != pending_.end();) {
@@ -234,7 +245,11 @@ void RenderSystem::onAfterLateUpdate() {
     if (gl_ && window_) {
         gl_->present(context_->drawableSize());
         context_->swap();
+    } else if (gl_ && drewThisFrame_) {
+        // No swap ends an off-screen frame: without this, queued frames pile up in the driver.
+        gl_->endFrame();
     }
+    drewThisFrame_ = false;
 }
 
 void RenderSystem::onShutdown() {

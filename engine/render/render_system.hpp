@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/render/draw_list.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/texture.hpp"
 
@@ -68,6 +69,8 @@ public:
     // The renderers the drawing pass gathers for a camera with this culling mask (those that
     // are live, enabled and not shadow-only), each marked visible in `frame`.
     static void GatherRenderers(int cullingMask, render::DrawSink& sink, int frame);
+    // Everything a camera's pass draws: its renderers, then the contributors' items.
+    static void GatherCamera(const Camera& cam, render::DrawSink& sink, int frame);
     // The screen as last drawn (rows from the top); empty for the null renderer.
     Bitmap captureScreen();
     // Writes the screen at the end of this frame's drawing (after `frames` more frames
@@ -78,6 +81,8 @@ public:
     const render::FrameStats& stats() const;
     // Waits until the GPU has finished what was asked of it (benchmarks).
     void finishGpu();
+    // Off: the frame loop draws nothing (benchmarks of frames without their picture).
+    void setDrawing(bool on) { drawing_ = on; }
 
 private:
     RenderSystem() = default;
@@ -93,7 +98,9 @@ private:
     std::vector<Pending> pending_;
     int written_ = 0;
     bool drewThisFrame_ = false;
+    bool drawing_ = true;
     render::FrameStats lastStats_;
+    render::DrawSink sink_;
 };
 
 namespace ScreenCapture {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -125,7 +126,20 @@ std::vector<Renderer*>& registry() {
     static auto* r = new std::vector<Renderer*>();
     return *r;
 }
+// The active ones, made again from the registry after an enable or disable.
+std::vector<Renderer*>& activeList() {
+    static auto* r = new std::vector<Renderer*>();
+    return *r;
+}
+bool g_activeDirty = true;
 int g_lastDrawnFrame = -1;
+
+void hashMix(std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
+std::uint64_t bitsOf(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
 }  // namespace
 
 Renderer::Renderer() { registry().push_back(this); }
@@ -143,12 +157,35 @@ Renderer::Renderer(const Renderer& o)
 Renderer::~Renderer() {
     auto& r = registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    if (listed_) g_activeDirty = true;
 }
 const std::vector<Renderer*>& Renderer::All() { return registry(); }
+
+const std::vector<Renderer*>& Renderer::Active() {
+    auto& list = activeList();
+    if (g_activeDirty) {
+        list.clear();
+        for (Renderer* r : registry())
+            if (r->listed_) list.push_back(r);
+        g_activeDirty = false;
+    }
+    return list;
+}
+
+void Renderer::OnEnable() {
+    listed_ = true;
+    g_activeDirty = true;
+}
+
+void Renderer::OnDisable() {
+    listed_ = false;
+    g_activeDirty = true;
+}
 int Renderer::lastDrawnFrame() { return g_lastDrawnFrame; }
 void Renderer::setLastDrawnFrame(int f) { g_lastDrawnFrame = f; }
 
 void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
+    ++version_;
     if (materials_.empty()) {
         materials_.push_back(std::move(m));
         owned_.push_back(false);
@@ -159,6 +196,7 @@ void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
 }
 
 void Renderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
+    ++version_;
     materials_ = std::move(m);
     owned_.assign(materials_.size(), false);
 }
@@ -172,6 +210,7 @@ std::shared_ptr<Material> Renderer::material() {
         const Material* src = materials_[0] ? materials_[0].get() : render::DefaultMaterial().get();
         materials_[0] = src->Copy(" (Instance)");
         owned_[0] = true;
+        ++version_;
     }
     return materials_[0];
 }
@@ -186,6 +225,7 @@ std::vector<std::shared_ptr<Material>> Renderer::materials() {
         if (!owned_[i] && materials_[i]) {
             materials_[i] = materials_[i]->Copy(" (Instance)");
             owned_[i] = true;
+            ++version_;
         }
     return materials_;
 }
@@ -196,9 +236,9 @@ void Renderer::addMesh(render::DrawSink& sink, const Mesh* mesh, const Matrix4x4
                        const Texture* texture, const Material* fallback) const {
     if (!mesh || mesh->vertexCount() == 0) return;
     const int subs = mesh->subMeshCount();
-    const bool hasColor = block_.HasColor("_Color");
-    const Color blockColor = hasColor ? block_.GetColor("_Color") : Color::white();
-    auto blockTex = block_.GetTexture("_MainTex");
+    const bool hasColor = block_.HasColor(PropertyId::Color);
+    const Color blockColor = hasColor ? block_.GetColor(PropertyId::Color) : Color::white();
+    const Texture* blockTex = block_.texturePtr(PropertyId::MainTex);
     for (int i = 0; i < subs; ++i) {
         const Material* mat = nullptr;
         if (materials_.empty()) mat = fallback;
@@ -208,14 +248,50 @@ void Renderer::addMesh(render::DrawSink& sink, const Mesh* mesh, const Matrix4x4
         it.mesh = mesh;
         it.submesh = i;
         it.material = mat;
-        it.texture = blockTex ? blockTex.get() : texture;
+        it.texture = blockTex ? blockTex : texture;
         it.model = model;
-        it.tint = (hasColor ? blockColor : mat->color()) * tint;
+        it.tint = (hasColor ? blockColor : mat->drawState().color) * tint;
         it.sortingLayer = SortingLayer::GetLayerValue(sortingLayerID);
         it.sortingOrder = sortingOrder;
         it.renderer = this;
         sink.items.push_back(it);
     }
+}
+
+std::uint64_t Renderer::keptKey(const Mesh* mesh, const Color& tint, const Texture* texture,
+                                const Material* fallback) const {
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(mesh);
+    hashMix(h, mesh ? mesh->version() : 0);
+    hashMix(h, version_);
+    hashMix(h, block_.version());
+    hashMix(h, reinterpret_cast<std::uintptr_t>(texture));
+    hashMix(h, reinterpret_cast<std::uintptr_t>(fallback));
+    if (fallback) hashMix(h, fallback->version());
+    for (const auto& m : materials_) hashMix(h, m ? m->version() : 0);
+    for (float f : {tint.r, tint.g, tint.b, tint.a}) hashMix(h, bitsOf(f));
+    hashMix(h, static_cast<std::uint64_t>(sortingOrder) * 65537u + static_cast<std::uint64_t>(sortingLayerID));
+    return h;
+}
+
+void Renderer::addMeshKept(render::DrawSink& sink, const Mesh* mesh, const Color& tint, const Texture* texture,
+                           const Material* fallback) const {
+    const Transform* t = transform();
+    const std::uint64_t key = keptKey(mesh, tint, texture, fallback);
+    const Matrix4x4& model = t->localToWorldMatrix();
+    if (!keptValid_ || key != keptKey_) {
+        render::DrawSink made;
+        made.items.swap(kept_);
+        made.items.clear();
+        addMesh(made, mesh, model, tint, texture, fallback);
+        kept_.swap(made.items);
+        keptKey_ = key;
+        keptPose_ = t->poseStamp();
+        keptValid_ = true;
+    } else if (keptPose_ != t->poseStamp()) {
+        for (auto& it : kept_) it.model = model;
+        keptPose_ = t->poseStamp();
+    }
+    sink.items.insert(sink.items.end(), kept_.begin(), kept_.end());
 }
 
 // ---- MeshFilter / MeshRenderer ------------------------------------------------------
@@ -229,19 +305,26 @@ std::shared_ptr<Mesh> MeshFilter::mesh() {
     return mesh_;
 }
 
+MeshFilter* MeshRenderer::filter() const {
+    if (MeshFilter* mf = filter_.get(); mf && !mf->isDestroying()) return mf;
+    MeshFilter* mf = GetComponent<MeshFilter>();
+    filter_ = mf;
+    return mf;
+}
+
 Bounds MeshRenderer::bounds() const {
-    auto* mf = GetComponent<MeshFilter>();
+    auto* mf = filter();
     if (!mf || !mf->sharedMesh()) return Renderer::bounds();
     return mf->sharedMesh()->bounds().Transformed(transform()->localToWorldMatrix());
 }
 
 void MeshRenderer::Gather(render::DrawSink& sink) {
-    auto* mf = GetComponent<MeshFilter>();
+    auto* mf = filter();
     if (!mf) return;
-    auto mesh = mf->sharedMesh();
+    const Mesh* mesh = mf->sharedMeshPtr();
     if (!mesh) return;
-    addMesh(sink, mesh.get(), transform()->localToWorldMatrix(), Color::white(), nullptr,
-            render::DefaultMaterial().get());
+    static const Material* fallback = render::DefaultMaterial().get();
+    addMeshKept(sink, mesh, Color::white(), nullptr, fallback);
 }
 
 // ---- SpriteRenderer ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "engine/base/math.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/render/draw_list.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/texture.hpp"
@@ -67,7 +68,10 @@ public:
     std::vector<std::shared_ptr<Material>> materials();
     void setMaterials(std::vector<std::shared_ptr<Material>> m) { setSharedMaterials(std::move(m)); }
 
-    void SetPropertyBlock(const MaterialPropertyBlock& b) { block_ = b; }
+    void SetPropertyBlock(const MaterialPropertyBlock& b) {
+        block_ = b;
+        ++version_;
+    }
     void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
     bool HasPropertyBlock() const { return !block_.isEmpty(); }
 
@@ -83,8 +87,12 @@ public:
     // Drawn by a camera in the last drawn frame.
     bool isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ + 1 >= lastDrawnFrame(); }
 
-    // Live renderers, in creation order (the drawing pass filters active and enabled ones).
+    // Live renderers, in creation order.
     static const std::vector<Renderer*>& All();
+    // The enabled ones on active objects, in creation order: what the drawing pass reads.
+    static const std::vector<Renderer*>& Active();
+    void OnEnable() override;
+    void OnDisable() override;
     // Adds this renderer's geometry for one camera.
     virtual void Gather(render::DrawSink& sink) = 0;
     void markVisible(int frame) const { visibleFrame_ = frame; }
@@ -95,17 +103,28 @@ protected:
     // Adds one item per sub-mesh of `mesh` with this renderer's materials.
     void addMesh(render::DrawSink& sink, const Mesh* mesh, const Matrix4x4& model, const Color& tint,
                  const Texture* texture, const Material* fallback) const;
+    // The same, kept between frames: made again only when the mesh, the transform's pose,
+    // a material, the property block or the sorting changed since the last call.
+    void addMeshKept(render::DrawSink& sink, const Mesh* mesh, const Color& tint, const Texture* texture,
+                     const Material* fallback) const;
     MaterialPropertyBlock block_;
 
 private:
+    std::uint64_t keptKey(const Mesh* mesh, const Color& tint, const Texture* texture, const Material* fallback) const;
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> owned_;
     mutable int visibleFrame_ = -1;
+    bool listed_ = false;           // in the active list
+    std::uint64_t version_ = 0;     // moves with the materials and the property block
+    mutable std::vector<render::DrawItem> kept_;
+    mutable std::uint64_t keptKey_ = 0, keptPose_ = ~0ULL;
+    mutable bool keptValid_ = false;
 };
 
 class MeshFilter final : public Component {
 public:
     std::shared_ptr<Mesh> sharedMesh() const { return mesh_; }
+    const Mesh* sharedMeshPtr() const { return mesh_.get(); }
     void setSharedMesh(std::shared_ptr<Mesh> m) { mesh_ = std::move(m); owned_ = false; }
     // The filter's own copy of its mesh, made on first use.
     std::shared_ptr<Mesh> mesh();
@@ -118,8 +137,15 @@ private:
 
 class MeshRenderer final : public Renderer {
 public:
+    MeshRenderer() = default;
+    // A copy finds its own object's filter.
+    MeshRenderer(const MeshRenderer& o) : Renderer(o) {}
     Bounds bounds() const override;
     void Gather(render::DrawSink& sink) override;
+
+private:
+    MeshFilter* filter() const;
+    mutable Ref<MeshFilter> filter_;
 };
 
 // A sprite on a quad in the world (centred, one unit per pixelsPerUnit pixels).

@@ -196,9 +196,10 @@ RenderTexture::RenderTexture(int w, int h, int depthBits) : depth_(depthBits) {
 
 Bitmap RenderTexture::ReadPixels() const { return rtReader() ? rtReader()(*this) : written_; }
 
-void RenderTexture::Write(Bitmap picture) {
-    written_ = std::move(picture);
+Bitmap RenderTexture::Write(Bitmap picture) {
+    std::swap(written_, picture);
     ++writeVersion_;
+    return picture;
 }
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, float pixelsPerUnit) {

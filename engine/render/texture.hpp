@@ -98,8 +98,9 @@ public:
     // without a renderer, the last picture written by Write).
     Bitmap ReadPixels() const;
     // Puts a picture (rows from the top, scaled to fit by the GPU copy) into the texture,
-    // as a video player does with each frame.
-    void Write(Bitmap picture);
+    // as a video player does with each frame; gives back the one it held before, whose
+    // room the writer may fill again.
+    Bitmap Write(Bitmap picture);
     const Bitmap& written() const { return written_; }
     std::uint64_t writeVersion() const { return writeVersion_; }
 

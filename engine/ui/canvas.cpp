@@ -118,6 +118,8 @@ const std::vector<Canvas*>& Canvas::allCanvases() { return canvasList(); }
 
 void Canvas::OnEnable() {
     index_.enter(gameObject(), this);
+    LayoutRebuilder::NoteCanvasesChanged();
+    transform()->MarkBranchChanged();
     AddRect(gameObject());
     auto& l = canvasList();
     if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
@@ -127,11 +129,14 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() {
     index_.leave(this);
     std::erase(canvasList(), this);
+    LayoutRebuilder::NoteCanvasesChanged();
+    transform()->MarkBranchChanged();
 }
 
 Canvas::~Canvas() {
     index_.leave(this);
     std::erase(canvasList(), this);
+    LayoutRebuilder::NoteCanvasesChanged();
 }
 
 namespace {
@@ -175,10 +180,16 @@ void Canvas::UpdatePlacement() {
     rt->setSizeDelta({w / sf, h / sf});
 }
 
-void Canvas::ForceUpdateCanvases() {
+namespace {
+void placeScreenCanvases() {
     auto list = canvasList();
     for (Canvas* c : list)
         if (c->alive() && c->isActiveAndEnabled()) c->UpdatePlacement();
+}
+}  // namespace
+
+void Canvas::ForceUpdateCanvases() {
+    placeScreenCanvases();
     LayoutRebuilder::RebuildAll();
 }
 
@@ -221,7 +232,10 @@ bool RectMask2D::IsRaycastLocationValid(Vector2 screenPoint, const Camera* event
     return RectTransformUtility::RectangleContainsScreenPoint(RectTransform::Of(this), screenPoint, eventCamera);
 }
 
-void UISystem::onAfterLateUpdate() { Canvas::ForceUpdateCanvases(); }
+void UISystem::onAfterLateUpdate() {
+    placeScreenCanvases();
+    LayoutRebuilder::RebuildChanged();
+}
 
 void UISystem::onSceneLoaded() { EventSystem::EnsureDefault(); }
 

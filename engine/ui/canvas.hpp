@@ -67,8 +67,8 @@ public:
     int effectiveSortingOrder() const;
     int effectiveSortingLayerID() const;
 
-    // Lays out every enabled canvas now: screen placement of the screen-space roots, then
-    // the layout of their trees.
+    // Lays out every enabled canvas now, changed or not: screen placement of the
+    // screen-space roots, then the layout of their trees.
     static void ForceUpdateCanvases();
     // Every enabled canvas on an active object.
     static const std::vector<Canvas*>& allCanvases();
@@ -139,8 +139,8 @@ private:
     IndexEntry<RectMask2D> index_;
 };
 
-// The interface's frame step: after the late step, screen placement and layout of all
-// canvases; at a scene load, an event system with the standard input module for scenes
+// The interface's frame step: after the late step, screen placement of all canvases and
+// the layout of those that changed; at a scene load, an event system with the standard input module for scenes
 // that have none.
 class UISystem : public System {
 public:

@@ -36,6 +36,8 @@ public:
         auto* v = On(go);
         return v ? v->front() : nullptr;
     }
+    // Every object with an enabled one, in no particular order.
+    static const std::unordered_map<const GameObject*, std::vector<T*>>& All() { return map(); }
 
 private:
     static std::unordered_map<const GameObject*, std::vector<T*>>& map() {

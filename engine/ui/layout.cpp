@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/transform.hpp"
+#include "engine/ui/canvas.hpp"
 
 namespace engine::ui {
 
@@ -73,7 +74,11 @@ int depthOf(const Transform* t) {
     return d;
 }
 
+int g_lastPassCount = 0;
+std::uint64_t g_canvasGeneration = 1;
+
 void runControllers(std::vector<LayoutController*> list) {
+    g_lastPassCount = static_cast<int>(list.size());
     std::vector<std::pair<int, LayoutController*>> keyed;
     keyed.reserve(list.size());
     for (auto* c : list) keyed.push_back({depthOf(c->transform()) * 2 + (c->selfController() ? 0 : 1), c});
@@ -106,10 +111,19 @@ bool IgnoresLayout(const GameObject* go) {
 void LayoutElement::OnEnable() {
     index_.enter(gameObject(), this);
     element_.enter(gameObject(), this);
+    transform()->MarkBranchChanged();
 }
 void LayoutElement::OnDisable() {
     index_.leave(this);
     element_.leave(this);
+    transform()->MarkBranchChanged();
+}
+bool LayoutElement::layoutInputsChanged() {
+    Inputs now{ignoreLayout, minWidth, minHeight, preferredWidth, preferredHeight, flexibleWidth, flexibleHeight,
+               priority};
+    if (now == seen_) return false;
+    seen_ = now;
+    return true;
 }
 LayoutElement::~LayoutElement() {
     index_.leave(this);
@@ -129,8 +143,42 @@ HorizontalOrVerticalLayoutGroup::~HorizontalOrVerticalLayoutGroup() { element_.l
 void LayoutController::OnEnable() {
     auto& l = controllers();
     if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
+    transform()->MarkBranchChanged();
 }
-void LayoutController::OnDisable() { std::erase(controllers(), this); }
+void LayoutController::OnDisable() {
+    std::erase(controllers(), this);
+    transform()->MarkBranchChanged();
+}
+
+Transform* LayoutController::layoutRoot() const {
+    if (root_ && rootParenting_ == Transform::parentingCount() && rootCanvases_ == g_canvasGeneration) return root_;
+    Transform* top = transform();
+    Transform* canvasRoot = nullptr;
+    for (Transform* t = top; t; t = t->parent()) {
+        top = t;
+        if (ComponentIndex<Canvas>::First(t->gameObject())) canvasRoot = t;
+    }
+    root_ = canvasRoot ? canvasRoot : top;
+    rootParenting_ = Transform::parentingCount();
+    rootCanvases_ = g_canvasGeneration;
+    return root_;
+}
+
+bool HorizontalOrVerticalLayoutGroup::layoutInputsChanged() {
+    Inputs now{padding.left,     padding.right,      padding.top,           padding.bottom,         spacing,
+               childAlignment,   childControlWidth,  childControlHeight,    childForceExpandWidth,  childForceExpandHeight,
+               reverseArrangement};
+    if (now == seen_) return false;
+    seen_ = now;
+    return true;
+}
+
+bool ContentSizeFitter::controllerInputsChanged() {
+    if (horizontalFit == seenHorizontal_ && verticalFit == seenVertical_) return false;
+    seenHorizontal_ = horizontalFit;
+    seenVertical_ = verticalFit;
+    return true;
+}
 LayoutController::~LayoutController() { std::erase(controllers(), this); }
 
 std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::rectChildren() const {
@@ -277,6 +325,48 @@ void ContentSizeFitter::SetLayout(int axis) {
     self->SetSizeWithCurrentAnchors(static_cast<RectTransform::Axis>(axis), size);
 }
 
+namespace {
+// Inputs that code sets directly, compared with the last frame's: a change marks the
+// element's branch.
+void pollInputs() {
+    for (auto& [go, list] : ComponentIndex<ILayoutElement>::All()) {
+        bool changed = false;
+        for (ILayoutElement* e : list) changed = e->layoutInputsChanged() || changed;
+        if (changed) go->transform()->MarkBranchChanged();
+    }
+    for (auto* c : controllers())
+        if (c->controllerInputsChanged()) c->transform()->MarkBranchChanged();
+}
+
+// Each branch's stamp as it was when its last pass began.
+std::vector<std::pair<const Transform*, std::uint64_t>>& seenStamps() {
+    static auto* seen = new std::vector<std::pair<const Transform*, std::uint64_t>>();
+    return *seen;
+}
+
+void rebuild(bool all) {
+    pollInputs();
+    auto& seen = seenStamps();
+    std::vector<std::pair<const Transform*, std::uint64_t>> next;
+    std::vector<const Transform*> dirty;
+    std::vector<LayoutController*> list;
+    for (auto* c : controllers()) {
+        if (!c->alive() || !c->isActiveAndEnabled()) continue;
+        const Transform* root = c->layoutRoot();
+        auto known = std::find_if(next.begin(), next.end(), [root](const auto& e) { return e.first == root; });
+        if (known == next.end()) {
+            next.push_back({root, root->branchStamp()});
+            auto before = std::find_if(seen.begin(), seen.end(), [root](const auto& e) { return e.first == root; });
+            if (all || before == seen.end() || before->second != root->branchStamp()) dirty.push_back(root);
+        }
+        if (std::find(dirty.begin(), dirty.end(), root) != dirty.end()) list.push_back(c);
+    }
+    seen = std::move(next);
+    g_lastPassCount = 0;
+    if (!list.empty()) runControllers(std::move(list));
+}
+}  // namespace
+
 namespace LayoutRebuilder {
 void ForceRebuildLayoutImmediate(RectTransform* root) {
     if (!root) return;
@@ -286,7 +376,10 @@ void ForceRebuildLayoutImmediate(RectTransform* root) {
     runControllers(std::move(list));
 }
 
-void RebuildAll() { runControllers(controllers()); }
+void RebuildAll() { rebuild(true); }
+void RebuildChanged() { rebuild(false); }
+int LastPassControllerCount() { return g_lastPassCount; }
+void NoteCanvasesChanged() { ++g_canvasGeneration; }
 }  // namespace LayoutRebuilder
 
 }  // namespace engine::ui

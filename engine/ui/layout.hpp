@@ -1,11 +1,17 @@
 #pragma once
 // Automatic layout: elements report minimum, preferred and flexible sizes; horizontal and
 // vertical layout groups size and place their children from them; a content size fitter
-// sizes its own rectangle to its content. Layout runs once a frame for every canvas
-// (after the late step), on Canvas::ForceUpdateCanvases, and at once for one branch with
-// LayoutRebuilder::ForceRebuildLayoutImmediate. Each pass does the widths of the whole
-// tree first, top down, then the heights, so that a wrapped text knows its width before
-// it reports its height.
+// sizes its own rectangle to its content. Each pass does the widths of the whole tree
+// first, top down, then the heights, so that a wrapped text knows its width before it
+// reports its height.
+//
+// After the late step of every frame the layout runs for the canvases whose branch
+// changed: a rectangle's anchors, pivot or size, a child added, removed, moved or
+// (de)activated, a layout component enabled or disabled, or a layout input that code sets
+// directly (a text, its font or size, a group's or element's settings), which is compared
+// with the last frame's each frame. A pass that moved something runs once more the next
+// frame, so that layouts needing two passes settle as before. Canvas::ForceUpdateCanvases
+// and LayoutRebuilder::ForceRebuildLayoutImmediate lay out at once, changed or not.
 #include "engine/core/component.hpp"
 #include "engine/render/text_anchor.hpp"
 #include "engine/ui/component_index.hpp"
@@ -26,6 +32,9 @@ public:
     virtual float layoutPreferredSize(int axis) const { (void)axis; return -1; }
     virtual float layoutFlexibleSize(int axis) const { (void)axis; return -1; }
     virtual int layoutPriority() const { return 0; }
+    // Whether the inputs that code sets directly differ from those of the last call (which
+    // remembers them).
+    virtual bool layoutInputsChanged() { return false; }
 };
 
 // Sizes set by hand on an object, and the switch that takes it out of its parent's layout.
@@ -41,6 +50,7 @@ public:
     float layoutPreferredSize(int axis) const override { return axis == 0 ? preferredWidth : preferredHeight; }
     float layoutFlexibleSize(int axis) const override { return axis == 0 ? flexibleWidth : flexibleHeight; }
     int layoutPriority() const override { return priority; }
+    bool layoutInputsChanged() override;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -49,6 +59,12 @@ public:
 private:
     IndexEntry<LayoutElement> index_;
     IndexEntry<ILayoutElement> element_;
+    struct Inputs {
+        bool ignoreLayout;
+        float minWidth, minHeight, preferredWidth, preferredHeight, flexibleWidth, flexibleHeight;
+        int priority;
+        bool operator==(const Inputs&) const = default;
+    } seen_{};
 };
 
 
@@ -68,9 +84,18 @@ public:
     virtual void SetLayout(int axis) = 0;
     // Fitters run before the groups of the same object.
     virtual bool selfController() const { return false; }
+    // As ILayoutElement's (groups answer there).
+    virtual bool controllerInputsChanged() { return false; }
+    // The branch laid out with this controller: the outermost canvas above it, or the top
+    // of its tree when no canvas is above.
+    Transform* layoutRoot() const;
     void OnEnable() override;
     void OnDisable() override;
     ~LayoutController() override;
+
+private:
+    mutable Transform* root_ = nullptr;
+    mutable std::uint64_t rootParenting_ = 0, rootCanvases_ = 0;
 };
 
 struct RectOffset {
@@ -92,6 +117,7 @@ public:
     float layoutMinSize(int axis) const override { return calc(axis).min; }
     float layoutPreferredSize(int axis) const override { return calc(axis).preferred; }
     float layoutFlexibleSize(int axis) const override { return calc(axis).flexible; }
+    bool layoutInputsChanged() override;
 
     // The children the group lays out: active, with a rectangle, not ignoring layout.
     std::vector<RectTransform*> rectChildren() const;
@@ -113,6 +139,12 @@ private:
     float startOffset(int axis, float requiredWithoutPadding) const;
     bool vertical_;
     IndexEntry<ILayoutElement> element_;
+    struct Inputs {
+        float left, right, top, bottom, spacing;
+        TextAnchor alignment;
+        bool controlWidth, controlHeight, expandWidth, expandHeight, reverse;
+        bool operator==(const Inputs&) const = default;
+    } seen_{};
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
@@ -134,6 +166,10 @@ public:
 
     void SetLayout(int axis) override;
     bool selfController() const override { return true; }
+    bool controllerInputsChanged() override;
+
+private:
+    FitMode seenHorizontal_ = FitMode::Unconstrained, seenVertical_ = FitMode::Unconstrained;
 };
 
 namespace LayoutRebuilder {
@@ -141,6 +177,12 @@ namespace LayoutRebuilder {
 void ForceRebuildLayoutImmediate(RectTransform* root);
 // Lays out every branch with an enabled layout controller.
 void RebuildAll();
+// Lays out the branches that changed since their last pass (the frame's pass).
+void RebuildChanged();
+// How many controllers the last RebuildChanged or RebuildAll ran (0: nothing had changed).
+int LastPassControllerCount();
+// Canvases came or went: the branches are looked up again.
+void NoteCanvasesChanged();
 }  // namespace LayoutRebuilder
 
 }  // namespace engine::ui

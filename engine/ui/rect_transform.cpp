@@ -31,9 +31,11 @@ RectTransform::~RectTransform() {
     ++rectGeneration();
     index_.leave(this);
 }
+void RectTransform::Awake() { transform()->MarkBranchChanged(); }
 void RectTransform::OnDestroy() {
     ++rectGeneration();
     index_.leave(this);
+    transform()->MarkBranchChanged();
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -118,6 +120,7 @@ void RectTransform::setAnchors(Vector2 min, Vector2 max) {
         anchorMax_ = max;
         setAnchoredPosition(a);
     });
+    transform()->MarkBranchChanged();
 }
 
 void RectTransform::setPivot(Vector2 v) {
@@ -127,11 +130,13 @@ void RectTransform::setPivot(Vector2 v) {
         pivot_ = v;
         setAnchoredPosition(a);
     });
+    transform()->MarkBranchChanged();
 }
 
 void RectTransform::setSizeDelta(Vector2 v) {
     if (v == sizeDelta_) return;
     ChangeKeepingChildren([&] { sizeDelta_ = v; });
+    transform()->MarkBranchChanged();
 }
 
 Vector2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }

@@ -34,6 +34,9 @@ public:
     RectTransform();
     RectTransform(const RectTransform& o);
     ~RectTransform() override;
+    // Coming and going, and every change of the anchors, pivot or size, mark the branch
+    // changed for the layout.
+    void Awake() override;
     void OnDestroy() override;
     // The parent's rectangle, or none at the top of an interface tree.
     RectTransform* parentRect() const;

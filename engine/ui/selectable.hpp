@@ -29,8 +29,17 @@ class Selectable : public Component,
 public:
     enum class Transition { None, ColorTint };
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
+    // How a keyboard or controller would move to and from this control. Kept and read, but
+    // nothing navigates by it: keyboard navigation between controls is not built.
+    struct Navigation {
+        enum class Mode { None, Horizontal, Vertical, Automatic, Explicit };
+        Mode mode = Mode::Automatic;
+        bool wrapAround = false;
+        Ref<Selectable> selectOnUp, selectOnDown, selectOnLeft, selectOnRight;
+    };
 
     Transition transition = Transition::ColorTint;
+    Navigation navigation;
     ColorBlock colors;
     Ref<Graphic> targetGraphic;
 

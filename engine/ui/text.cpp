@@ -69,28 +69,50 @@ std::string StripTagsForLayout(std::string_view text) {
 void TextBase::OnEnable() {
     Graphic::OnEnable();
     element_.enter(gameObject(), this);
+    transform()->MarkBranchChanged();
 }
 void TextBase::OnDisable() {
     Graphic::OnDisable();
     element_.leave(this);
+    transform()->MarkBranchChanged();
 }
 TextBase::~TextBase() { element_.leave(this); }
 
+bool TextBase::layoutInputsChanged() {
+    Settings s = settings();
+    if (text == seen_.text && font.get() == seen_.font && fontSize == seen_.fontSize &&
+        lineSpacing == seen_.lineSpacing && s == seen_.settings)
+        return false;
+    seen_.text = text;
+    seen_.font = font.get();
+    seen_.fontSize = fontSize;
+    seen_.lineSpacing = lineSpacing;
+    seen_.settings = s;
+    return true;
+}
+
 std::string TextBase::measuredText() const { return settings().markup ? StripRichTextTags(text) : text; }
 
-TextBase::CacheKey TextBase::cacheKey(float width, float height) const {
-    return CacheKey{text, font.get(), fontSize, lineSpacing, width, height, 0, 0, alignment, color, settings()};
+TextBase::LayoutKey TextBase::layoutKey(float width, float height) const {
+    Parse();
+    return LayoutKey{parseGen_, font.get(), lineSpacing, width, height, 0, 0, alignment, settings()};
 }
 
 const ParsedRichText& TextBase::Parse() const {
-    CacheKey k = cacheKey(0, 0);
-    if (parsed_ && k == parseKey_) return parse_;
+    const bool markup = settings().markup;
+    if (parsed_ && text == parseKey_.text && fontSize == parseKey_.fontSize && color == parseKey_.color &&
+        markup == parseKey_.markup)
+        return parse_;
     RichStyle base;
     base.color = color;
     base.size = base.lineSize = std::max(fontSize, 0.0f);
     parsed_ = false;
-    parse_ = ParseRichText(text, base, settings().markup);
-    parseKey_ = std::move(k);
+    parse_ = ParseRichText(text, base, markup);
+    parseKey_.text = text;
+    parseKey_.fontSize = fontSize;
+    parseKey_.color = color;
+    parseKey_.markup = markup;
+    ++parseGen_;
     parsed_ = true;
     return parse_;
 }
@@ -163,7 +185,15 @@ TextLayout TextBase::layoutFitted(float width, float height, RichLayout* glyphs)
     return layoutAt(all, best, width, height, s, glyphs);
 }
 
-TextLayout TextBase::LayoutIn(float width, float height) const { return layoutFitted(width, height, nullptr); }
+TextLayout TextBase::LayoutIn(float width, float height) const {
+    LayoutKey k = layoutKey(width, height);
+    if (boxed_ && k == boxKey_) return box_;
+    boxed_ = false;
+    box_ = layoutFitted(width, height, nullptr);
+    boxKey_ = k;
+    boxed_ = true;
+    return box_;
+}
 
 TextLayout TextBase::Layout() const {
     auto* rt = rectTransform();
@@ -175,10 +205,11 @@ TextLayout TextBase::Layout() const {
 const RichLayout& TextBase::GlyphLayout() const {
     auto* rt = rectTransform();
     Rect r = rt ? rt->rect() : Rect{0, 0, -1, -1};
-    CacheKey k = cacheKey(r.width, r.height);
+    LayoutKey k = layoutKey(r.width, r.height);
     k.x = r.x;  // the box's corner places the glyphs too
     k.y = r.y;
-    if (laid_ && k == layoutKey_) return glyphs_;
+    if (laid_ && k == glyphsKey_) return glyphs_;
+    laid_ = false;
     RichLayout& out = glyphs_;
     out = RichLayout{};
     layoutFitted(r.width, r.height, &out);
@@ -193,22 +224,35 @@ const RichLayout& TextBase::GlyphLayout() const {
         l.top += top;
         l.baseline += top;
     }
-    layoutKey_ = std::move(k);
+    glyphsKey_ = k;
     laid_ = true;
     return out;
 }
 
 float TextBase::preferredWidth() const {
-    Settings s = settings();
+    LayoutKey k = layoutKey(-1, -1);
+    if (widthKnown_ && k == widthKey_) return preferredWidth_;
+    Settings s = k.settings;
     s.autoSize = s.truncate = s.ellipsis = false;
     s.wrap = false;
-    return layoutAt(Parse(), fontSize, -1, -1, s, nullptr).size.x;
+    preferredWidth_ = layoutAt(parse_, fontSize, -1, -1, s, nullptr).size.x;
+    widthKey_ = k;
+    widthKnown_ = true;
+    return preferredWidth_;
 }
 
 Vector2 TextBase::GetPreferredValues(float width) const {
-    Settings s = settings();
+    LayoutKey k = layoutKey(width, -1);
+    for (int i = 0; i < preferredCount_; ++i)
+        if (preferred_[i].key == k) return preferred_[i].size;
+    Settings s = k.settings;
     s.autoSize = s.truncate = s.ellipsis = false;
-    return layoutAt(Parse(), fontSize, width, -1, s, nullptr).size;
+    Vector2 size = layoutAt(parse_, fontSize, width, -1, s, nullptr).size;
+    // Two sizes are kept: a pass asks at the old width and then at the new one.
+    preferred_[preferredNext_] = {k, size};
+    preferredNext_ = (preferredNext_ + 1) % 2;
+    preferredCount_ = std::min(preferredCount_ + 1, 2);
+    return size;
 }
 
 float TextBase::preferredHeight() const {

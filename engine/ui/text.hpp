@@ -5,6 +5,7 @@
 // same engine, headless: lines are broken at spaces (a word wider than the box is broken
 // between characters), and the layout reports the font size it used, its lines and the
 // size they take. Sizes are in the canvas's units.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +78,7 @@ public:
     float layoutMinSize(int) const override { return 0; }
     float layoutPreferredSize(int axis) const override { return axis == 0 ? preferredWidth() : preferredHeight(); }
     float layoutFlexibleSize(int) const override { return -1; }
+    bool layoutInputsChanged() override;
 
     struct Settings {
         bool wrap = true;
@@ -92,22 +94,52 @@ public:
 
 private:
     IndexEntry<ILayoutElement> element_;
-    // The last parse and glyph layout, with what they were made from (drawing and look-ups
-    // ask for them every frame; they are made again only when something changed).
-    struct CacheKey {
+    // The last parse, and the last layouts and sizes made from it, each kept with what it
+    // was made from: layout, drawing and look-ups ask for them many times a frame, and they
+    // are made again only when one of their inputs changed. `parseGen_` names the parse
+    // that the others were made from.
+    struct ParseKey {
+        std::string text;
+        float fontSize = 0;
+        Color color{};
+        bool markup = false;
+    };
+    struct LayoutKey {
+        std::uint64_t parse = 0;
+        const Font* font = nullptr;
+        float lineSpacing = 0, width = 0, height = 0, x = 0, y = 0;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        Settings settings{};
+        bool operator==(const LayoutKey&) const = default;
+    };
+    LayoutKey layoutKey(float width, float height) const;
+    mutable bool parsed_ = false;
+    mutable ParseKey parseKey_;
+    mutable std::uint64_t parseGen_ = 0;
+    mutable ParsedRichText parse_;
+    mutable bool laid_ = false;
+    mutable LayoutKey glyphsKey_;
+    mutable RichLayout glyphs_;
+    mutable bool boxed_ = false;
+    mutable LayoutKey boxKey_;
+    mutable TextLayout box_;
+    mutable bool widthKnown_ = false;
+    mutable LayoutKey widthKey_;
+    mutable float preferredWidth_ = 0;
+    struct Preferred {
+        LayoutKey key;
+        Vector2 size;
+    };
+    mutable Preferred preferred_[2];
+    mutable int preferredCount_ = 0, preferredNext_ = 0;
+    // The inputs of the layout as last seen by layoutInputsChanged.
+    struct Seen {
         std::string text;
         const Font* font = nullptr;
-        float fontSize = 0, lineSpacing = 0, width = 0, height = 0, x = 0, y = 0;
-        TextAnchor alignment = TextAnchor::UpperLeft;
-        Color color{};
+        float fontSize = 0, lineSpacing = 0;
         Settings settings{};
-        bool operator==(const CacheKey&) const = default;
-    };
-    CacheKey cacheKey(float width, float height) const;
-    mutable bool parsed_ = false, laid_ = false;
-    mutable CacheKey parseKey_, layoutKey_;
-    mutable ParsedRichText parse_;
-    mutable RichLayout glyphs_;
+    } seen_;
+
     RichLayoutOptions layoutOptions(float size, float width, float height, const Settings& s) const;
     TextLayout layoutAt(const ParsedRichText& parsed, float size, float width, float height, const Settings& s,
                         RichLayout* glyphs) const;

@@ -267,24 +267,26 @@ struct MediaReader::Impl {
         return static_cast<double>(ts) * tb - zero;
     }
 
-    Picture makePicture(const AVFrame* f) {
-        Picture p;
+    // Into `p`, in the room its picture already has when the size is the same.
+    void makePicture(const AVFrame* f, Picture& p) {
         p.pts = ptsOf(f, vtb, lastPts < 0 ? 0.0 : lastPts + frameDuration());
         lastPts = p.pts;
         p.index = info.frameRate > 0 ? std::llround(p.pts * info.frameRate) : 0;
         int w = outW > 0 ? outW : f->width, h = outH > 0 ? outH : f->height;
         sws = sws_getCachedContext(sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
                                    AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (!sws) return p;
+        if (!sws) {
+            p.image = Bitmap{};
+            return;
+        }
         p.image.width = w;
         p.image.height = h;
         std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
         p.image.rgba.reserve(bytes + 64);  // room for the scaler's wide stores
-        p.image.rgba.resize(bytes);
+        if (p.image.rgba.size() != bytes) p.image.rgba.resize(bytes);
         std::uint8_t* dst[4] = {p.image.rgba.data(), nullptr, nullptr, nullptr};
         int stride[4] = {w * 4, 0, 0, 0};
         sws_scale(sws, f->data, f->linesize, 0, f->height, dst, stride);
-        return p;
     }
 
     // Converted sound of a frame (or what the converter holds back, for f == null).
@@ -338,10 +340,13 @@ struct MediaReader::Impl {
         if (!vDone) {
             int ret = avcodec_receive_frame(vdec, frame);
             if (ret == 0) {
-                Picture p = makePicture(frame);
+                // In the room of the caller's picture.
+                Picture p = std::move(picture);
+                makePicture(frame, p);
                 av_frame_unref(frame);
                 if (seekTarget >= 0 && p.pts + frameDuration() <= seekTarget + 1e-6) {
-                    held = std::move(p);
+                    std::swap(held, p);
+                    picture = std::move(p);  // the room of the picture held before
                     haveHeld = true;
                     return -1;  // skipped: try again
                 }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace engine::video_detail {
 
@@ -74,6 +75,12 @@ public:
         return true;
     }
 
+    void recyclePicture(Bitmap image) override {
+        if (image.rgba.empty()) return;
+        std::lock_guard lock(mutex_);
+        if (free_.size() < 2) free_.push_back(std::move(image));
+    }
+
     bool takeSound(Sound& out) override {
         {
             std::lock_guard lock(mutex_);
@@ -136,7 +143,7 @@ private:
         reader.setOutput(opts_.width, opts_.height, opts_.audioRate);
         info_ = reader.info();
         std::size_t frameBytes = static_cast<std::size_t>(reader.outputWidth()) * reader.outputHeight() * 4;
-        pictureCap_ = std::clamp<std::size_t>((64u << 20) / std::max<std::size_t>(frameBytes, 1), 2, 8);
+        pictureCap_ = std::clamp<std::size_t>((24u << 20) / std::max<std::size_t>(frameBytes, 1), 2, 8);
         opened_.store(true, std::memory_order_release);
         {
             std::lock_guard lock(mutex_);
@@ -171,6 +178,14 @@ private:
                     continue;
                 }
                 serial = serial_;
+            }
+            if (picture.image.rgba.empty()) {
+                // A shown picture's room, so that a frame costs no fresh buffer.
+                std::lock_guard lock(mutex_);
+                if (!free_.empty()) {
+                    picture.image = std::move(free_.back());
+                    free_.pop_back();
+                }
             }
             MediaReader::Step step = reader.step(picture, sound, error);
             std::lock_guard lock(mutex_);
@@ -218,6 +233,7 @@ private:
     bool seekPending_ = false;
     double seekTo_ = 0;
     std::deque<Picture> pictures_;
+    std::vector<Bitmap> free_;      // rooms of shown pictures
     std::deque<Sound> sounds_;
     int soundFrames_ = 0;
     std::size_t pictureCap_ = 4;

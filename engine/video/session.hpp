@@ -24,6 +24,8 @@ public:
     // The oldest queued picture's time.
     virtual bool frontPicture(double& pts) = 0;
     virtual bool takePicture(Picture& out) = 0;
+    // A picture's room given back once shown, for the decoder to fill again.
+    virtual void recyclePicture(Bitmap image) { (void)image; }
     virtual bool takeSound(Sound& out) = 0;
     // Decoding reached the end and everything decoded has been taken.
     virtual bool drained() = 0;

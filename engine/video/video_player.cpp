@@ -339,7 +339,9 @@ void VideoPlayer::takeDue() {
     }
     if (!skipOnDrop && hasDue_) return;
     while (session_->frontPicture(pts) && pts <= time_ + 1e-4 && session_->takePicture(picture)) {
+        if (hasDue_) session_->recyclePicture(std::move(due_.image));  // dropped, never shown
         due_ = std::move(picture);
+        picture = video_detail::Picture{};
         hasDue_ = true;
         if (!skipOnDrop) break;
     }
@@ -371,7 +373,8 @@ void VideoPlayer::present() {
                 }
                 target = ownTexture_;
             }
-            target->Write(std::move(img));
+            Bitmap shown = target->Write(std::move(img));
+            if (session_) session_->recyclePicture(std::move(shown));
         }
         if (sendFrameReadyEvents) frameReady.invoke(this, frame_);
         if (gen != generation_) return;

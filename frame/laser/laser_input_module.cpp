@@ -123,10 +123,6 @@ void LaserInputModule::Process() {
     }
 }
 
-bool LaserInputModule::IsPointerOverGameObject(int) const {
-    return pointerEventData_ && pointerEventData_->pointerEnter;
-}
-
 PointerEventData& LaserInputModule::GetPointerEventData() {
     if (!pointerEventData_) pointerEventData_ = std::make_unique<PointerEventData>(eventSystem());
     PointerEventData& d = *pointerEventData_;
@@ -156,6 +152,12 @@ PointerEventData& LaserInputModule::GetPointerEventData() {
     lastRaycastHitPoint = hit;
     results_.clear();
     return d;
+}
+
+bool LaserInputModule::IsPointerOverGameObject(int) const {
+    if (!pointerEventData_) return false;
+    const RaycastResult& r = pointerEventData_->pointerCurrentRaycast;
+    return r.gameObject && dynamic_cast<GraphicRaycaster*>(r.module.get());
 }
 
 void LaserInputModule::SendUpdateEventToSelectedObject() {

@@ -48,8 +48,8 @@ public:
     }
     void ActivateModule() override;
     void DeactivateModule() override;
-    // Whether the pointer (mouse or laser, whatever the id) was over an element of the
-    // interface at this frame's step, for world pointers that must not click through a panel.
+    // Whether the pointer is over an element of a panel (colliders hit do not count), so that
+    // scene controls under the mouse leave a press on a panel to the panel.
     bool IsPointerOverGameObject(int pointerId) const override;
     void SetupHmd() {}
 

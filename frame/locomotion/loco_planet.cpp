@@ -77,8 +77,21 @@ void LocoPlanetAllMini_v2::Start() {
         Cursor::setLockState(CursorLockMode::Locked);
         useMouseLook = true;
     }
+    keepCursorFree();
     applyRadius();
     _songPlayer = FindObjectOfType<ISongPlayback>();
+}
+
+void LocoPlanetAllMini_v2::SetMenuState(bool menuActive) {
+    BaseVRLocomotion::SetMenuState(menuActive);
+    keepCursorFree();
+}
+
+void LocoPlanetAllMini_v2::keepCursorFree() {
+    if (!freeCursor || VRModeDetector::IsVRInitialized()) return;
+    Cursor::setVisible(true);
+    Cursor::setLockState(CursorLockMode::None);
+    useMouseLook = false;
 }
 
 void LocoPlanetAllMini_v2::Update() {
@@ -238,6 +251,7 @@ void LocoPlanetAllMini_v2::ToggleMenu() {
         Cursor::setLockState(inMenu ? CursorLockMode::None : CursorLockMode::Locked);
         useMouseLook = !inMenu;
     }
+    keepCursorFree();
     Vodavi::guiON = inMenu;
 }
 
@@ -405,6 +419,13 @@ void LocoPlanetAll_v3::SetMenuState(bool menuActive) {
 void LocoPlanetAll_v3::OnReturnToMainStarted() {
     Vodavi::debAddTxt[20] = "Loco: Exit in 2 seconds...";
     Debug::Log("[LocoPlanetAll_v3] Exit sequence started");
+}
+
+LocoPlanetAll_v3* PlaceRoomLocomotion(GameObject* rigRoot) {
+    if (!rigRoot) return nullptr;
+    auto* loco = rigRoot->AddComponent<LocoPlanetAll_v3>();
+    loco->respawnPosition = rigRoot->transform()->position();
+    return loco;
 }
 
 }  // namespace museum

@@ -27,6 +27,9 @@ class LocoPlanetAllMini_v2 : public BaseVRLocomotion {
 public:
     // Position Lock (Rubik / fixed-view scenes)
     bool fixedPosition = false;
+    // Flat mode: the cursor stays free and the view still, menu open or not, for a room that
+    // is worked with the mouse (the Rubik cube is clicked and dragged).
+    bool freeCursor = false;
     engine::Ref<engine::GameObject> mainGui;
     engine::Ref<engine::GameObject> dummyGuiPosition;
     engine::Ref<engine::GameObject> dummyPlanet;   // its scale shows the hearing radius
@@ -47,6 +50,7 @@ public:
     void Start() override;
     void Update() override;
     void OnReturnToMainStarted() override;
+    void SetMenuState(bool menuActive) override;
     // The debug overlay on or off, for a scene control.
     void ToggleDebug();
     void ToggleMenu();
@@ -58,6 +62,7 @@ private:
     void songFade();
     void radiusInput();
     void applyRadius();
+    void keepCursorFree();
 };
 
 class LocoPlanetAll_v3 : public BaseVRLocomotion {
@@ -97,5 +102,9 @@ private:
     void radiusInput();
     bool cached_ = false;
 };
+
+// The movement of a room the visitor walks in: LocoPlanetAll_v3 on the rig's root, walking
+// with gravity, put back where the rig starts when it falls or climbs out of the room.
+LocoPlanetAll_v3* PlaceRoomLocomotion(engine::GameObject* rigRoot);
 
 }  // namespace museum

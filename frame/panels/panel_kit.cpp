@@ -59,6 +59,11 @@ Button* MakeButton(const std::string& name, Transform* parent, float x, float y,
     return b;
 }
 
+void DarkCaption(Button* b) {
+    if (!b) return;
+    if (auto* t = b->GetComponentInChildren<TextBase>(true)) t->color = kDarkCaptionColour;
+}
+
 Slider* MakeSlider(const std::string& name, Transform* parent, float x, float y, float w, float h) {
     GameObject* go = Placed(name, parent, x, y, w, h);
     AddImage(go, {0.16f, 0.18f, 0.22f, 1});
@@ -101,6 +106,19 @@ MyToggle* MakeSwitch(const std::string& name, Transform* parent, float x, float 
     t->targetText = AddText(Stretch("State", go->transform()), "OFF", 18, TextAnchor::MiddleCenter);
     Label(name + " Label", parent, x + 90, y - 2, 240, 40, caption, 20);
     return t;
+}
+
+SliderRowParts MakeSliderRow(const std::string& name, Transform* parent, float x, float y, float width,
+                             const std::string& caption, bool withReset, const SliderRowLayout& l) {
+    const float resetW = withReset ? l.resetWidth : 0;
+    const float sliderW = width - l.captionWidth - l.valueWidth - resetW - 20;
+    SliderRowParts row;
+    Label(name + " Caption", parent, x, y, l.captionWidth, l.height, caption, l.size);
+    row.slider = MakeSlider(name, parent, x + l.captionWidth, y + (l.height - 20) / 2, sliderW, 20);
+    row.value = Label(name + " Value", parent, x + l.captionWidth + sliderW + 10, y, l.valueWidth, l.height, "", l.size);
+    if (withReset)
+        row.reset = MakeButton(name + " Reset", parent, x + width - resetW, y + 3, resetW, l.height - 6, "Reset", l.size - 4);
+    return row;
 }
 
 GameObject* MakeGroup(const std::string& name, Transform* parent, float x, float y, float w, float h,

@@ -19,6 +19,8 @@ inline const engine::Color kPanelColour{0.06f, 0.07f, 0.10f, 0.92f};
 inline const engine::Color kGroupColour{0.10f, 0.12f, 0.16f, 0.9f};
 inline const engine::Color kButtonColour{0.22f, 0.26f, 0.34f, 1};
 inline const engine::Color kTextColour{0.93f, 0.94f, 0.96f, 1};
+// The caption colour of buttons whose highlight is a light colour.
+inline const engine::Color kDarkCaptionColour{0.08f, 0.09f, 0.12f, 1};
 
 // A rectangle of size w × h whose top-left corner sits at (x, -y) from the parent's top left.
 engine::GameObject* Placed(const std::string& name, engine::Transform* parent, float x, float y, float w, float h);
@@ -38,12 +40,28 @@ engine::ui::Text* Label(const std::string& name, engine::Transform* parent, floa
 // A button with a centred caption (its child "Text").
 engine::ui::Button* MakeButton(const std::string& name, engine::Transform* parent, float x, float y, float w, float h,
                                const std::string& caption, float size = 20);
+// Gives a button made by MakeButton a dark caption, for light highlight colours.
+void DarkCaption(engine::ui::Button* b);
 engine::ui::Slider* MakeSlider(const std::string& name, engine::Transform* parent, float x, float y, float w, float h);
 // A check box (the check mark shown while on) with its caption to the right.
 engine::ui::Toggle* MakeCheckBox(const std::string& name, engine::Transform* parent, float x, float y,
                                  const std::string& caption, bool on);
 // An ON/OFF switch with its caption to the right.
 MyToggle* MakeSwitch(const std::string& name, engine::Transform* parent, float x, float y, const std::string& caption);
+// One row of a panel's column of sliders: the caption on the left, the slider, its value text
+// and, when asked, a "Reset" button on the right, `width` wide from x. The controls are named
+// after the row ("<name> Caption", "<name>", "<name> Value", "<name> Reset").
+struct SliderRowLayout {
+    float captionWidth = 130, valueWidth = 70, resetWidth = 70;
+    float height = 40, size = 20;   // of the row and of its texts
+};
+struct SliderRowParts {
+    engine::ui::Slider* slider = nullptr;
+    engine::ui::Text* value = nullptr;
+    engine::ui::Button* reset = nullptr;
+};
+SliderRowParts MakeSliderRow(const std::string& name, engine::Transform* parent, float x, float y, float width,
+                             const std::string& caption, bool withReset, const SliderRowLayout& layout = {});
 // A titled box with a canvas group, for a block of controls that is dimmed as one.
 engine::GameObject* MakeGroup(const std::string& name, engine::Transform* parent, float x, float y, float w, float h,
                               const std::string& title);

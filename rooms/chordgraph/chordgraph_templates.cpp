@@ -8,7 +8,7 @@
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderers.hpp"
-#include "services/music/pitch_class_color.hpp"
+#include "frame/widgets/pitch_class_color.hpp"
 
 namespace museum {
 

@@ -12,9 +12,7 @@ void BuildEmptyScene(engine::Scene& scene) {
     PlaceMusicClock();
     PlaceRoomToCome(scene.name());
     // The visitor walks the floor with gravity and is put back where the rig starts.
-    PlayerRig rig = CreatePlayerRig();
-    auto* loco = rig.root->AddComponent<LocoPlanetAll_v3>();
-    loco->respawnPosition = rig.root->transform()->position();
+    PlaceRoomLocomotion(CreatePlayerRig().root);
     BuildRoomMenu();
 }
 

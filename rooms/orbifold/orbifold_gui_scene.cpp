@@ -17,24 +17,16 @@ namespace {
 
 constexpr float kRow = 46;
 
-// Buttons tinted with the panel's light move and selection colours get a dark caption.
-void DarkCaption(const Ref<Button>& b) {
-    if (!b) return;
-    if (auto* t = b->GetComponentInChildren<TextBase>(true)) t->color = Color(0.08f, 0.09f, 0.12f, 1);
-}
-
 // Caption, slider, value and (when asked) a reset button on one row of a column.
 struct SliderRow {
     Transform* parent;
     float x, width;
     void operator()(const std::string& name, const std::string& caption, float y, Ref<Slider>& sld,
                     Ref<TextBase>& txt, Ref<Button>* reset) const {
-        const float captionW = 130, valueW = 70, resetW = reset ? 70 : 0;
-        const float sliderW = width - captionW - valueW - resetW - 20;
-        Label(name + " Caption", parent, x, y, captionW, 40, caption, 20);
-        sld = MakeSlider(name, parent, x + captionW, y + 10, sliderW, 20);
-        txt = Label(name + " Value", parent, x + captionW + sliderW + 10, y, valueW, 40, "", 20);
-        if (reset) *reset = MakeButton(name + " Reset", parent, x + width - resetW, y + 3, resetW, 34, "Reset", 16);
+        const SliderRowParts row = MakeSliderRow(name, parent, x, y, width, caption, reset != nullptr);
+        sld = row.slider;
+        txt = row.value;
+        if (reset) *reset = row.reset;
     }
 };
 

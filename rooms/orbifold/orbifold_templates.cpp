@@ -60,12 +60,13 @@ std::shared_ptr<engine::Mesh> OrbifoldSphereMesh(int subdivisions) {
 
 namespace {
 
-// The fine sphere up close, coarser ones when a sphere covers few pixels (most of the
-// room's 5,460 spheres, seen from a distance, are a few pixels wide).
+// The fine sphere up close; when a sphere covers few pixels (most of the room's 5,460
+// spheres, seen from a distance, are a few pixels wide) an impostor, two triangles shaded
+// as the sphere, or for the see-through shell the coarser meshes.
 std::shared_ptr<engine::Mesh> SphereWithLods() {
     static std::shared_ptr<engine::Mesh> mesh = [] {
         auto m = std::make_shared<engine::Mesh>(*OrbifoldSphereMesh(2));
-        m->setLods({{OrbifoldSphereMesh(1), 16.0f}, {OrbifoldSphereMesh(0), 6.0f}});
+        m->setLods({{OrbifoldSphereMesh(1), 16.0f}, {OrbifoldSphereMesh(0), 6.0f}, {nullptr, 16.0f, true}});
         return m;
     }();
     return mesh;

@@ -7,7 +7,7 @@
 
 #include "engine/base/math.hpp"
 #include "engine/core/game_object.hpp"
-#include "services/music/pitch_class_color.hpp"
+#include "frame/widgets/pitch_class_color.hpp"
 
 namespace engine {
 class Mesh;

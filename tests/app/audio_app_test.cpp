@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -17,7 +19,7 @@ int Count(const std::string& text, const std::string& what) {
 }  // namespace
 
 TEST(AppAudio, HeadlessRunsMixOnTheSteppedNullDevice) {
-    auto dir = std::filesystem::temp_directory_path() / "zelm-audio-headless";
+    auto dir = std::filesystem::temp_directory_path() / ("zelm-audio-headless-" + std::to_string(getpid()));
     ZelmRun r = RunZelm("--headless --frames 10 --data " + dir.string());
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(r.has("[Audio] Output: null device stepped by the frame at 48000 Hz.")) << r.output;
@@ -25,7 +27,7 @@ TEST(AppAudio, HeadlessRunsMixOnTheSteppedNullDevice) {
 
 // Window runs: the GL driver leaks a small block at exit under the leak checker.
 TEST(AppAudio, AWindowRunWithoutASoundCardFallsBackToRealTimeAndSaysSoOnce) {
-    auto dir = std::filesystem::temp_directory_path() / "zelm-audio-nocard";
+    auto dir = std::filesystem::temp_directory_path() / ("zelm-audio-nocard-" + std::to_string(getpid()));
     ZelmRun r = RunZelm("--frames 20 --data " + dir.string(), "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=nosuchdriver");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(Count(r.output, "[Audio] No sound device could be opened"), 1) << r.output;
@@ -34,7 +36,7 @@ TEST(AppAudio, AWindowRunWithoutASoundCardFallsBackToRealTimeAndSaysSoOnce) {
 }
 
 TEST(AppAudio, AWindowRunOpensTheSoundDevice) {
-    auto dir = std::filesystem::temp_directory_path() / "zelm-audio-device";
+    auto dir = std::filesystem::temp_directory_path() / ("zelm-audio-device-" + std::to_string(getpid()));
     ZelmRun r = RunZelm("--frames 20 --data " + dir.string(), "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(r.has("[Audio] Output: sound device (SDL driver dummy")) << r.output;

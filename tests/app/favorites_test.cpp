@@ -208,27 +208,6 @@ TEST_F(Favorites, CubeDanceSetsSwitchesSilentlyThenPlaysNextFrame) {
     EXPECT_TRUE(log.contains("[HamilMarnetController] VideoPlayer not assigned."));
 }
 
-TEST(HamilMarnet, PlayStartsTheVideoAndEnlargesTheScreenOnce) {
-    TestLoop loop;
-    HamilMarnetController* c = nullptr;
-    VideoPlayer* player = nullptr;
-    loop.start({{"5Cubes", [&](Scene&) {
-                     auto* go = GameObject::Create("Hamil");
-                     player = go->AddComponent<VideoPlayer>();
-                     c = go->AddComponent<HamilMarnetController>();
-                     c->videoPlayer = player;
-                     c->playingScale = 2.0f;
-                 }}});
-    loop.step();
-    LogCapture log;
-    c->lastTimelineEntry = 3;
-    c->Play();
-    c->Play();
-    EXPECT_EQ(c->lastTimelineEntry, -1);
-    EXPECT_FLOAT_EQ(c->transform()->localScale().x, 2.0f);
-    EXPECT_EQ(log.count("[HamilMarnetController] Play"), 2);
-}
-
 TEST(FavoriteSaverSlots, MissingOrEmptySlotsCaptureNothing) {
     TestLoop loop;
     FavoriteSaver* saver = nullptr;

@@ -9,6 +9,11 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/test_loop.hpp"
 #include "app/build_list.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/input/input_script.hpp"
+#include "frame/rig/player_rig.hpp"
+#include "rooms/hub/hub_scene.hpp"
+#include "support/menu_fixture.hpp"
 
 namespace hubtest {
 
@@ -28,6 +33,34 @@ struct DataFolder {
 class HubFixture : public ::testing::Test {
 protected:
     void startMuseum(int scene = 0) { loop.start(museum::BuildList(), scene); }
+    // Walks the visitor's rig through the hub's door of `scene` until that room is shown.
+    void WalkThroughDoor(int scene) {
+        using namespace engine;
+        Transform* door = GameObject::Find(museum::HubDoorName(scene))->transform()->Find("DoorTrigger");
+        GameObject* rig = GameObject::Find(museum::kRigName);
+        rig->transform()->setPosition(door->position() + Vector3{0, -1.0f, 0} - door->forward() * 1.2f);
+        loop.step();
+        rig->transform()->setPosition(door->position() + Vector3{0, -1.0f, 0});
+        ASSERT_TRUE(loop.runUntil([scene] { return SceneManager::GetActiveScene().buildIndex() == scene; }, 30));
+    }
+    // A click of the left button on a control of a menu, where its camera shows it, and
+    // `after` frames more.
+    void Click(engine::GameObject* go, int after = 2) {
+        namespace si = engine::ScriptedInput;
+        ASSERT_TRUE(go);
+        const engine::Vector2 at = paneltest::ScreenCenter(go);
+        si::MouseMove(at);
+        loop.step(2);
+        si::MouseDown(engine::MouseButton::Left);
+        loop.step();
+        si::MouseUp(engine::MouseButton::Left);
+        loop.step(after);
+    }
+    void Click(const std::string& name, int after = 2) {
+        engine::GameObject* go = engine::GameObject::Find(name);
+        ASSERT_TRUE(go) << name;
+        Click(go, after);
+    }
     DataFolder data;
     engine::TestLoop loop;
 };

@@ -1,6 +1,10 @@
 // The display mode as the hub settles it, in a test loop and in the application.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -133,7 +137,7 @@ TEST(HubStartup, ARuntimeThatBlocksHoldsNoAttemptLongerThanItsBound) {
     // A runtime whose instance creation takes 150 ms and then fails: each attempt waits
     // 50 ms for it at most, a later attempt takes up its answer, and the fifteen attempts
     // still run one a second.
-    auto dir = std::filesystem::temp_directory_path() / "zelm-slow-xr-runtime";
+    auto dir = std::filesystem::temp_directory_path() / ("zelm-slow-xr-runtime-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     auto manifest = dir / "slow_runtime.json";
     std::ofstream(manifest) << "{\"file_format_version\": \"1.0.0\", \"runtime\": {\"name\": \"Slow\", "

@@ -25,7 +25,7 @@ TEST(App, InputScriptIsReplayedFrameByFrame) {
                                      "frame 1 key down Up\n"
                                      "frame 61 key up Up\n"
                                      "frame 70 mouse move 640 360\n");
-    auto data = std::filesystem::temp_directory_path() / "zelm-input-script-data";
+    auto data = std::filesystem::temp_directory_path() / ("zelm-input-script-data-" + std::to_string(getpid()));
     auto r = RunZelm("--headless --frames 90 --data " + data.string() + " --input-script " + script);
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(r.has("[zelm] Replaying 3 input events from " + script)) << r.output;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -12,7 +14,7 @@ using testsupport::RunZelm;
 using testsupport::ZelmRun;
 
 TEST(App, HeadlessRunOfAFixedNumberOfFramesExitsCleanly) {
-    auto dir = std::filesystem::temp_directory_path() / "zelm-app-test";
+    auto dir = std::filesystem::temp_directory_path() / ("zelm-app-test-" + std::to_string(getpid()));
     // Without the tests' folder setting the app reads the streaming folder the build made.
     ZelmRun r = RunZelm("--headless --frames 120 --seed 7 --data " + dir.string(), "env -u ZELM_STREAMING");
     EXPECT_EQ(r.code, 0) << r.output;

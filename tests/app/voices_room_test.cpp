@@ -43,19 +43,6 @@ protected:
         si::KeyUp(k);
         loop.step(2);
     }
-    // A click of the left button on a control of the menu, where its camera shows it.
-    void Click(const std::string& name) {
-        GameObject* go = GameObject::Find(name);
-        ASSERT_TRUE(go) << name;
-        auto c = ui::RectTransform::Of(go)->GetWorldCorners();
-        const Vector3 s = Camera::main()->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
-        si::MouseMove({s.x, s.y});
-        loop.step(2);
-        si::MouseDown(MouseButton::Left);
-        loop.step();
-        si::MouseUp(MouseButton::Left);
-        loop.step(2);
-    }
 };
 
 }  // namespace
@@ -64,12 +51,7 @@ TEST_F(VoicesVisit, FromTheHubThreeVoicesTheKeysTheChordWalkAndHome) {
     LogCapture log;
     startMuseum();
     loop.step(3);
-    Transform* door = GameObject::Find(HubDoorName(10))->transform()->Find("DoorTrigger");
-    GameObject* rig = GameObject::Find("XR Origin (XR Rig)");
-    rig->transform()->setPosition(door->position() + Vector3{0, -1.0f, 0} - door->forward() * 1.2f);
-    loop.step();
-    rig->transform()->setPosition(door->position() + Vector3{0, -1.0f, 0});
-    ASSERT_TRUE(loop.runUntil([] { return SceneManager::GetActiveScene().buildIndex() == 10; }, 30));
+    ASSERT_NO_FATAL_FAILURE(WalkThroughDoor(10));
     loop.step(10);
 
     // Three free voices from the panel's Voices tab.

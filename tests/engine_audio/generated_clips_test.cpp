@@ -54,7 +54,7 @@ TEST_F(GeneratedClips, EveryKindIsThereForEveryPitchClass) {
             EXPECT_EQ(clip->frequency(), kRate) << path;
             EXPECT_GT(clip->length(), 0.5f) << path;
         }
-    for (const char* click : {"Click", "Tick", "TickAccent"})
+    for (const char* click : {"Click", "Tick", "TickAccent", "Error", "Fill"})
         EXPECT_TRUE(AudioClip::LoadResource(std::string("Audio/Clicks/") + click)) << click;
 }
 

@@ -190,3 +190,38 @@ TEST_F(Raycast, PrimitivesCarryTheirCollidersAndMeshCollidersReadMeshes) {
     EXPECT_EQ(hit.collider, mc);
     EXPECT_NEAR(hit.distance, 2.0f, 1e-4f);
 }
+
+// Before a ray only colliders whose transform moved are brought up to date; every way of
+// moving one is seen by the next ray: its own pose, a parent's (also twice before any ray,
+// and after the renderer or anyone else read the matrices in between), a scale, and a
+// collider left still among many that move.
+TEST_F(Raycast, EveryMoveOfAColliderIsSeenByTheNextRay) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* arm = GameObject::Create("Arm", root->transform());
+    auto* s = place<SphereCollider>("Ball", {0, 0, 5}, arm->transform());
+    std::vector<SphereCollider*> others;
+    for (int i = 0; i < 20; ++i) others.push_back(sphere("Other" + std::to_string(i), {50.0f + i, 0, 0}));
+    auto distanceAlong = [](Vector3 origin) {
+        RaycastHit hit;
+        return Physics::Raycast(origin, {0, 0, 1}, hit) ? hit.distance : -1.0f;
+    };
+    ASSERT_NEAR(distanceAlong({0, 0, 0}), 4.5f, 1e-4f);
+
+    s->transform()->setLocalPosition({0, 0, 7});
+    EXPECT_NEAR(distanceAlong({0, 0, 0}), 6.5f, 1e-4f) << "its own pose";
+    root->transform()->setPosition({2, 0, 0});
+    EXPECT_NEAR(distanceAlong({2, 0, 0}), 6.5f, 1e-4f) << "the root's pose";
+    arm->transform()->setLocalPosition({0, 0, 1});
+    arm->transform()->setLocalPosition({0, 0, 2});
+    EXPECT_NEAR(distanceAlong({2, 0, 0}), 8.5f, 1e-4f) << "a parent moved twice before the ray";
+    root->transform()->setPosition({4, 0, 0});
+    (void)s->transform()->localToWorldMatrix();  // read by someone else first
+    arm->transform()->setLocalPosition({0, 0, 0});
+    EXPECT_NEAR(distanceAlong({4, 0, 0}), 6.5f, 1e-4f) << "moved again after another reader";
+    EXPECT_LT(distanceAlong({2, 0, 0}), 0) << "nothing is left at the old place";
+    arm->transform()->setLocalScale({2, 2, 2});
+    EXPECT_NEAR(distanceAlong({4, 0, 0}), 13.0f, 1e-4f) << "scaled: twice as far and twice as large";
+    for (auto* o : others) o->transform()->Translate({0, 0, 1});
+    EXPECT_NEAR(distanceAlong({4, 0, 0}), 13.0f, 1e-4f) << "others moved, this one stayed";
+    EXPECT_NEAR(distanceAlong({50, 0, -10}), 10.5f, 1e-4f) << "the others are where they moved to";
+}

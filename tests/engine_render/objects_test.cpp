@@ -2,6 +2,10 @@
 // lines and trails, and the null renderer.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+
 #include <array>
 
 #include <stb_image_write.h>
@@ -221,7 +225,7 @@ TEST(Text, GlyphsTheRoomsNeedExistAndMetricsWorkHeadless) {
     ASSERT_FALSE(font->files().empty());
     EXPECT_NE(font->files()[0].find("DejaVuSans"), std::string::npos);
     for (const char* s : {"♯", "♭", "¼", "½", "¾", "↑", "↓", "°", "—", "−", "·", "ø", "α", "θ", "→", "…", "Δ", "é",
-                          "‖", "▶", "😉"}) {
+                          "‖", "▶", "😉", "𝄞", "⇄"}) {
         char32_t missing = 0;
         EXPECT_TRUE(font->HasCharacters(s, &missing)) << s;
     }
@@ -310,7 +314,7 @@ TEST(NullRenderer, DrawsNothingAndSaysSoForScreenshots) {
     loop.start({{"S", nullptr}});
     LogCapture log;
     auto* cube = CreatePrimitive(PrimitiveType::Cube);
-    auto path = (std::filesystem::temp_directory_path() / "zelm-null-shot.png").string();
+    auto path = (std::filesystem::temp_directory_path() / ("zelm-null-shot-" + std::to_string(getpid()) + ".png")).string();
     std::filesystem::remove(path);
     ScreenCapture::CaptureScreenshot(path);
     loop.step();

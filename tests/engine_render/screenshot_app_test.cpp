@@ -1,6 +1,10 @@
 // The museum binary's screenshot option, headless (off-screen through EGL).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+
 #include <filesystem>
 
 #include "engine/render/texture.hpp"
@@ -9,7 +13,7 @@
 using testsupport::RunZelm;
 
 TEST(ScreenshotOption, HeadlessRunWritesThePictureAfterItsFrames) {
-    auto dir = std::filesystem::temp_directory_path() / "zelm-shot-test";
+    auto dir = std::filesystem::temp_directory_path() / ("zelm-shot-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     auto file = (dir / "hub.png").string();
     std::filesystem::remove(file);

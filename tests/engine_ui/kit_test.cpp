@@ -154,6 +154,9 @@ TEST_F(UiTest, PaginationShowsOnePageAndGuardsItsEnds) {
     EXPECT_FALSE(next->interactable());
     next->Press();  // not interactable: no click
     pages->Next();  // at the end without wrapping
+    pages->SetCurrentPage(7);   // past the last page: ignored, it stays where it was
+    EXPECT_EQ(shown(), "001");
+    EXPECT_EQ(pages->currentPage(), 2);
     EXPECT_EQ(changes, (std::vector<int>{1, 2}));
     prev->Press();
     EXPECT_EQ(pages->currentPage(), 1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
@@ -275,4 +277,27 @@ TEST_F(VideoPlayerTest, ScriptedVideosRunOnTheFrameClock) {
     EXPECT_EQ(pa->frame(), 89);
     EXPECT_TRUE(a.errors.empty());
     EXPECT_EQ(ScriptedVideo::OpenCount("file:///v/flat/a.mp4"), 1);
+}
+
+// The rooms of shown pictures go back to the decoder: frame after frame the texture shows
+// the picture of that frame, from a few buffers that are filled again.
+TEST_F(VideoPlayerTest, ShownPicturesLendTheirRoomToTheNextOnes) {
+    Seen seen;
+    VideoPlayer* vp = make("", seen);
+    vp->setClip(VideoClip::LoadResource("flat/NumberedFrames"));
+    vp->Play();
+    std::set<const std::uint8_t*> rooms;
+    int checked = 0;
+    std::int64_t last = -1;
+    while (seen.ends == 0 && checked < 200) {
+        loop.step();
+        const Bitmap& written = vp->targetTexture->written();
+        if (written.empty() || vp->frame() == last) continue;
+        last = vp->frame();
+        EXPECT_EQ(FrameNumber(written), vp->frame()) << "the picture of the frame on show";
+        rooms.insert(written.rgba.data());
+        ++checked;
+    }
+    EXPECT_GE(checked, 45);
+    EXPECT_LT(rooms.size() * 2, static_cast<std::size_t>(checked)) << "buffers are filled again";
 }

@@ -8,6 +8,7 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
@@ -69,6 +70,11 @@ Scene1 Build(bool withPointer) {
         s.pointer = hand->AddComponent<ui::kit::VRPointer>();
     }
     return s;
+}
+
+Vector2 ScreenCenter(Transform* t) {
+    Vector3 p = Camera::main()->WorldToScreenPoint(t->position());
+    return {p.x, p.y};
 }
 
 Vector2 ScreenCenter(GameObject* go) {
@@ -238,4 +244,21 @@ TEST_F(LaserTest, GuardPutsTheModuleOnAnExistingEventSystemOnce) {
     EXPECT_EQ(go->GetComponents<LaserInputModule>().size(), 1u);
     EXPECT_EQ(FindObjectsOfType<EventSystem>(true).size(), 1u);
     EXPECT_NE(go->GetComponent<ui::kit::VREventSystem>(), nullptr) << "the plain event system is replaced";
+}
+
+TEST_F(LaserTest, ThePointerIsOverAnInterfaceObjectOnlyOverAPanelsGraphicNotOverACollider) {
+    Start();
+    GameObject* box = GameObject::Create("Box");
+    box->transform()->setPosition({0, 2.5f, 0});
+    box->AddComponent<BoxCollider>();
+    EventSystem* es = EventSystem::current();
+    const std::pair<Vector2, bool> cases[] = {{ScreenCenter(s.button->gameObject()), true},
+                                              {ScreenCenter(s.other), true},
+                                              {ScreenCenter(box->transform()), false},
+                                              {{5, 5}, false}};
+    for (auto [at, over] : cases) {
+        ScriptedInput::MouseMove(at);
+        loop.step();
+        EXPECT_EQ(es->IsPointerOverGameObject(), over) << at.x << ", " << at.y;
+    }
 }

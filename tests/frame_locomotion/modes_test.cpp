@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+
 #include <filesystem>
 
 #include "engine/core/application.hpp"
@@ -9,6 +13,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/test_loop.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/xr/scripted_xr.hpp"
 #include "engine/xr/xr.hpp"
@@ -88,7 +93,7 @@ TEST(LocomotionModes, ControllerModelsStayHiddenWhenVrComesAfterTwentySeconds) {
 }
 
 TEST(LocomotionModes, FlyingOnlyWithTheVideoWhenSoChosenWhateverTheSettingsSay) {
-    const auto dir = std::filesystem::temp_directory_path() / "zelm-loco-flight";
+    const auto dir = std::filesystem::temp_directory_path() / ("zelm-loco-flight-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     Application::setPersistentDataPath(dir.string());
     TestLoop loop;
@@ -186,4 +191,38 @@ TEST(HearingRadius, TheOlderPlanetWalkerFadesItWhileASongPlaysAndRestoresItAfter
     loop.step(2);
     EXPECT_FLOAT_EQ(loco->currentPlanetScale, 4);
     EXPECT_TRUE(log.contains("[LocoPlanet] Song stopped — radius restored to 4.00"));
+}
+
+TEST(LocomotionModes, AFreeCursorWalkerKeepsTheCursorFreeAndTheViewStillWithTheMenuOpenOrClosed) {
+    TestLoop loop;
+    InputDevices::Install();
+    LocoPlanetAllMini_v2* loco = nullptr;
+    GameObject* camera = nullptr;
+    loop.start({{"S", [&](Scene&) {
+                     GameObject* rig = GameObject::Create("Rig");
+                     camera = GameObject::Create("Main Camera", rig->transform());
+                     camera->setTag("MainCamera");
+                     camera->AddComponent<Camera>();
+                     loco = rig->AddComponent<LocoPlanetAllMini_v2>();
+                     loco->fixedPosition = true;
+                     loco->freeCursor = true;
+                 }}});
+    loop.step(2);
+    for (bool menuOpen : {true, false}) {
+        loco->SetMenuState(menuOpen);
+        EXPECT_TRUE(Cursor::visible());
+        EXPECT_EQ(Cursor::lockState(), CursorLockMode::None);
+        EXPECT_FALSE(loco->useMouseLook);
+        ScriptedInput::MouseDelta({40, 25});
+        loop.step();
+        EXPECT_NEAR(Angle(loco->transform()->rotation(), QuaternionIdentity()), 0, 1e-4f) << menuOpen;
+        EXPECT_NEAR(Angle(camera->transform()->localRotation(), QuaternionIdentity()), 0, 1e-4f) << menuOpen;
+    }
+    // Without the switch the same walker looks around with the mouse once the menu is closed.
+    loco->freeCursor = false;
+    loco->SetMenuState(false);
+    EXPECT_EQ(Cursor::lockState(), CursorLockMode::Locked);
+    ScriptedInput::MouseDelta({40, 25});
+    loop.step();
+    EXPECT_GT(Angle(loco->transform()->rotation(), QuaternionIdentity()), 1);
 }

@@ -1,6 +1,8 @@
 // The whole application: a visitor walks from the hub into a room and comes back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,7 +13,7 @@
 using testsupport::RunZelm;
 
 TEST(WalkApp, FromTheHubThroughTheFirstDoorAndBackWithEscape) {
-    const auto dir = std::filesystem::temp_directory_path() / "zelm-walk-through-door";
+    const auto dir = std::filesystem::temp_directory_path() / ("zelm-walk-through-door-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto script = dir / "walk.txt";
@@ -35,12 +37,8 @@ TEST(WalkApp, FromTheHubThroughTheFirstDoorAndBackWithEscape) {
         "Returning to main menu after delay",
         "[LocoMainMini_v3] Position restored to: (10.00, 5.00, -7.00)",
     };
-    std::size_t at = 0;
-    for (const auto& line : inOrder) {
-        const std::size_t found = r.output.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << line << "\n" << r.output;
-        at = found + line.size();
-    }
+    std::string missing;
+    ASSERT_NE(testsupport::FindInOrder(r.output, inOrder, missing), std::string::npos) << "missing: " << missing << "\n" << r.output;
     // Escape held only briefly: one return, not two.
     EXPECT_EQ(r.output.find("Escape pressed", r.output.find("Escape pressed") + 1), std::string::npos);
     std::filesystem::remove_all(dir);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <unistd.h>
+
+#include <string>
 #include <fstream>
 
 #include "engine/audio/audio_system.hpp"
@@ -206,9 +208,9 @@ TEST_F(PanelRoomTest, TheTabsShowTheirControlsOnTheScreen) {
 
 // The museum binary in flat mode: the menu in the screen's corner takes the mouse.
 TEST(PanelRoomApp, AHeadlessRunClicksTheChordsTabAndAMoveButton) {
-    const auto dir = std::filesystem::temp_directory_path() / "zelm-orbifold-panel-app";
+    const auto dir = std::filesystem::temp_directory_path() / ("zelm-orbifold-panel-app-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
-    const auto script = std::filesystem::temp_directory_path() / "zelm-orbifold-panel-click.txt";
+    const auto script = std::filesystem::temp_directory_path() / ("zelm-orbifold-panel-click-" + std::to_string(getpid()) + ".txt");
     std::ofstream(script) << "frame 10 mouse move 231 320\nframe 11 mouse down left\nframe 12 mouse up left\n"
                              "frame 20 mouse move 210 194\nframe 21 mouse down left\nframe 22 mouse up left\n";
     auto r = testsupport::RunZelm("--headless --scene 1 --frames 30 --data " + dir.string() + " --input-script " +

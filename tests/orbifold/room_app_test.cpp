@@ -2,6 +2,8 @@
 // chord mode with two chord types, the autopilot on, the ring layout by L, and home by Escape.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,7 +64,7 @@ struct RoomRun {
 };
 
 RoomRun RunRoom(const std::string& name, int frames, bool picture) {
-    const fs::path dir = fs::temp_directory_path() / ("zelm-orbifold-room-app-" + name);
+    const fs::path dir = fs::temp_directory_path() / ("zelm-orbifold-room-app-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path script = dir / "script.txt";
@@ -111,12 +113,8 @@ TEST(OrbifoldRoomApp, FromTheHubIntoTheRoomChordModeAutopilotRingAndHome) {
         "Escape pressed - returning to main menu",
         "sceneLoaded:0Main",
     };
-    std::size_t at = 0;
-    for (const auto& line : inOrder) {
-        const std::size_t found = out.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << line << "\n" << out;
-        at = found + line.size();
-    }
+    std::string missing;
+    ASSERT_NE(testsupport::FindInOrder(out, inOrder, missing), std::string::npos) << "missing: " << missing << "\n" << out;
 
     // Every move of the autopilot lands on a dominant or minor seventh.
     const std::regex move(R"(\[Autopilot\] CHORD seq=\d+ id=\d+ notes=\[([0-9,]+)\])");

@@ -21,49 +21,13 @@
 #include "rooms/orbifold/orbifold_autopilot.hpp"
 #include "rooms/orbifold/orbifold_navigator.hpp"
 #include "rooms/orbifold/orbifold_scene.hpp"
+#include "support/chroma.hpp"
 #include "support/room_scenes.hpp"
 
 using namespace museum;
 
-namespace {
-
-// How much of a stretch of sound lies in each pitch class: the power at that class's notes
-// from C3 to B6 (Goertzel over a Hann window), summed over the octaves and both channels.
-std::array<double, 12> Chroma(const std::vector<float>& stereo, int rate, double from, double to) {
-    const std::size_t a = static_cast<std::size_t>(std::max(0.0, from) * rate);
-    const std::size_t b = std::min(stereo.size() / 2, static_cast<std::size_t>(to * rate));
-    std::array<double, 12> out{};
-    if (b <= a + 16) return out;
-    const double n = static_cast<double>(b - a);
-    for (int pc = 0; pc < 12; ++pc)
-        for (int octave = 3; octave <= 6; ++octave) {
-            const double hz = 440.0 * std::pow(2.0, (pc - 9) / 12.0 + (octave - 4));
-            const double k = 2 * std::cos(2 * M_PI * hz / rate);
-            for (int ch = 0; ch < 2; ++ch) {
-                double s1 = 0, s2 = 0;
-                for (std::size_t i = a; i < b; ++i) {
-                    const double w = 0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i - a) / n);
-                    const double s0 = w * stereo[2 * i + ch] + k * s1 - s2;
-                    s2 = s1;
-                    s1 = s0;
-                }
-                out[pc] += s1 * s1 + s2 * s2 - k * s1 * s2;
-            }
-        }
-    return out;
-}
-
-// The share of a chroma that lies in a set of pitch classes.
-double Share(const std::array<double, 12>& chroma, const std::set<int>& classes) {
-    double in = 0, all = 0;
-    for (int pc = 0; pc < 12; ++pc) {
-        all += chroma[pc];
-        if (classes.count(pc)) in += chroma[pc];
-    }
-    return all > 0 ? in / all : 0;
-}
-
-}  // namespace
+using testsupport::Chroma;
+using testsupport::Share;
 
 TEST(OrbifoldRoomSound, WithTheAutopilotOnTheRecordingChangesItsNotesWhereTheChordMoves) {
     const auto dir = std::filesystem::temp_directory_path() / ("zelm-orbifold-sound-" + std::to_string(getpid()));

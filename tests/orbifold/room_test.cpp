@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include <string>
+
 #include "engine/audio/audio_system.hpp"
 #include "engine/base/random.hpp"
 #include "engine/core/application.hpp"
@@ -26,7 +28,7 @@
 using namespace museum;
 
 TEST(OrbifoldRoom, AHeadlessRunOfRoomOneBuildsEveryNode) {
-    auto dir = std::filesystem::temp_directory_path() / "zelm-orbifold-room-test";
+    auto dir = std::filesystem::temp_directory_path() / ("zelm-orbifold-room-test-" + std::to_string(getpid()));
     auto r = testsupport::RunZelm("--headless --scene 1 --frames 5 --seed 1 --data " + dir.string());
     EXPECT_EQ(r.code, 0) << r.output;
     auto loaded = r.output.find("[OrbifoldDatabase] Loaded 1365 states.");

@@ -1,6 +1,10 @@
 // The room's scene as the museum builds it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+
 #include <filesystem>
 
 #include "engine/platform/screen.hpp"
@@ -44,7 +48,7 @@ TEST(OrbifoldScene, HoldsTheDatabaseProjectorAndBothLayoutsAndNoChordReachesTheF
 }
 
 TEST(OrbifoldScene, AHeadlessRunOfRoomOneLogsTheLoad) {
-    auto dir = std::filesystem::temp_directory_path() / "zelm-orbifold-scene-test";
+    auto dir = std::filesystem::temp_directory_path() / ("zelm-orbifold-scene-test-" + std::to_string(getpid()));
     auto r = testsupport::RunZelm("--headless --scene 1 --frames 5 --seed 1 --data " + dir.string());
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(r.has("[zelm] Started in scene 1 \"1Orbifold\"")) << r.output;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+
 #include <filesystem>
 #include <fstream>
 
@@ -146,7 +150,7 @@ TEST(SongDataSet, FollowersLoadTheMidiBytesBeforePlayingAndWarnOnFailure) {
 
     auto* loader = GameObject::Create("LmdJsonLoader")->AddComponent<LmdJsonLoader>();
     ASSERT_EQ(LmdJsonLoader::Instance, loader);
-    const std::string midi = (std::filesystem::temp_directory_path() / "zelm-standin-song.mid").string();
+    const std::string midi = (std::filesystem::temp_directory_path() / ("zelm-standin-song-" + std::to_string(getpid()) + ".mid")).string();
     std::ofstream(midi, std::ios::binary) << "MThd";
     song.midiPath = midi;
     cap.clear();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -29,6 +30,21 @@ inline ZelmRun RunShell(const std::string& command) {
 
 inline ZelmRun RunZelm(const std::string& args, const std::string& env = "") {
     return RunShell("ZELM_QUIET=0 " + env + " " + std::string(ZELM_BINARY) + " " + args);
+}
+
+// Where the last of `lines` ends when they all stand in `output` in this order; on the first
+// that does not, `missing` gets it and the answer is npos.
+inline std::size_t FindInOrder(const std::string& output, const std::vector<std::string>& lines, std::string& missing) {
+    std::size_t at = 0;
+    for (const auto& line : lines) {
+        const std::size_t found = output.find(line, at);
+        if (found == std::string::npos) {
+            missing = line;
+            return std::string::npos;
+        }
+        at = found + line.size();
+    }
+    return at;
 }
 
 }  // namespace testsupport

@@ -1,12 +1,13 @@
 // Makes the museum's synthesised clips: Shepard tones for the twelve pitch classes,
-// piano-like, organ, harp and plucked notes per pitch class, clicks and ticks, and
-// background loops of exactly 4.0 s (two bars at 120 bpm). Everything is computed from
-// fixed formulas, so a build gives the same files every time.
+// piano-like, organ, harp and plucked notes per pitch class, clicks, ticks and two interface
+// sounds, and background loops of exactly 4.0 s (two bars at 120 bpm). Everything is computed
+// from fixed formulas, so a build gives the same files every time. The note timbres are in
+// timbres.hpp, which the music video's generator mixes too.
 //
 //   generate_clips <resources folder>
 //
-// Writes Audio/<Kind>/<Kind>_NN.wav (NN = pitch class 00..11), Audio/Clicks/*.wav and
-// Audio/Loops/Loop_NN.wav, 16-bit PCM at 48 kHz.
+// Writes Audio/<Kind>/<Kind>_NN.wav (NN = pitch class 00..11), Audio/Clicks/*.wav (clicks,
+// ticks, a refusal and a fill chime) and Audio/Loops/Loop_NN.wav, 16-bit PCM at 48 kHz.
 #include <sndfile.h>
 
 #include <algorithm>
@@ -14,25 +15,30 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "rooms/chordgraph/tetraquark_chords.hpp"
 #include "rooms/chordgraph/tristan_tables.hpp"
+#include "timbres.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRate = 48000;
-constexpr double kTwoPi = 6.283185307179586;
-
-struct Sound {
-    int channels = 1;
-    std::vector<float> data;  // interleaved
-    std::size_t frames() const { return data.size() / static_cast<std::size_t>(channels); }
-};
+using timbres::Additive;
+using timbres::AddSine;
+using timbres::Harp;
+using timbres::kRate;
+using timbres::kTwoPi;
+using timbres::Lcg;
+using timbres::Normalise;
+using timbres::NoteHz;
+using timbres::Organ;
+using timbres::Partials;
+using timbres::Piano;
+using timbres::Pluck;
+using timbres::Sound;
 
 bool Write(const fs::path& file, const Sound& s) {
     fs::create_directories(file.parent_path());
@@ -50,36 +56,6 @@ bool Write(const fs::path& file, const Sound& s) {
     sf_close(sf);
     return true;
 }
-
-void Normalise(Sound& s, float peak) {
-    float m = 0;
-    for (float v : s.data) m = std::max(m, std::abs(v));
-    if (m > 0)
-        for (float& v : s.data) v *= peak / m;
-}
-
-// A small fixed-seed generator for noise (the same numbers on every build).
-struct Lcg {
-    std::uint32_t s = 0x2545F491u;
-    float next() {
-        s = s * 1664525u + 1013904223u;
-        return static_cast<float>(s >> 8) / 8388608.0f - 1.0f;
-    }
-};
-
-// Adds amp * decay^i * sin(step * i + phase) to every sample, by rotating a phasor.
-void AddSine(std::vector<float>& out, double step, double phase, double amp, double decay) {
-    double c = std::cos(step), sn = std::sin(step);
-    double re = std::cos(phase), im = std::sin(phase);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i] += static_cast<float>(amp * im);
-        double r2 = re * c - im * sn, i2 = re * sn + im * c;
-        re = r2 * decay;
-        im = i2 * decay;
-    }
-}
-
-double NoteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
 // ---------------------------------------------------------------- Shepard tones
 // Octave-spaced partials of one pitch class under a Gaussian envelope over log
@@ -105,74 +81,6 @@ Sound Shepard(int pc) {
     return s;
 }
 
-// ---------------------------------------------------------------- notes
-struct Partials {
-    int count;
-    std::function<double(int)> amplitude;   // of partial n (1-based)
-    std::function<double(int)> decay;       // seconds to 1/e
-    double inharmonicity = 0.0;
-};
-
-Sound Additive(double f0, double seconds, const Partials& p, double attack, double release, float peak) {
-    const int n = static_cast<int>(seconds * kRate);
-    Sound s;
-    s.data.assign(static_cast<std::size_t>(n), 0.0f);
-    for (int k = 1; k <= p.count; ++k) {
-        double hz = k * f0 * std::sqrt(1.0 + p.inharmonicity * k * k);
-        if (hz > 0.45 * kRate) break;
-        double a = p.amplitude(k), tau = p.decay(k);
-        if (a <= 0) continue;
-        AddSine(s.data, kTwoPi * hz / kRate, 0.37 * k * k, a, std::exp(-1.0 / (tau * kRate)));
-    }
-    // Attack and release ramps: the clip starts and ends at silence.
-    const int na = std::max(1, static_cast<int>(attack * kRate)), nr = std::max(1, static_cast<int>(release * kRate));
-    for (int i = 0; i < n; ++i) {
-        double g = 1.0;
-        if (i < na) g *= 0.5 - 0.5 * std::cos(M_PI * i / na);
-        if (i >= n - nr) g *= 0.5 - 0.5 * std::cos(M_PI * (n - 1 - i) / nr);
-        s.data[static_cast<std::size_t>(i)] *= static_cast<float>(g);
-    }
-    Normalise(s, peak);
-    return s;
-}
-
-Sound Piano(int pc) {
-    Partials p{18, [](int k) { return 1.0 / std::pow(k, 1.3) * (k == 1 ? 1.0 : 0.8); },
-               [](int k) { return 1.6 / (1.0 + 0.45 * (k - 1)); }, 0.0004};
-    Sound s = Additive(NoteHz(60 + pc), 2.5, p, 0.003, 0.08, 0.6f);
-    // The hammer: a short burst of fixed noise at the onset.
-    Lcg rnd;
-    for (int i = 0; i < kRate / 100; ++i)
-        s.data[static_cast<std::size_t>(i)] +=
-            0.05f * rnd.next() * static_cast<float>(std::exp(-i / (0.002 * kRate)) * std::min(1.0, i / 96.0));
-    return s;
-}
-
-Sound Organ(int pc) {
-    // Drawbar-like partials: sub, fundamental, octave, twelfth, fifteenth, and above.
-    static const double level[] = {0, 1.0, 0.7, 0.5, 0.45, 0, 0.25, 0, 0.2};
-    Partials p{8, [](int k) { return k < 9 ? level[k] : 0.0; }, [](int) { return 1e9; }};
-    Sound s = Additive(NoteHz(60 + pc), 1.6, p, 0.015, 0.08, 0.5f);
-    Sound sub = Additive(NoteHz(48 + pc), 1.6, Partials{1, [](int) { return 1.0; }, [](int) { return 1e9; }}, 0.015,
-                         0.08, 0.2f);
-    for (std::size_t i = 0; i < s.data.size(); ++i) s.data[i] += sub.data[i];
-    Normalise(s, 0.5f);
-    return s;
-}
-
-Sound Harp(int pc) {
-    // Plucked near a third of the string: soft upper partials that fade fast.
-    Partials p{14, [](int k) { return std::abs(std::sin(k * M_PI * 0.28)) / std::pow(k, 1.5); },
-               [](int k) { return 2.2 / (1.0 + 0.6 * (k - 1)); }};
-    return Additive(NoteHz(60 + pc), 3.0, p, 0.002, 0.1, 0.6f);
-}
-
-Sound Pluck(int pc) {
-    Partials p{20, [](int k) { return std::abs(std::sin(k * M_PI * 0.16)) / k; },
-               [](int k) { return 0.55 / (1.0 + 0.35 * (k - 1)); }};
-    return Additive(NoteHz(60 + pc), 1.2, p, 0.001, 0.05, 0.6f);
-}
-
 // ---------------------------------------------------------------- clicks and ticks
 Sound Burst(double hz, double seconds, double decay, float peak, double noise) {
     const int n = static_cast<int>(seconds * kRate);
@@ -187,6 +95,33 @@ Sound Burst(double hz, double seconds, double decay, float peak, double noise) {
     }
     s.data.back() = 0.0f;
     Normalise(s, peak);
+    return s;
+}
+
+// A refused click: two short, reedy tones falling a fourth.
+Sound ErrorBuzz() {
+    Partials reed{9, [](int k) { return k % 2 ? 1.0 / k : 0.35 / k; }, [](int) { return 1e9; }};
+    Sound a = Additive(233.08, 0.11, reed, 0.004, 0.03, 0.5f);
+    Sound b = Additive(174.61, 0.16, reed, 0.004, 0.06, 0.5f);
+    Sound s;
+    const std::size_t gap = kRate / 50;
+    s.data.assign(a.data.size() + gap + b.data.size(), 0.0f);
+    std::copy(a.data.begin(), a.data.end(), s.data.begin());
+    std::copy(b.data.begin(), b.data.end(), s.data.begin() + static_cast<std::ptrdiff_t>(a.data.size() + gap));
+    return s;
+}
+
+// One backward turn played back: a soft bell rising a fifth.
+Sound FillChime() {
+    Partials bell{5, [](int k) { return 1.0 / (k * k); }, [](int k) { return 0.35 / k; }, 0.002};
+    Sound a = Additive(NoteHz(76), 0.45, bell, 0.003, 0.1, 0.4f);
+    Sound b = Additive(NoteHz(83), 0.6, bell, 0.003, 0.15, 0.4f);
+    Sound s;
+    const std::size_t offset = kRate / 12;
+    s.data.assign(offset + b.data.size(), 0.0f);
+    for (std::size_t i = 0; i < a.data.size(); ++i) s.data[i] += a.data[i];
+    for (std::size_t i = 0; i < b.data.size(); ++i) s.data[offset + i] += b.data[i];
+    Normalise(s, 0.45f);
     return s;
 }
 
@@ -248,7 +183,7 @@ std::vector<Sound> Loops() {
         for (int step = 0; step < 32; ++step) {
             const int* chord = step < 16 ? cmaj7 : am7;
             int midi = chord[step % 4] + 12 * ((step / 4) % 2);
-            lp.add(Pluck(midi % 12), step * 0.5, 0.35f * (step % 4 == 0 ? 1.0f : 0.7f), (step % 4 - 1.5f) * 0.3f);
+            lp.add(Pluck(60 + midi % 12), step * 0.5, 0.35f * (step % 4 == 0 ? 1.0f : 0.7f), (step % 4 - 1.5f) * 0.3f);
         }
         Normalise(lp.s, 0.5f);
         out.push_back(lp.s);
@@ -269,7 +204,7 @@ std::vector<Sound> Loops() {
         Loop lp;
         const int notes[] = {0, 4, 7, 9, 2, 7, 4, 11};
         const double beats[] = {0, 1.5, 2, 3.5, 4, 5.5, 6, 7.5};
-        for (int i = 0; i < 8; ++i) lp.add(Harp(notes[i]), beats[i], 0.4f, (i % 2 ? 0.4f : -0.4f));
+        for (int i = 0; i < 8; ++i) lp.add(Harp(60 + notes[i]), beats[i], 0.4f, (i % 2 ? 0.4f : -0.4f));
         Normalise(lp.s, 0.5f);
         out.push_back(lp.s);
     }
@@ -323,15 +258,17 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (int pc = 0; pc < 12; ++pc) {
         ok &= Write(audio / "Shepard" / ("Shepard_" + Two(pc) + ".wav"), Shepard(pc));
-        ok &= Write(audio / "Piano" / ("Piano_" + Two(pc) + ".wav"), Piano(pc));
-        ok &= Write(audio / "Organ" / ("Organ_" + Two(pc) + ".wav"), Organ(pc));
-        ok &= Write(audio / "Harp" / ("Harp_" + Two(pc) + ".wav"), Harp(pc));
-        ok &= Write(audio / "Pluck" / ("Pluck_" + Two(pc) + ".wav"), Pluck(pc));
+        ok &= Write(audio / "Piano" / ("Piano_" + Two(pc) + ".wav"), Piano(60 + pc));
+        ok &= Write(audio / "Organ" / ("Organ_" + Two(pc) + ".wav"), Organ(60 + pc));
+        ok &= Write(audio / "Harp" / ("Harp_" + Two(pc) + ".wav"), Harp(60 + pc));
+        ok &= Write(audio / "Pluck" / ("Pluck_" + Two(pc) + ".wav"), Pluck(60 + pc));
     }
     ok &= Write(audio / "Clicks" / "Click.wav", Burst(3000, 0.01, 0.0015, 0.7f, 0.5));
     ok &= Write(audio / "Clicks" / "Tick.wav", Burst(2000, 0.05, 0.006, 0.6f, 0.05));
     ok &= Write(audio / "Clicks" / "TickAccent.wav", Burst(2800, 0.06, 0.008, 0.8f, 0.05));
     ok &= Write(audio / "Tristan" / "TristanWave.wav", TristanWave());
+    ok &= Write(audio / "Clicks" / "Error.wav", ErrorBuzz());
+    ok &= Write(audio / "Clicks" / "Fill.wav", FillChime());
     auto loops = Loops();
     for (std::size_t i = 0; i < loops.size(); ++i)
         ok &= Write(audio / "Loops" / ("Loop_" + Two(static_cast<int>(i) + 1) + ".wav"), loops[i]);

@@ -1,6 +1,9 @@
-// Generates the built-in test videos: numbered frames with a tone, H.264 (libx264) and
-// AAC in MP4, written through FFmpeg's libraries into <resources>/flat and <resources>/360.
+// Generates the built-in videos, H.264 (libx264) and AAC in MP4, written through FFmpeg's
+// libraries: the test clips of numbered frames with a tone into <resources>/flat and
+// <resources>/360, and the cube-dance room's music video into <resources>/CubeDance
+// (cube_dance_video.hpp).
 //
+// Test clips:
 // Every frame shows its number in large digits over a colour that changes with it, and
 // along its lower edge a strip of ten cells: a white cell at each end and, between them,
 // the eight bits of the frame number (most significant first, white = 1), so that a
@@ -20,8 +23,11 @@ extern "C" {
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "cube_dance_video.hpp"
 
 namespace {
 
@@ -122,7 +128,26 @@ bool writePackets(AVFormatContext* oc, AVCodecContext* enc, AVStream* st, AVFram
     return true;
 }
 
-bool makeClip(const std::string& path, const ClipSpec& spec) {
+// A frame's picture: rgb of width × height, 3 bytes a pixel, rows from the top.
+using Paint = std::function<void(std::vector<std::uint8_t>& rgb, int frame)>;
+
+// The test clips' tone: 440 Hz × (1 + second / 2), interleaved stereo at 48 kHz.
+std::vector<float> tone(double seconds) {
+    const std::int64_t samples = std::llround(seconds * 48000);
+    std::vector<float> out(static_cast<std::size_t>(samples) * 2);
+    double phase = 0;
+    for (std::int64_t k = 0; k < samples; ++k) {
+        double t = static_cast<double>(k) / 48000.0;
+        double freq = 440.0 * (1.0 + std::floor(t) / 2.0);
+        phase += 2.0 * M_PI * freq / 48000.0;
+        out[2 * k] = out[2 * k + 1] = static_cast<float>(0.3 * std::sin(phase));
+    }
+    return out;
+}
+
+// Encodes the clip: its pictures from `paint`, its sound (interleaved stereo at 48 kHz,
+// the clip's length) from `sound`.
+bool makeClip(const std::string& path, const ClipSpec& spec, const Paint& paint, const std::vector<float>& sound) {
     AVFormatContext* oc = nullptr;
     if (!check(avformat_alloc_output_context2(&oc, nullptr, "mp4", path.c_str()), "output")) return false;
 
@@ -193,12 +218,12 @@ bool makeClip(const std::string& path, const ClipSpec& spec) {
     av_frame_get_buffer(af, 0);
 
     const int frames = static_cast<int>(std::lround(spec.seconds * spec.fps));
-    const std::int64_t samples = std::llround(spec.seconds * 48000);
+    const std::int64_t samples = std::min<std::int64_t>(std::llround(spec.seconds * 48000),
+                                                        static_cast<std::int64_t>(sound.size() / 2));
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(spec.width) * spec.height * 3);
     std::int64_t written = 0;
-    double phase = 0;
     for (int i = 0; i < frames && ok; ++i) {
-        drawFrame(rgb, spec.width, spec.height, i);
+        paint(rgb, i);
         av_frame_make_writable(vf);
         const std::uint8_t* src[1] = {rgb.data()};
         int srcStride[1] = {spec.width * 3};
@@ -214,10 +239,8 @@ bool makeClip(const std::string& path, const ClipSpec& spec) {
             auto* l = reinterpret_cast<float*>(af->data[0]);
             auto* r = reinterpret_cast<float*>(af->data[1]);
             for (int k = 0; k < n; ++k) {
-                double t = static_cast<double>(written + k) / 48000.0;
-                double freq = 440.0 * (1.0 + std::floor(t) / 2.0);
-                phase += 2.0 * M_PI * freq / 48000.0;
-                l[k] = r[k] = static_cast<float>(0.3 * std::sin(phase));
+                l[k] = sound[2 * (written + k)];
+                r[k] = sound[2 * (written + k) + 1];
             }
             af->pts = written;
             written += n;
@@ -246,20 +269,35 @@ int main(int argc, char** argv) {
     }
     av_log_set_level(AV_LOG_ERROR);
     const std::string root = argv[1];
+    auto write = [&](const ClipSpec& c, const Paint& paint, const std::vector<float>& sound) {
+        std::filesystem::path out = std::filesystem::path(root) / c.file;
+        std::filesystem::create_directories(out.parent_path());
+        std::filesystem::path tmp = out;
+        tmp += ".part";
+        if (!makeClip(tmp.string(), c, paint, sound)) {
+            std::filesystem::remove(tmp);
+            return false;
+        }
+        std::filesystem::rename(tmp, out);
+        return true;
+    };
     const ClipSpec clips[] = {
         {"flat/NumberedFrames.mp4", 320, 240, 25, 2.0},
         {"360/NumberedFrames360.mp4", 640, 320, 25, 3.0},
     };
     for (const auto& c : clips) {
-        std::filesystem::path out = std::filesystem::path(root) / c.file;
-        std::filesystem::create_directories(out.parent_path());
-        std::filesystem::path tmp = out;
-        tmp += ".part";
-        if (!makeClip(tmp.string(), c)) {
-            std::filesystem::remove(tmp);
-            return 1;
-        }
-        std::filesystem::rename(tmp, out);
+        const Paint numbered = [&c](std::vector<std::uint8_t>& rgb, int i) { drawFrame(rgb, c.width, c.height, i); };
+        if (!write(c, numbered, tone(c.seconds))) return 1;
     }
-    return 0;
+
+    cubedancevideo::Painter painter;
+    std::string error;
+    if (!painter.Open(&error)) {
+        std::fprintf(stderr, "generate_videos: %s\n", error.c_str());
+        return 1;
+    }
+    const ClipSpec dance{"CubeDance/HamilMarnet.mp4", cubedancevideo::kWidth, cubedancevideo::kHeight, 25,
+                         cubedancevideo::Seconds()};
+    const Paint paint = [&painter](std::vector<std::uint8_t>& rgb, int i) { painter.Paint(rgb, i); };
+    return write(dance, paint, cubedancevideo::Soundtrack()) ? 0 : 1;
 }

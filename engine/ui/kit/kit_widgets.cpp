@@ -229,7 +229,10 @@ void Pagination::SetCurrentPage(int page) {
     if (!isActiveAndEnabled()) return;
     int n = pageCount();
     if (n == 0) return;
-    page = wrap ? ((page % n) + n) % n : std::clamp(page, 0, n - 1);
+    // Without wrapping, a page outside the pages is ignored (Next on the last, Previous on the
+    // first): the page stays, its buttons are brought up to date.
+    if (wrap) page = ((page % n) + n) % n;
+    else if (page < 0 || page >= n) page = current_;
     bool changed = page != current_;
     current_ = page;
     show();
