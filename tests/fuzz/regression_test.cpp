@@ -62,7 +62,7 @@ TEST(FuzzHarnesses, EveryHarnessIsRegisteredWithSeeds) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"audio_clip", "csv", "format", "input_script", "json_data", "manual",
-                                               "markdown", "rich_text", "settings", "timeline", "video_side"}));
+                                               "markdown", "rich_text", "settings", "tetraquark_dataset", "timeline", "video_side"}));
 }
 
 }  // namespace
