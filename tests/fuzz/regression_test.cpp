@@ -61,8 +61,9 @@ TEST(FuzzHarnesses, EveryHarnessIsRegisteredWithSeeds) {
         EXPECT_FALSE(t.seeds().empty()) << t.name;
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"audio_clip", "csv", "format", "input_script", "json_data", "manual",
-                                               "markdown", "rich_text", "settings", "tetraquark_dataset", "timeline", "video_side"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"audio_clip", "csv", "format", "hat_timing", "input_script", "json_data",
+                                               "manual", "markdown", "rich_text", "settings", "tetraquark_dataset",
+                                               "timeline", "video_side"}));
 }
 
 }  // namespace
