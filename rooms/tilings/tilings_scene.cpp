@@ -9,6 +9,7 @@
 #include "frame/locomotion/loco_planet.hpp"
 #include "frame/panels/room_menu.hpp"
 #include "frame/rig/player_rig.hpp"
+#include "rooms/tilings/hat/hat_tiling_builder.hpp"
 #include "rooms/tilings/penrose/playback/tour_file.hpp"
 #include "rooms/tilings/penrose/tiles/observer_placement.hpp"
 #include "rooms/tilings/penrose/tiles/penrose_tiling_builder.hpp"
@@ -66,6 +67,11 @@ void BuildRizezOvoridoScene(engine::Scene&) {
     engine::Debug::Log(engine::Format(
         "[RizezOvoridoScene] Penrose tiling built: {0} tiles ({1} in the core), {2} click targets, {3} back faces; {4} tours.",
         counts.tiles, counts.coreTiles, counts.clickTargets, counts.backFaces, static_cast<int>(tours.size())));
+    // The hat waits, inactive, until the room shows it instead of the Penrose tiling.
+    HatTilingCounts hat;
+    BuildHatTiling(settings, &hat);
+    engine::Debug::Log(engine::Format("[RizezOvoridoScene] Hat tiling built: {0} kites, {1} sides, {2} labels.",
+                                      hat.kites, hat.segments, hat.labels));
 
     // The rig stands where the settings place the observer on the first frame; it flies, so
     // that every mode's viewpoint holds in mid-air.

@@ -1,0 +1,199 @@
+// The hat tiling in the room as the museum builds it ("17RizezOvorido"): its root waits
+// inactive beside the Penrose tiling; shown as the tiling selector will show it (the Penrose
+// root hidden, the hat's root active, the viewer placed), all five levels drawn off-screen on
+// the vertical plane and inside the sphere.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/test_loop.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/ui/canvas.hpp"
+#include "frame/laser/laser_input_module.hpp"
+#include "rooms/tilings/hat/hat_factor.hpp"
+#include "rooms/tilings/penrose/tiles/observer_placement.hpp"
+#include "rooms/tilings/penrose/tiles/tiling_factor.hpp"
+#include "rooms/tilings/tilings_scene.hpp"
+#include "support/room_scenes.hpp"
+
+using namespace museum::RizezOvorido;
+namespace si = engine::ScriptedInput;
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+struct Room {
+    engine::TestLoop loop{1.0f / 60};
+    engine::RenderSystem* render = nullptr;
+    TilingFactor* settings = nullptr;
+    HatFactor* hat = nullptr;
+    engine::Camera* camera = nullptr;
+
+    explicit Room(bool draw = false) {
+        if (draw) {
+            setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+            auto rs = engine::RenderSystem::CreateOffscreen(1280, 720);
+            render = rs.get();
+            engine::Engine::instance().addSystem(std::move(rs));
+        }
+        engine::Screen::setSize(1280, 720);
+        engine::InputDevices::Install();
+        engine::ui::Install();
+        museum::InstallLaserInput();
+        roomtest::InstallRoom(17, "17RizezOvorido", museum::BuildRizezOvoridoScene);
+        loop.start(17);
+        loop.step(3);
+        if (GameObject* root = GameObject::Find("PenroseTilesRoot")) settings = root->GetComponent<TilingFactor>();
+        hat = engine::FindObjectOfType<HatFactor>(true);
+        camera = engine::Camera::main();
+    }
+
+    // As the tiling selector will: the Penrose tiling hidden, the hat shown, the viewer placed.
+    void ShowHat(ProjectionMode mode) {
+        settings->projectionMode = mode;
+        settings->gameObject()->SetActive(false);
+        hat->gameObject()->SetActive(true);
+        hat->Rebuild();
+        RizezOvoridoObserverPlacement::PlaceObserverForMode(settings, mode);
+    }
+};
+
+// Pixels of the hat's colours: its kites (dark blue, green, violet, brown, olive) and sides,
+// told apart from the room's near-black sky.
+int HatPixels(const engine::Bitmap& b) {
+    int n = 0;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            const engine::Color32 c = b.at(x, y);
+            n += std::max({c.r, c.g, c.b}) > 40;
+        }
+    return n;
+}
+
+// Near-white pixels: the labels' text.
+int TextPixels(const engine::Bitmap& b) {
+    int n = 0;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            const engine::Color32 c = b.at(x, y);
+            n += c.r > 200 && c.g > 200 && c.b > 200;
+        }
+    return n;
+}
+
+}  // namespace
+
+TEST(HatRoom, TheSceneHoldsTheHatInactiveWithFiveLevelsOfPieces) {
+    engine::LogCapture log;
+    Room room;
+    ASSERT_NE(room.hat, nullptr);
+    GameObject* root = room.hat->gameObject();
+    EXPECT_EQ(root->name(), "HatRoot");
+    EXPECT_FALSE(root->activeSelf());
+    EXPECT_EQ(HatFactor::Active(), nullptr);
+    EXPECT_EQ(room.hat->builtDataVersion, 97);
+    EXPECT_EQ(room.hat->tilingFactor.get(), room.settings);
+    ASSERT_EQ(room.hat->shepardSets.size(), 4u);
+    EXPECT_EQ(room.hat->shepardSets[1].name, "Piano");
+    for (const HatClipSet& set : room.hat->shepardSets) {
+        EXPECT_EQ(set.clips.size(), 12u);
+        EXPECT_FALSE(set.Complete());
+    }
+    EXPECT_TRUE(log.contains("[RizezOvoridoScene] Hat tiling built: 45 kites, 74 sides, 241 labels."));
+    for (int level = 1; level <= 5; ++level) {
+        engine::Transform* group = room.hat->levelGroups[static_cast<std::size_t>(level - 1)].get();
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->gameObject()->name(), "Level" + std::to_string(level));
+        EXPECT_EQ(group->GetComponentsInChildren<HatKite>(true).size(), HatGeometry::LevelKites(level).size());
+        const std::vector<HatSegment*> sides = group->GetComponentsInChildren<HatSegment>(true);
+        const std::vector<SegmentDef> defs = HatGeometry::LevelSegments(level);
+        ASSERT_EQ(sides.size(), defs.size());
+        for (std::size_t i = 0; i < defs.size(); ++i) {
+            EXPECT_EQ(sides[i]->order, defs[i].order);
+            EXPECT_EQ(sides[i]->noteLabel, defs[i].label);
+        }
+        int titles = 0, names = 0;
+        for (HatLabel* l : group->GetComponentsInChildren<HatLabel>(true)) {
+            EXPECT_EQ(l->level, level);
+            titles += l->kind == HatLabel::Kind::LevelTitle;
+            names += l->kind == HatLabel::Kind::HexagonName;
+        }
+        EXPECT_EQ(titles, 1);
+        EXPECT_EQ(names, static_cast<int>(HatGeometry::LevelElements(level).size()));
+    }
+    // Shown, it publishes itself and builds every piece.
+    room.ShowHat(ProjectionMode::PlaneVertical);
+    room.loop.step();
+    EXPECT_EQ(HatFactor::Active(), room.hat);
+    EXPECT_EQ(room.hat->Kites().size(), 45u);
+    EXPECT_FALSE(log.contains("data version"));
+}
+
+TEST(HatRoom, OnTheHorizontalPlaneTheViewerLooksDownOnTheHatFromItsRaisedViewpoint) {
+    Room room;
+    room.ShowHat(ProjectionMode::Plane);
+    room.loop.step(3);
+    const Vector3 eye = room.camera->transform()->position();
+    EXPECT_NEAR(eye.x, 0, 1e-3f);
+    EXPECT_NEAR(eye.y, 8.66f, 1e-3f);
+    EXPECT_NEAR(eye.z, -5, 1e-3f);
+    EXPECT_NEAR(room.camera->transform()->eulerAngles().x, 60, 1e-2f);
+    // The hat lies around the point it looks at.
+    const Vector3 forward = room.camera->transform()->forward();
+    const float t = -eye.y / forward.y;
+    EXPECT_LT(engine::Magnitude(eye + forward * t), 1e-2f);
+}
+
+TEST(HatRoom, AllFiveLevelsAreDrawnWithTheirLabelsOnTheVerticalPlaneAndInsideTheSphere) {
+    Room room(true);
+    if (!room.render || room.render->isNull()) GTEST_SKIP() << "no off-screen OpenGL";
+    // The menu closed, so that the pictures show the hat whole.
+    si::KeyDown(engine::Key::F1);
+    room.loop.step();
+    si::KeyUp(engine::Key::F1);
+    room.loop.step(2);
+    // Inside the sphere the visitor flies down to its centre and looks up at the hat overhead,
+    // with the levels drawn closer together: at the default spacing the fifth level would
+    // stand where the sphere's viewpoint is. The kites there face down, away from the room's
+    // light: the ambient light is raised for them, as the tiling selector's soft lighting for
+    // the hat will.
+    struct Mode {
+        ProjectionMode mode;
+        const char* name;
+        float hatDepth;
+        Vector3 fly;    // how far the visitor flies from the mode's viewpoint
+        Vector3 look;   // the camera's Euler angles
+        float ambient;
+    };
+    for (Mode m : {Mode{ProjectionMode::PlaneVertical, "vertical", 0.1f, {0, 0, 0}, {0, 0, 0}, 1},
+                   Mode{ProjectionMode::PlaneVertical, "vertical-back", 0.1f, {0, 0, -10}, {0, 0, 0}, 1},
+                   Mode{ProjectionMode::Sphere, "sphere", 0.05f, {0, -2.22f, 0}, {-90, 0, 0}, 2.5f}}) {
+        room.settings->hatDepth = m.hatDepth;
+        engine::RenderSettings::setAmbientIntensity(m.ambient);
+        room.ShowHat(m.mode);
+        room.hat->SelectAll();
+        room.loop.step(30);   // the new spacing is taken up by the rebuild 0.3 s later
+        room.camera->transform()->setEulerAngles(m.look);
+        room.camera->transform()->setPosition(room.camera->transform()->position() + m.fly);
+        room.loop.step();
+        // The note names carry every sign of the tiling's notation.
+        std::string shown;
+        for (const auto& label : room.hat->Labels())
+            if (label->TextComponent() && label->TextComponent()->gameObject()->activeInHierarchy())
+                shown += label->DisplayText() + " ";
+        for (const char* sign : {"♯", "♭", "¼", "¾", "↑", "↓", "Chapeau"})
+            EXPECT_NE(shown.find(sign), std::string::npos) << m.name << " " << sign;
+        const engine::Bitmap picture = room.render->captureScreen();
+        if (std::getenv("ZELM_KEEP_RENDERS")) picture.WritePNG(std::string("rizezovorido-hat-") + m.name + ".png");
+        EXPECT_GT(HatPixels(picture), picture.width * picture.height / 10) << m.name;
+        EXPECT_GT(TextPixels(picture), 500) << m.name;
+    }
+}
