@@ -7,16 +7,11 @@
 
 #include "allocation_counter.hpp"
 #include "room_frame.hpp"
+#include "room_world.hpp"
 
-#include <filesystem>
-
-#include "app/build_list.hpp"
-#include "engine/base/paths.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/scene.hpp"
-#include "engine/core/test_loop.hpp"
 #include "engine/render/camera.hpp"
 #include "rooms/tilings/hat/hat_factor.hpp"
 #include "rooms/tilings/penrose/tiles/observer_placement.hpp"
@@ -28,7 +23,7 @@ using namespace museum::RizezOvorido;
 namespace {
 
 struct World {
-    TestLoop loop;
+    bench::RoomWorld* room = nullptr;
     TilingFactor* settings = nullptr;
     HatFactor* hat = nullptr;
     Camera* camera = nullptr;
@@ -38,10 +33,7 @@ World& world() {
     static World* w = [] {
         auto* made = new World();
         Debug::SetConsoleOutput(false);
-        Paths::setPersistentDataPath((std::filesystem::temp_directory_path() / "zelm-bench-hat-room").string());
-        museum::Install();
-        made->loop.start(17);
-        made->loop.step(3);
+        made->room = &bench::RoomWorld::Get(17);
         GameObject* penrose = GameObject::Find("PenroseTilesRoot");
         made->settings = penrose ? penrose->GetComponent<TilingFactor>() : nullptr;
         made->hat = FindObjectOfType<HatFactor>(true);
@@ -51,7 +43,7 @@ World& world() {
             made->hat->gameObject()->SetActive(true);
             made->hat->SelectAll();
             RizezOvoridoObserverPlacement::PlaceObserverForMode(made->settings, made->settings->projectionMode);
-            made->loop.step(3);
+            made->room->loop.step(3);
         }
         return made;
     }();
@@ -72,7 +64,7 @@ void BM_HatRebuildOnASurface(benchmark::State& state) {
     state.counters["sides"] = static_cast<double>(w.hat->Segments().size());
     w.settings->projectionMode = ProjectionMode::PlaneVertical;
     w.hat->Rebuild();
-    w.loop.step(30);
+    w.room->loop.step(30);
 }
 BENCHMARK(BM_HatRebuildOnASurface)
     ->Arg(static_cast<int>(ProjectionMode::PlaneVertical))
@@ -89,7 +81,7 @@ void BM_HatRoomFrameAllLevelsAndLabels(benchmark::State& state) {
         return;
     }
     long items = 0;
-    for (auto _ : state) items = roombench::SimulateAndSubmit(w.loop, w.camera);
+    for (auto _ : state) items = roombench::SimulateAndSubmit(w.room->loop, w.camera);
     int shown = 0;
     for (const auto& label : w.hat->Labels())
         shown += label->TextComponent() && label->TextComponent()->gameObject()->activeInHierarchy();
