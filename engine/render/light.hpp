@@ -46,6 +46,13 @@ void setAmbientGroundColor(const Color& c);
 // The sky material; none: cameras that clear to the sky show their background colour.
 std::shared_ptr<Material> skybox();
 void setSkybox(std::shared_ptr<Material> m);
+// In the Skybox ambient mode, takes the sky, equator and ground ambient colours from the
+// current sky material as it is shown: a procedural sky's sky, horizon and ground colours
+// times its exposure; a solid sky's colour for all three; a panorama's upper, middle and
+// lower thirds, each averaged, times its tint and exposure. The lit surfaces are lit by the
+// stored colours, so a changed sky lights them only after this call. In the other modes,
+// or without a sky material (or a panorama without pixels), nothing changes.
+void UpdateEnvironmentLighting();
 // Back to the start values (a scene's builder sets its own).
 void Reset();
 }  // namespace RenderSettings

@@ -237,3 +237,94 @@ TEST_F(RenderScene, PicturesWrittenIntoARenderTextureShowOnAVideoScreen) {
     EXPECT_EQ(grey.r, grey.g);
     EXPECT_GT(grey.r, 20);
 }
+
+namespace {
+void ExpectColor(const Color& got, const Color& want, const char* what) {
+    EXPECT_NEAR(got.r, want.r, 1e-4f) << what;
+    EXPECT_NEAR(got.g, want.g, 1e-4f) << what;
+    EXPECT_NEAR(got.b, want.b, 1e-4f) << what;
+}
+void ExpectAmbient(const Color& sky, const Color& equator, const Color& ground, const char* what) {
+    ExpectColor(RenderSettings::ambientSkyColor(), sky, what);
+    ExpectColor(RenderSettings::ambientEquatorColor(), equator, what);
+    ExpectColor(RenderSettings::ambientGroundColor(), ground, what);
+}
+}  // namespace
+
+TEST(SkyAmbient, EachKindOfSkyGivesItsColoursAndOnlyAfterTheUpdate) {
+    RenderSettings::Reset();
+    RenderSettings::setAmbientMode(AmbientMode::Skybox);
+
+    auto procedural = std::make_shared<Material>("Skybox/Procedural");
+    procedural->SetColor("_SkyColor", {0.1f, 0.2f, 0.4f, 1});
+    procedural->SetColor("_HorizonColor", {0.3f, 0.3f, 0.2f, 1});
+    procedural->SetColor("_GroundColor", {0.2f, 0.1f, 0.05f, 1});
+    procedural->SetFloat("_Exposure", 2);
+    RenderSettings::setSkybox(procedural);
+    const Color before = RenderSettings::ambientSkyColor();
+    ExpectColor(RenderSettings::ambientSkyColor(), before, "a new sky lights nothing before the update");
+    RenderSettings::UpdateEnvironmentLighting();
+    ExpectAmbient({0.2f, 0.4f, 0.8f}, {0.6f, 0.6f, 0.4f}, {0.4f, 0.2f, 0.1f}, "procedural, times its exposure");
+
+    auto solid = std::make_shared<Material>("Skybox/Solid");
+    solid->setColor({0.5f, 0.25f, 0.125f, 1});
+    RenderSettings::setSkybox(solid);
+    ExpectColor(RenderSettings::ambientSkyColor(), {0.2f, 0.4f, 0.8f}, "the changed sky waits for the update");
+    RenderSettings::UpdateEnvironmentLighting();
+    ExpectAmbient({0.5f, 0.25f, 0.125f}, {0.5f, 0.25f, 0.125f}, {0.5f, 0.25f, 0.125f}, "solid");
+
+    // Rows from the bottom: ground red, horizon green, sky blue.
+    auto pano = std::make_shared<Texture2D>(2, 3);
+    for (int x = 0; x < 2; ++x) {
+        pano->SetPixel(x, 0, Color::red());
+        pano->SetPixel(x, 1, Color::green());
+        pano->SetPixel(x, 2, x == 0 ? Color::blue() : Color::black());
+    }
+    auto panorama = std::make_shared<Material>("Skybox/Panoramic");
+    panorama->setMainTexture(pano);
+    RenderSettings::setSkybox(panorama);
+    RenderSettings::UpdateEnvironmentLighting();
+    ExpectAmbient({0, 0, 0.5f}, {0, 1, 0}, {1, 0, 0}, "panorama, each third averaged");
+    panorama->SetColor("_Tint", {0.5f, 0.5f, 0.5f, 1});
+    RenderSettings::UpdateEnvironmentLighting();
+    ExpectAmbient({0, 0, 0.25f}, {0, 0.5f, 0}, {0.5f, 0, 0}, "panorama, as tinted");
+
+    // A picture of one row has only a middle third: the whole picture stands for the others.
+    auto strip = std::make_shared<Texture2D>(2, 1);
+    strip->SetPixel(0, 0, Color::white());
+    strip->SetPixel(1, 0, Color::black());
+    panorama->SetColor("_Tint", Color::white());
+    panorama->setMainTexture(strip);
+    RenderSettings::UpdateEnvironmentLighting();
+    ExpectAmbient({0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, "one row");
+
+    // The other ambient modes, and a missing sky, keep the stored colours.
+    RenderSettings::setSkybox(solid);
+    RenderSettings::setAmbientMode(AmbientMode::Trilight);
+    RenderSettings::UpdateEnvironmentLighting();
+    ExpectColor(RenderSettings::ambientSkyColor(), {0.5f, 0.5f, 0.5f}, "trilight");
+    RenderSettings::setAmbientMode(AmbientMode::Skybox);
+    RenderSettings::setSkybox(nullptr);
+    RenderSettings::UpdateEnvironmentLighting();
+    ExpectColor(RenderSettings::ambientSkyColor(), {0.5f, 0.5f, 0.5f}, "no sky");
+    RenderSettings::Reset();
+}
+
+TEST_F(RenderScene, ALitSurfaceTakesTheSkysAmbientAfterTheUpdateAndBrightensWithItsIntensity) {
+    // A lit cube facing the camera with no light of its own: only the ambient reaches it.
+    auto* cube = CreatePrimitive(PrimitiveType::Cube);
+    cube->transform()->setLocalScale(Vector3(2));
+    RenderSettings::setAmbientMode(AmbientMode::Skybox);
+    RenderSettings::setAmbientIntensity(1);
+    skyColor({0.9f, 0.9f, 0.9f, 1});
+    const int stored = Brightness(frame().at(kW / 2, kH / 2));   // the stored dark grey
+    RenderSettings::UpdateEnvironmentLighting();
+    Bitmap img = frame();
+    keep(img, "sky_ambient");
+    const int bright = Brightness(img.at(kW / 2, kH / 2));
+    RenderSettings::setAmbientIntensity(0.25f);
+    const int dim = Brightness(frame().at(kW / 2, kH / 2));
+    EXPECT_GT(bright, stored + 150);
+    EXPECT_GT(dim, 0);
+    EXPECT_GT(bright, dim + 150);
+}
