@@ -19,6 +19,12 @@ namespace hattest {
 
 using namespace museum::RizezOvorido;
 
+inline void ExpectNear(const engine::Vector3& a, const engine::Vector3& b, float tol = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
 struct HatScene {
     engine::TestLoop loop{1.0f / 60};
     TilingFactor* settings = nullptr;

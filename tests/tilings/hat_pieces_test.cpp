@@ -12,17 +12,8 @@
 
 using namespace museum::RizezOvorido;
 using engine::Vector3;
+using hattest::ExpectNear;
 using hattest::HatScene;
-
-namespace {
-
-void ExpectNear(const Vector3& a, const Vector3& b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
-}  // namespace
 
 TEST(HatPieces, OnAPlaneASideIsOneRibbonPieceWithItsClickBoxAlongIt) {
     HatScene s;
