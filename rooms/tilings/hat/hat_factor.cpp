@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/base/format.hpp"
@@ -434,20 +435,26 @@ std::optional<std::string> HatFactor::EnsureMontageLoaded() {
            (hatTimingAll ? "found" : "MISSING") + ") — old per-movement demo used";
 }
 
+namespace {
+// The configured window of movement m (1 to 5) when it is an interval starting at 0 or later,
+// else that movement's default window.
+std::pair<float, float> MovementWindow(const std::vector<float>& starts, const std::vector<float>& ends, int m) {
+    const float* s = At(starts, m - 1);
+    const float* e = At(ends, m - 1);
+    if (s && e && *s >= 0 && *s < *e) return {*s, *e};
+    const auto i = static_cast<std::size_t>(m - 1);
+    return {HatFactor::DefaultMovementStart[i], HatFactor::DefaultMovementEnd[i]};
+}
+}  // namespace
+
 float HatFactor::MovementStart(int movement) const {
     if (movement < 1 || movement > 5) return 0;
-    const float* s = At(hatMovementStart, movement - 1);
-    const float* e = At(hatMovementEnd, movement - 1);
-    if (s && e && *s >= 0 && *s < *e) return *s;
-    return DefaultMovementStart[static_cast<std::size_t>(movement - 1)];
+    return MovementWindow(hatMovementStart, hatMovementEnd, movement).first;
 }
 
 float HatFactor::MovementEnd(int movement) const {
     if (movement < 1 || movement > 5) return 0;
-    const float* s = At(hatMovementStart, movement - 1);
-    const float* e = At(hatMovementEnd, movement - 1);
-    if (s && e && *s >= 0 && *s < *e) return *e;
-    return DefaultMovementEnd[static_cast<std::size_t>(movement - 1)];
+    return MovementWindow(hatMovementStart, hatMovementEnd, movement).second;
 }
 
 // --- pieces --------------------------------------------------------------------------------
