@@ -75,6 +75,8 @@ struct FileRequest::Shared {
     std::vector<std::uint8_t> bytes;
     std::shared_ptr<void> asset;
     std::string error;
+    std::uint64_t size = 0;
+    bool tooLarge = false;
 };
 
 std::optional<std::string> FileRequest::PathOf(std::string_view url, std::string* error) {
@@ -103,9 +105,22 @@ std::shared_ptr<FileRequest> FileRequest::Get(std::string url) {
     return req;
 }
 
+std::shared_ptr<FileRequest> FileRequest::Get(std::string url, std::size_t capBytes) {
+    auto req = std::shared_ptr<FileRequest>(new FileRequest(std::move(url)));
+    start(req, std::nullopt, capBytes, false);
+    return req;
+}
+
+std::shared_ptr<FileRequest> FileRequest::Probe(std::string url, std::size_t capBytes) {
+    auto req = std::shared_ptr<FileRequest>(new FileRequest(std::move(url)));
+    start(req, std::nullopt, capBytes, true);
+    return req;
+}
+
 void FileRequest::startAsset(const std::shared_ptr<FileRequest>& req, std::type_index type) { start(req, type); }
 
-void FileRequest::start(const std::shared_ptr<FileRequest>& req, std::optional<std::type_index> assetType) {
+void FileRequest::start(const std::shared_ptr<FileRequest>& req, std::optional<std::type_index> assetType,
+                        std::size_t capBytes, bool probe) {
     auto shared = std::make_shared<Shared>();
     const bool deterministic = Engine::instance().deterministicClock();
     std::string error;
@@ -114,16 +129,21 @@ void FileRequest::start(const std::shared_ptr<FileRequest>& req, std::optional<s
         shared->error = std::move(error);
         shared->done = true;
     } else {
-        Background::Run([shared, req, file = std::move(*path), assetType, deterministic, cap = maxBytes] {
+        const std::size_t cap = capBytes > 0 && capBytes < maxBytes ? capBytes : maxBytes;
+        Background::Run([shared, req, file = std::move(*path), assetType, deterministic, cap, probe] {
             std::vector<std::uint8_t> bytes;
             std::shared_ptr<void> asset;
             std::string err;
             std::uintmax_t size = 0;
+            bool tooLarge = false;
             if (checkRegularFile(file, err, &size)) {
                 if (assetType) {
                     asset = Resources::LoadFile(*assetType, file, &err);
                 } else if (size > cap) {
                     err = "The file is larger than the " + megabytes(cap) + " a request may read: " + file;
+                    tooLarge = true;
+                } else if (probe) {
+                    // Proven there and readable by its size; nothing is read.
                 } else if (auto read = File::ReadAllBytes(file, cap, &err)) {
                     bytes = std::move(*read);
                 }
@@ -133,6 +153,8 @@ void FileRequest::start(const std::shared_ptr<FileRequest>& req, std::optional<s
                 shared->bytes = std::move(bytes);
                 shared->asset = std::move(asset);
                 shared->error = std::move(err);
+                shared->size = size;
+                shared->tooLarge = tooLarge;
                 shared->done = true;
             }
             shared->cv.notify_all();
@@ -158,6 +180,8 @@ void FileRequest::finish(Shared& shared) {
     {
         std::lock_guard lock(shared.mutex);
         error_ = std::move(shared.error);
+        size_ = shared.size;
+        tooLarge_ = shared.tooLarge;
         if (!disposed_) {
             bytes_ = std::move(shared.bytes);
             asset_ = std::move(shared.asset);

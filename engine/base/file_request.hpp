@@ -13,6 +13,10 @@
 //   co_await req;
 //   if (req->succeeded()) Parse(req->text()); else Debug::LogWarning(req->error());
 //
+// A loader that reads its files whole passes its own cap (Get(url, cap)); a larger file fails
+// unread, with tooLarge() set. Probe(url, cap) only proves that a readable file is there (and
+// within the cap): it reads no bytes and gives the file's size.
+//
 // GetAsset<T> makes the file into an object with T's loader (Resources::RegisterLoader),
 // chosen by the file's extension, also on the worker: GetAsset<AudioClip> takes .wav, .ogg
 // and .flac files through AudioClip::LoadFromFile. Asset requests have no size cap (long
@@ -39,6 +43,10 @@ public:
     static inline std::size_t maxBytes = 64u << 20;
 
     static std::shared_ptr<FileRequest> Get(std::string url);
+    // As Get, refusing files larger than `capBytes` (and than maxBytes).
+    static std::shared_ptr<FileRequest> Get(std::string url, std::size_t capBytes);
+    // Succeeds for a regular file within the cap (0: maxBytes) without reading it.
+    static std::shared_ptr<FileRequest> Probe(std::string url, std::size_t capBytes = 0);
     template <class T>
     static std::shared_ptr<AssetRequest<T>> GetAsset(std::string url) {
         auto req = std::shared_ptr<AssetRequest<T>>(new AssetRequest<T>(std::move(url)));
@@ -56,6 +64,10 @@ public:
     const std::string& error() const { return error_; }
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
     std::string text() const { return std::string(bytes_.begin(), bytes_.end()); }
+    // The file's size in bytes, once done (also for a probe and for a file too large).
+    std::uint64_t size() const { return size_; }
+    // It failed because the file is larger than the request's cap.
+    bool tooLarge() const { return tooLarge_; }
     // Hands the bytes over, leaving the request empty.
     std::vector<std::uint8_t> takeBytes() { return std::move(bytes_); }
     // Lets go of what the request holds; a request disposed before it completes completes empty.
@@ -69,12 +81,16 @@ protected:
 private:
     struct Shared;
     static void startAsset(const std::shared_ptr<FileRequest>& req, std::type_index type);
-    static void start(const std::shared_ptr<FileRequest>& req, std::optional<std::type_index> assetType);
+    // capBytes 0: maxBytes; probe: stat the file, read nothing.
+    static void start(const std::shared_ptr<FileRequest>& req, std::optional<std::type_index> assetType,
+                      std::size_t capBytes = 0, bool probe = false);
     void finish(Shared& shared);
 
     std::string url_;
     std::string error_;
     std::vector<std::uint8_t> bytes_;
+    std::uint64_t size_ = 0;
+    bool tooLarge_ = false;
     bool disposed_ = false;
 };
 

@@ -1,35 +1,153 @@
 #pragma once
-// The song data set as the favourites and the frame see it: the loader with its songs, and
-// the planet and Tonnetz followers that play a song once its MIDI bytes are read.
+// The song data set "zelm_dataset" in the streaming folder, and the loader that reads it.
+//
+//   zelm_dataset/index.json                 a bare array of index entries
+//   zelm_dataset/<short_folder>/manifest.json
+//   zelm_dataset/<short_folder>/<track_id>.json   chord symbols with their times
+//   zelm_dataset/<short_folder>/<track_id>.mid    the music (playable songs only)
+//
+// `LmdJsonLoader::LoadAllSongs` reads the index, then each song's manifest and chord file,
+// one file request at a time, and keeps the songs as shared records (the song panels, the
+// visualisers and the path player hold them). A playable song's MIDI file is only proven to
+// be there at load; `LoadMidiBytesForSong` reads it on first play and keeps the bytes.
+//
+// The files are shipped data, but a data set can be replaced on the device, so everything
+// read is checked: folder and track names must be single path components, files are capped
+// (8 MB of JSON, 32 MB of MIDI), and a JSON value of the wrong type is a skipped song with
+// its line, never an exception.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/base/fields.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/routine.hpp"
 #include "frame/records/song_records.hpp"
 
 namespace museum {
 
+// ---- the files' records
+
+struct ZelmIndexEntry {
+    std::string short_folder;   // the song's folder, and its identity (`folderName`)
+    std::string track_id;       // base name of its chord file and MIDI file
+    std::string title;          // not used: the manifest's title counts
+    std::string artist;
+    float duration_seconds = 0;
+    ZELM_FIELDS(short_folder, track_id, title, artist, duration_seconds)
+};
+
+struct ZelmIndexWrapper {
+    std::vector<ZelmIndexEntry> items;
+    ZELM_FIELDS(items)
+};
+
+// In declaration order, which is also the order a saved manifest is written in.
+struct ZelmManifest {
+    std::string track_id;
+    std::string title;
+    std::string artist;
+    float duration_seconds = 0;
+    int total_chord_changes = 0;
+    bool midi_playable = false;
+    int ttgo = 0;             // travel time in milliseconds
+    int audioSync = 0;        // offset of the music against the chord times, milliseconds
+    bool audioSyncPresent = false;
+    bool ttgoPresent = false;
+    ZELM_FIELDS(track_id, title, artist, duration_seconds, total_chord_changes, midi_playable, ttgo, audioSync,
+                audioSyncPresent, ttgoPresent)
+};
+
+struct LmdJsonChords {
+    std::vector<std::string> symbol;
+    std::vector<float> timestamp;   // seconds from the song's start
+    ZELM_FIELDS(symbol, timestamp)
+};
+
+struct LmdJsonRoot {
+    std::string title;
+    std::string artist;
+    std::string track_id;
+    LmdJsonChords chords;
+    ZELM_FIELDS(title, artist, track_id, chords)
+};
+
+struct LmdChordEvent {
+    float timestamp = 0;
+    int rootNote = 0;          // 0..11, C = 0
+    std::string quality;       // "Major" or "Minor"
+    std::string rawSymbol;
+};
+
 struct LmdSongData {
-    std::string folderName;            // the song's folder in the data set (exact name)
-    std::string midiPath;              // where its MIDI file is
-    std::vector<std::uint8_t> midiBytes;
+    std::string folderName;
+    std::string trackId;
+    std::string title;
+    std::string artist;
+    float duration_seconds = 0;
+    int total_chord_changes = 0;
+    std::vector<LmdChordEvent> chords;
+    float ttgo = 0.5f;        // travel time, seconds
+    int audioSyncMs = 0;      // -1000: a MIDI song without a given offset
+    bool isPath = false;      // no music: walked on the planets
+    std::vector<std::uint8_t> midiBytes;   // empty until LoadMidiBytesForSong
     bool midiLoaded() const { return !midiBytes.empty(); }
 };
 
+// ---- reading the files (pure: the loader's steps, and what the fuzz harness drives)
+
+inline constexpr std::size_t kMaxSongJsonBytes = std::size_t{8} << 20;
+inline constexpr std::size_t kMaxSongMidiBytes = std::size_t{32} << 20;
+inline constexpr int kNoAudioSync = -1000;
+
+struct SongFileRead {
+    enum class Kind { Ok, JsonError, NoResult };
+    Kind kind = Kind::Ok;
+    std::string message;   // the parser's message for a JSON error
+    bool ok() const { return kind == Kind::Ok; }
+};
+
+// The index text (the bare array) wrapped as {"items": ...}; no `items` array is no result.
+SongFileRead ParseIndexText(std::string_view text, ZelmIndexWrapper& out);
+SongFileRead ParseManifestText(std::string_view text, ZelmManifest& out);
+// No `chords` record or no `symbol` array is no result.
+SongFileRead ParseChordFileText(std::string_view text, LmdJsonRoot& out);
+
+// Ok for one plain path component: not empty, no separator, not "." or "..", no control
+// characters.
+bool IsSinglePathComponent(std::string_view name);
+
+// The timing values a song takes from its manifest.
+float TravelTimeOf(const ZelmManifest& m);
+int AudioSyncOf(const ZelmManifest& m);
+
 class LmdJsonLoader : public engine::Component {
 public:
+    // The loader of the current scene, or none.
     static inline LmdJsonLoader* Instance = nullptr;
     bool IsLoaded = false;
     std::vector<std::shared_ptr<LmdSongData>> Songs;
 
-    // Reads a song's MIDI bytes from its file (they stay empty when it cannot be read).
-    engine::Routine LoadMidiBytes(LmdSongData* song);
+    // (Re)loads the whole set; IsLoaded is true at the end of every run.
+    engine::Routine LoadAllSongs();
+    // Reads the song's MIDI file into its midiBytes (kept for later plays).
+    engine::Routine LoadMidiBytesForSong(LmdSongData* song);
+
+    // "file://" + path, except for addresses that already have their scheme.
+    static std::string PathToUrl(const std::string& path);
+    static std::vector<LmdChordEvent> ParseChords(const LmdJsonRoot& file);
+    static bool TryParseChord(std::string_view symbol, int& root, std::string& quality);
+    // The data set's root folder: the streaming folder's "zelm_dataset".
+    static std::string DataSetRoot();
 
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    engine::Routine loadSong(const ZelmIndexEntry& entry, std::vector<std::shared_ptr<LmdSongData>>& into);
 };
 
 // Plays songs of the data set on the planets.

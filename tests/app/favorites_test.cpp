@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <string>
 #include <vector>
 
+#include "engine/base/files.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -315,6 +317,28 @@ TEST(AuthoredFavorites, NameFavouriteRoomsAndParse) {
             EXPECT_TRUE(ok) << f->displayName << " " << p.key << "=" << p.value;
         }
     }
+}
+
+// Every song a shipped favourite names is a playable song of the data set the build generates.
+TEST(AuthoredFavorites, NameOnlySongsOfTheGeneratedDataSet) {
+    auto text = File::ReadAllText(LmdJsonLoader::DataSetRoot() + "/index.json");
+    ASSERT_TRUE(text) << "the build generates the data set";
+    ZelmIndexWrapper index;
+    ASSERT_TRUE(ParseIndexText(*text, index).ok());
+    int named = 0;
+    for (FavoriteData* f : AuthoredFavorites()) {
+        if (f->midiSongName.empty()) continue;
+        ++named;
+        EXPECT_TRUE(f->sceneIndex == 2 || f->sceneIndex == 4) << f->displayName;
+        auto entry = std::find_if(index.items.begin(), index.items.end(),
+                                  [&](const ZelmIndexEntry& e) { return e.short_folder == f->midiSongName; });
+        ASSERT_NE(entry, index.items.end()) << f->displayName << " names " << f->midiSongName;
+        ZelmManifest manifest;
+        auto m = File::ReadAllText(LmdJsonLoader::DataSetRoot() + "/" + entry->short_folder + "/manifest.json");
+        ASSERT_TRUE(m && ParseManifestText(*m, manifest).ok());
+        EXPECT_TRUE(manifest.midi_playable) << f->midiSongName;
+    }
+    EXPECT_EQ(named, 4) << "the favourites of the Tonnetz and Zazuze-4Z rooms";
 }
 
 }  // namespace

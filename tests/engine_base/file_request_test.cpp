@@ -86,6 +86,32 @@ TEST_F(FileRequests, FilesAboveTheSizeCapFail) {
     EXPECT_NE(over->error().find("larger than the 1000 bytes a request may read"), std::string::npos) << over->error();
 }
 
+TEST_F(FileRequests, ARequestsOwnCapRefusesLargerFilesUnreadAndAProbeReadsNothing) {
+    const std::string small = dir.put("small.json", std::string(100, 'x'));
+    const std::string big = dir.put("big.mid", std::string(5000, 'x'));
+    auto fits = FileRequest::Get(small, 100);
+    auto over = FileRequest::Get(big, 4999);
+    auto probe = FileRequest::Probe(big);
+    auto probeOver = FileRequest::Probe(big, 4000);
+    auto probeMissing = FileRequest::Probe(dir / "gone.mid");
+    loop.step();
+    EXPECT_TRUE(fits->succeeded());
+    EXPECT_EQ(fits->text(), std::string(100, 'x'));
+    ASSERT_FALSE(over->succeeded());
+    EXPECT_TRUE(over->tooLarge());
+    EXPECT_TRUE(over->bytes().empty());
+    EXPECT_EQ(over->size(), 5000u);
+    EXPECT_NE(over->error().find("larger than the 4999 bytes a request may read"), std::string::npos) << over->error();
+    ASSERT_TRUE(probe->succeeded()) << probe->error();
+    EXPECT_TRUE(probe->bytes().empty());
+    EXPECT_EQ(probe->size(), 5000u);
+    EXPECT_FALSE(probeOver->succeeded());
+    EXPECT_TRUE(probeOver->tooLarge());
+    EXPECT_FALSE(probeMissing->succeeded());
+    EXPECT_FALSE(probeMissing->tooLarge());
+    EXPECT_NE(probeMissing->error().find("No such file or directory"), std::string::npos);
+}
+
 // Awaits a request the way the rooms' loaders do.
 struct Reader : Component {
     std::string url;

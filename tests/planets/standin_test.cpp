@@ -1,13 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <string>
-
-#include <filesystem>
-#include <fstream>
 
 #include "engine/audio/audio_system.hpp"
+#include "engine/base/paths.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
 #include "frame/records/vodavi.hpp"
@@ -16,6 +11,7 @@
 #include "frame/records/planet_records.hpp"
 #include "rooms/planets/song_manager.hpp"
 #include "frame/records/music_state.hpp"
+#include "support/temp_folder.hpp"
 
 using namespace engine;
 using namespace museum;
@@ -133,6 +129,9 @@ struct Player : Component {};
 }  // namespace
 
 TEST(SongDataSet, FollowersLoadTheMidiBytesBeforePlayingAndWarnOnFailure) {
+    TempFolder streaming;
+    Paths::setStreamingAssetsPath(streaming.path.string());
+    WriteText(streaming / "zelm_dataset/Song_A/song_a.mid", "MThd");
     TestLoop loop;
     loop.start({{"2Tonnetz", nullptr}});
     LogCapture cap;
@@ -142,6 +141,7 @@ TEST(SongDataSet, FollowersLoadTheMidiBytesBeforePlayingAndWarnOnFailure) {
     owner->StartRoutine(LmdTonnetzVisualizer::PlaySong(nullptr));
     LmdSongData song;
     song.folderName = "Song_A";
+    song.trackId = "song_a";
     owner->StartRoutine(LmdPlanetVisualizer::PlaySong(&song));
     loop.step();
     EXPECT_TRUE(cap.contains("[LmdPlanetVisualizer] PlaySong called with null song."));
@@ -150,12 +150,9 @@ TEST(SongDataSet, FollowersLoadTheMidiBytesBeforePlayingAndWarnOnFailure) {
 
     auto* loader = GameObject::Create("LmdJsonLoader")->AddComponent<LmdJsonLoader>();
     ASSERT_EQ(LmdJsonLoader::Instance, loader);
-    const std::string midi = (std::filesystem::temp_directory_path() / ("zelm-standin-song-" + std::to_string(getpid()) + ".mid")).string();
-    std::ofstream(midi, std::ios::binary) << "MThd";
-    song.midiPath = midi;
     cap.clear();
     owner->StartRoutine(LmdPlanetVisualizer::PlaySong(&song));
-    loop.step();
+    loop.step(2);
     const int loading = cap.indexOf("[LmdPlanetVisualizer] Loading MIDI bytes for Song_A");
     EXPECT_GE(loading, 0);
     EXPECT_GT(cap.indexOf("[LmdPlanetVisualizer] MIDI bytes loaded, starting playback"), loading);
@@ -164,11 +161,11 @@ TEST(SongDataSet, FollowersLoadTheMidiBytesBeforePlayingAndWarnOnFailure) {
 
     LmdSongData missing;
     missing.folderName = "Song_B";
-    missing.midiPath = midi + ".gone";
+    missing.trackId = "song_b";
     owner->StartRoutine(LmdTonnetzVisualizer::PlaySong(&missing));
-    loop.step();
+    loop.step(2);
     EXPECT_TRUE(cap.contains("[LmdTonnetzVisualizer] PlaySong: Song_B"));
+    EXPECT_TRUE(cap.contains("[LMD] MIDI not found: 'Song_B/song_b.mid' — "));
     EXPECT_TRUE(cap.contains("[LmdTonnetzVisualizer] MIDI bytes failed: 'Song_B'."));
     EXPECT_NE(LmdTonnetzVisualizer::playing, "Song_B");
-    std::filesystem::remove(midi);
 }
