@@ -6,6 +6,7 @@
 #include "rooms/hub/hub_scene.hpp"
 #include "rooms/orbifold/orbifold_scene.hpp"
 #include "rooms/others/rubik/rubik_scene.hpp"
+#include "rooms/planets/planet4d_scene.hpp"
 #include "rooms/theater/theater_scene.hpp"
 #include "rooms/voices/cube_dance_scene.hpp"
 #include "rooms/voices/voices_scene.hpp"
@@ -20,7 +21,7 @@ std::vector<engine::SceneEntry> BuildList() {
         {"1Orbifold", BuildOrbifoldScene},
         {"2Tonnetz", BuildEmptyScene},
         {"3ChordGraph", BuildChordGraphScene},
-        {"4Planet4D", BuildEmptyScene},
+        {"4Planet4D", BuildPlanet4DScene},
         {"5CubeDance", BuildCubeDanceScene},
         {"6.Theater", BuildTheaterScene},
         {"7PlanetDraw", BuildEmptyScene},

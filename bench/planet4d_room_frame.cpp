@@ -1,0 +1,118 @@
+// The Zazuze-4Z room ("4Planet4D" as the museum builds it) drawn off-screen at 1280x720, with
+// every family of balls the room state can show at once: in the mode of notes and chords the P,
+// L and J balls with the six generalised Tonnetze (2,400 balls), in the JQZ mode the three
+// partner families with the Tonnetze (2,160), the planet and chord lines on:
+// - a frame of a move (the drawing turns, so every note, chord, line and shown ball is placed
+//   through the surface map): the loop's step with the camera off, then the gathering of every
+//   renderer for the main camera, as the drawing pass does it;
+// - a forced redraw (with the chord map it logs);
+// - whole off-screen frames of a move, GPU finished ("fps").
+#include <benchmark/benchmark.h>
+
+#include "bench/room_frame.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/build_list.hpp"
+#include "engine/base/paths.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/test_loop.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/render_system.hpp"
+#include "frame/records/planet_records.hpp"
+#include "rooms/planets/draw_any.hpp"
+
+using namespace engine;
+using namespace museum;
+using Pilot = DodovuPilotP4D;
+
+namespace {
+
+struct World {
+    TestLoop loop;
+    RenderSystem* render = nullptr;
+    DrawAny* draw = nullptr;
+    Camera* camera = nullptr;
+};
+
+World& world() {
+    static World* w = [] {
+        setenv("ZELM_QUIET", "1", 0);
+        auto* made = new World();
+        Paths::setPersistentDataPath((std::filesystem::temp_directory_path() / "zelm-bench-planet4d-room").string());
+        auto rs = RenderSystem::CreateOffscreen(1280, 720);
+        made->render = rs.get();
+        Engine::instance().addSystem(std::move(rs));
+        museum::Install();
+        made->loop.start(4);
+        made->loop.step(3);
+        made->camera = Camera::main();
+        made->draw = FindObjectOfType<DrawAny>();
+        return made;
+    }();
+    return *w;
+}
+
+// Every family the mode lets show, and lines.
+void ShowEverything(int mode) {
+    Pilot::currentMode = mode;
+    for (bool* f : {&Pilot::showPBalls, &Pilot::showLBalls, &Pilot::showRBalls, &Pilot::showJBalls, &Pilot::showT1Balls,
+                    &Pilot::showT2aBalls, &Pilot::showT2bBalls, &Pilot::showT3Balls, &Pilot::showT4Balls,
+                    &Pilot::showT5Balls, &Pilot::showPlanetLines, &Pilot::showPLines, &Pilot::showLLines, &Pilot::showRLines})
+        *f = true;
+    Pilot::forceRedraw = true;
+    world().loop.step(2);
+}
+
+// Keeps a long move going.
+void KeepMoving() {
+    if (Pilot::isMoving) return;
+    Pilot::Alpha0 = Pilot::Alpha;
+    Pilot::Theta0 = Pilot::Theta;
+    Pilot::Alpha1 = Pilot::Alpha + 120;
+    Pilot::Theta1 = Pilot::Theta + 90;
+    Pilot::timeToGo = 1000;
+    Pilot::fireAnimation = true;
+}
+
+void BM_MoveFrameSimulationAndSubmission(benchmark::State& state) {
+    World& w = world();
+    ShowEverything(static_cast<int>(state.range(0)));
+    long items = 0;
+    for (auto _ : state) {
+        KeepMoving();
+        items = roombench::SimulateAndSubmit(w.loop, w.camera);
+    }
+    state.counters["balls"] = w.draw->ActiveBallCount();
+    state.counters["draw_items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_MoveFrameSimulationAndSubmission)->Arg(1)->Arg(6)->ArgName("mode")->Unit(benchmark::kMillisecond);
+
+void BM_ForcedRedraw(benchmark::State& state) {
+    World& w = world();
+    ShowEverything(1);
+    for (auto _ : state) w.draw->forceRedraw();
+    state.counters["balls"] = w.draw->ActiveBallCount();
+}
+BENCHMARK(BM_ForcedRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_MoveOffscreen1280x720(benchmark::State& state) {
+    World& w = world();
+    ShowEverything(static_cast<int>(state.range(0)));
+    long frames = 0;
+    for (auto _ : state) {
+        KeepMoving();
+        w.loop.step();
+        w.render->finishGpu();
+        ++frames;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = w.render->stats().drawCalls;
+    state.counters["balls"] = w.draw->ActiveBallCount();
+}
+BENCHMARK(BM_MoveOffscreen1280x720)->Arg(1)->Arg(6)->ArgName("mode")->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

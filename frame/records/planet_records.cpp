@@ -1,0 +1,57 @@
+#include "frame/records/planet_records.hpp"
+
+#include "engine/base/format.hpp"
+#include "engine/core/time.hpp"
+#include "frame/records/vodavi.hpp"
+
+using namespace engine;
+
+std::string DodovuPilotP4D::DisplayModeName(int mode) {
+    static const char* const names[] = {"NotesOnly", "NotesChords", "Chicken", "Trune", "Varnow", "Tarvo", "JQZ"};
+    return mode >= 0 && mode < 7 ? names[mode] : std::to_string(mode);
+}
+
+void DodovuPilotP4D::Start() {
+    audioSource = GetComponent<AudioSource>();
+    tickHighClip = tickHigh;
+    tickLowClip = tickLow;
+}
+
+void DodovuPilotP4D::Update() { Vodavi::debAddTxt[9] = Format("P4DPilot dt:{0:F4}", Time::deltaTime()); }
+
+void DodovuPilotP4D::PlayTick(bool high) {
+    fireAnimation = true;
+    if (AudioSource* s = audioSource.get()) {
+        s->clip = high ? tickHighClip : tickLowClip;
+        if (s->clip) s->PlayDelayed(0.1f);
+    }
+    Vodavi::debAddTxt[9] = Format("P4DPilot dt:{0:F4} Tick:{1}", Time::deltaTime(), high);
+}
+
+void DodovuPilotP4D::ResetForTests() {
+    Alpha0 = Theta0 = Alpha1 = Theta1 = 0;
+    fireAnimation = forceRedraw = false;
+    timeToGo = 0;
+    demoMode = songPlayClicked = songLoadClicked = songStopClicked = startClicked = false;
+    demoModePlanet = demoModeChicken = false;
+    Alpha = Theta = 0;
+    isMoving = false;
+    animDstName.clear();
+    showPlanets = true;
+    showPlanetLines = false;
+    showMinors = showMajors = true;
+    showPLines = showLLines = showRLines = false;
+    showPBalls = showLBalls = showRBalls = true;
+    showJBalls = false;
+    currentMode = 1;
+    showT1Balls = showT2aBalls = showT2bBalls = showT3Balls = showT4Balls = showT5Balls = false;
+    showUserCircle = true;
+    showPlanetIndicator = false;
+    getPositionFromGui = false;
+    alphaGui = thetaGui = 0;
+    showSphereA = showSphereB = showCircles = true;
+    collNr = 0;
+    collTag.clear();
+    audioSource = nullptr;
+    tickHighClip = tickLowClip = nullptr;
+}

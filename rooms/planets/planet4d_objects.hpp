@@ -1,0 +1,39 @@
+#pragma once
+// The objects of the Zazuze-4Z room's scene, made in code: the twelve notes with their labels
+// and tones, the twenty-four chords, and the templates the renderer copies (lines, the twelve
+// ball families, the two markers) with the four hexatonic materials.
+#include <array>
+#include <memory>
+
+#include "engine/base/math.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/render/material.hpp"
+
+namespace museum::planets {
+
+// The twelve pitch classes round the colour wheel, C red.
+engine::Color NoteColour(int pc);
+
+// "allPlanetObjects" under `parent`: notes "P00".."P11", each tagged "PlanetNote" with a
+// trigger, a soft looping Shepard tone of its pitch class on a spatial source, and the label
+// "Label" as its first child (the sphere "Body" is its second).
+engine::GameObject* MakeNotes(engine::Transform* parent);
+// "allMinor" / "allMajor": chords "P00".."P11" by root, tagged "MinorChord" / "MajorChord",
+// each with a trigger.
+engine::GameObject* MakeChords(engine::Transform* parent, bool minor);
+
+struct Planet4DTemplates {
+    engine::GameObject* root = nullptr;   // "P4DTemplates", inactive
+    engine::GameObject* planetLine = nullptr;
+    engine::GameObject* pLine = nullptr;
+    engine::GameObject* lLine = nullptr;
+    engine::GameObject* rLine = nullptr;
+    // P, L, R, J, Q, Z, T1, T2a, T2b, T3, T4, T5
+    std::array<engine::GameObject*, 12> balls{};
+    engine::GameObject* userCircle = nullptr;
+    engine::GameObject* planetIndicator = nullptr;
+    std::array<std::shared_ptr<engine::Material>, 4> hexatonic{};   // north, east, south, west
+};
+Planet4DTemplates MakeTemplates();
+
+}  // namespace museum::planets
