@@ -6,7 +6,9 @@
 //   through the surface map): the loop's step with the camera off, then the gathering of every
 //   renderer for the main camera, as the drawing pass does it;
 // - a forced redraw (with the chord map it logs);
-// - whole off-screen frames of a move, GPU finished ("fps").
+// - whole off-screen frames of a move, GPU finished ("fps");
+// - a frame of the random walk in the chicken-wire view (P, L and R balls), its tones sounding
+//   through the path player: simulation and submission, as above.
 #include <benchmark/benchmark.h>
 
 #include "bench/room_frame.hpp"
@@ -15,6 +17,7 @@
 #include <filesystem>
 
 #include "app/build_list.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/base/paths.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/test_loop.hpp"
@@ -22,6 +25,7 @@
 #include "engine/render/render_system.hpp"
 #include "frame/records/planet_records.hpp"
 #include "rooms/planets/draw_any.hpp"
+#include "rooms/planets/game_manager_p4d.hpp"
 
 using namespace engine;
 using namespace museum;
@@ -112,6 +116,26 @@ void BM_MoveOffscreen1280x720(benchmark::State& state) {
     state.counters["balls"] = w.draw->ActiveBallCount();
 }
 BENCHMARK(BM_MoveOffscreen1280x720)->Arg(1)->Arg(6)->ArgName("mode")->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
+void BM_WalkFrameSimulationAndSubmission(benchmark::State& state) {
+    World& w = world();
+    for (bool* f : {&Pilot::showJBalls, &Pilot::showT1Balls, &Pilot::showT2aBalls, &Pilot::showT2bBalls, &Pilot::showT3Balls,
+                    &Pilot::showT4Balls, &Pilot::showT5Balls, &Pilot::showPlanetLines, &Pilot::showPLines,
+                    &Pilot::showLLines, &Pilot::showRLines})
+        *f = false;
+    Pilot::showPBalls = Pilot::showLBalls = Pilot::showRBalls = true;
+    Pilot::currentMode = 2;
+    Pilot::forceRedraw = true;
+    auto* gm = FindObjectOfType<GameManagerP4D>();
+    if (!gm->randomWalk) gm->RandomMove_Clicked();
+    w.loop.step(2);
+    long items = 0;
+    for (auto _ : state) items = roombench::SimulateAndSubmit(w.loop, w.camera);
+    state.counters["balls"] = w.draw->ActiveBallCount();
+    state.counters["draw_items"] = static_cast<double>(items);
+    state.counters["voices"] = AudioSystem::Get().voicesInUse();
+}
+BENCHMARK(BM_WalkFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond)->MinTime(4);
 
 }  // namespace
 

@@ -94,6 +94,13 @@ SongFileRead ParseChordFileText(std::string_view text, LmdJsonRoot& out) {
     return {};
 }
 
+bool ReadNoteSymbol(std::string_view symbol, int& pitchClass) {
+    long long number = 0;
+    if (!wholeNumber(symbol, number) || number < 0 || number > 11) return false;
+    pitchClass = static_cast<int>(number);
+    return true;
+}
+
 bool IsSinglePathComponent(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (unsigned char c : name)
@@ -155,9 +162,7 @@ std::vector<LmdChordEvent> LmdJsonLoader::ParseChords(const LmdJsonRoot& file) {
         if (symbol.empty() || symbol == "N") continue;
         int root = 0;
         std::string quality;
-        long long number = 0;
-        if (wholeNumber(symbol, number) && number >= 0 && number <= 11) {
-            root = static_cast<int>(number);
+        if (ReadNoteSymbol(symbol, root)) {
             quality = "Major";
         } else if (!TryParseChord(symbol, root, quality)) {
             Debug::LogWarning("[LMD] Unrecognised chord symbol '" + symbol + "' — skipped.");

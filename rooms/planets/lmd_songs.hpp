@@ -120,6 +120,9 @@ SongFileRead ParseChordFileText(std::string_view text, LmdJsonRoot& out);
 // characters.
 bool IsSinglePathComponent(std::string_view name);
 
+// A note symbol: a whole number from 0 to 11, with optional sign and white space round it.
+bool ReadNoteSymbol(std::string_view symbol, int& pitchClass);
+
 // The timing values a song takes from its manifest.
 float TravelTimeOf(const ZelmManifest& m);
 int AudioSyncOf(const ZelmManifest& m);

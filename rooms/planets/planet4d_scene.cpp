@@ -17,6 +17,10 @@
 #include "frame/records/planet_records.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "rooms/planets/draw_any.hpp"
+#include "rooms/planets/game_manager_p4d.hpp"
+#include "rooms/planets/lmd_path_player.hpp"
+#include "rooms/planets/planet4d_panel.hpp"
+#include "rooms/planets/song_data.hpp"
 #include "rooms/planets/planet4d_objects.hpp"
 #include "rooms/planets/planet_watchers.hpp"
 #include "services/music/music_carrier.hpp"
@@ -134,17 +138,40 @@ void PlaceVisitor() {
     loco->soundSphere = sphere;
 }
 
+// The path player with its three Shepard voices (root, third, fifth) and the twelve clips.
+LmdPathPlayer* PlacePathPlayer() {
+    GameObject* go = GameObject::Create("LmdPathPlayer");
+    auto* player = go->AddComponent<LmdPathPlayer>();
+    for (int v = 0; v < 3; ++v) {
+        auto* source = GameObject::Create("ShepardVoice" + std::to_string(v), go->transform())->AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        player->shepardSources.emplace_back(source);
+    }
+    for (int pc = 0; pc < 12; ++pc)
+        player->shepardClips.push_back(
+            AudioClip::LoadResource(std::string("Audio/Shepard/Shepard_") + (pc < 10 ? "0" : "") + std::to_string(pc)));
+    return player;
+}
+
 }  // namespace
 
 void BuildPlanet4DScene(Scene&) {
     for (const char* tag : {"PlanetNote", "MajorChord", "MinorChord", "Undefined"}) Tags::Add(tag);
     PlaceMusicClock();
     PlaceRecord();
+    // The visitor first: the notes' tones start as the scene wakes, and they are placed by the
+    // ears of the visitor's camera, not of a listener at the origin.
+    PlaceVisitor();
     DrawAny* draw = PlaceDrawing();
     PlaceWatchers(draw);
     PlaceGround();
-    PlaceVisitor();
-    BuildRoomMenu();
+    RoomMenu menu = BuildRoomMenu();
+    // Created after the drawing, so that in each frame it sees the moving flag the drawing wrote.
+    auto* manager = GameObject::Create("GameManagerP4D")->AddComponent<GameManagerP4D>();
+    manager->theGUI = menu.tabs;
+    manager->walkPathPlayer = PlacePathPlayer();
+    PlaceSongData();
+    BuildPlanet4DMovesTab(menu, *manager);
     // The drawing shows the room state's view flags from its first frame.
     DodovuPilotP4D::forceRedraw = true;
 }
