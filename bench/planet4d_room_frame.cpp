@@ -1,4 +1,5 @@
-// The Zazuze-4Z room ("4Planet4D" as the museum builds it) drawn off-screen at 1280x720, with
+// The Zazuze-4Z room ("4Planet4D" as the museum runs it, with every system of the app, see
+// room_world.hpp) drawn off-screen at 1280x720, with
 // every family of balls the room state can show at once: in the mode of notes and chords the P,
 // L and J balls with the six generalised Tonnetze (2,400 balls), in the JQZ mode the three
 // partner families with the Tonnetze (2,160), the planet and chord lines on:
@@ -12,13 +13,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/room_frame.hpp"
+#include "bench/room_world.hpp"
 
-#include <cstdlib>
-#include <filesystem>
 
-#include "app/build_list.hpp"
 #include "engine/audio/audio_system.hpp"
-#include "engine/base/paths.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/test_loop.hpp"
 #include "engine/render/camera.hpp"
@@ -34,7 +32,7 @@ using Pilot = DodovuPilotP4D;
 namespace {
 
 struct World {
-    TestLoop loop;
+    TestLoop& loop;
     RenderSystem* render = nullptr;
     DrawAny* draw = nullptr;
     Camera* camera = nullptr;
@@ -42,15 +40,8 @@ struct World {
 
 World& world() {
     static World* w = [] {
-        setenv("ZELM_QUIET", "1", 0);
-        auto* made = new World();
-        Paths::setPersistentDataPath((std::filesystem::temp_directory_path() / "zelm-bench-planet4d-room").string());
-        auto rs = RenderSystem::CreateOffscreen(1280, 720);
-        made->render = rs.get();
-        Engine::instance().addSystem(std::move(rs));
-        museum::Install();
-        made->loop.start(4);
-        made->loop.step(3);
+        bench::RoomWorld& room = bench::RoomWorld::Get(4);
+        auto* made = new World{room.loop, room.render};
         made->camera = Camera::main();
         made->draw = FindObjectOfType<DrawAny>();
         return made;
