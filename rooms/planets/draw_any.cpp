@@ -104,17 +104,7 @@ void DrawAny::Start() {
     if (BallGrid& r = grid(Family::R); !r.balls.empty() && r.balls[0].renderer) matRDefault = r.balls[0].renderer->sharedMaterial();
 
     Alpha = Theta = 0;
-    ApplyScales();
-    placeNotes();
-    placeChords();
-    DrawPlanetLines();
-    DrawPLR();
-    DrawJBalls();
-    if (showJBalls) {
-        showRBalls = false;
-        showPBalls = showLBalls = true;
-    }
-    DrawChicken();
+    redraw(false);
     tInLoop = timeToGo;
     SetSoundMaxDistance(10);
     Pilot::showPBalls = false;

@@ -159,35 +159,23 @@ void GameManagerP4D::PlanetClicked(int nr) {
     fireAnimation = true;
 }
 
-void GameManagerP4D::MinChordClicked(int nr) {
-    Debug::Log(Format("[MIN_CLICK] nr={0} moving={1}", nr, Pilot::isMoving));
-    Vodavi::debAddTxt[13] = Format("MinChordClicked {0}", nr);
-    stopWalkUnlessWalking();
-    if (Pilot::isMoving) return;
-    const Vector2 a = DrawAny::AngleForChord(nr, true);
-    Alpha1 = -a.x;
-    Theta1 = -a.y;
-    const std::string from = chordName(_lastKnownChordNr, _lastKnownChordTag), to = chordName(nr, kMinor);
-    Debug::Log(Format("[NAV] {0} → {1} Al={2:F1} Th={3:F1}", from, to, Alpha1, Theta1));
-    Pilot::animDstName = to;
-    _lastKnownChordNr = Mod12(nr);
-    _lastKnownChordTag = kMinor;
-    fireAnimation = true;
-}
+void GameManagerP4D::MinChordClicked(int nr) { chordClicked(nr, true); }
+void GameManagerP4D::MajChordClicked(int nr) { chordClicked(nr, false); }
 
-void GameManagerP4D::MajChordClicked(int nr) {
-    Debug::Log(Format("[MAJ_CLICK] nr={0} moving={1}", nr, Pilot::isMoving));
-    Vodavi::debAddTxt[13] = Format("MajChordClicked {0}", nr);
+void GameManagerP4D::chordClicked(int nr, bool minor) {
+    Debug::Log(Format("[{0}_CLICK] nr={1} moving={2}", minor ? "MIN" : "MAJ", nr, Pilot::isMoving));
+    Vodavi::debAddTxt[13] = Format("{0}ChordClicked {1}", minor ? "Min" : "Maj", nr);
     stopWalkUnlessWalking();
     if (Pilot::isMoving) return;
-    const Vector2 a = DrawAny::AngleForChord(nr, false);
+    const Vector2 a = DrawAny::AngleForChord(nr, minor);
     Alpha1 = -a.x;
     Theta1 = -a.y;
-    const std::string from = chordName(_lastKnownChordNr, _lastKnownChordTag), to = chordName(nr, kMajor);
+    const std::string tag = minor ? kMinor : kMajor;
+    const std::string from = chordName(_lastKnownChordNr, _lastKnownChordTag), to = chordName(nr, tag);
     Debug::Log(Format("[NAV] {0} → {1} Al={2:F1} Th={3:F1}", from, to, Alpha1, Theta1));
     Pilot::animDstName = to;
     _lastKnownChordNr = Mod12(nr);
-    _lastKnownChordTag = kMajor;
+    _lastKnownChordTag = tag;
     fireAnimation = true;
 }
 

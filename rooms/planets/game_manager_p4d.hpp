@@ -105,6 +105,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void chordClicked(int nr, bool minor);
     void relativeMove(int column);
     void stopWalkUnlessWalking();
     void applyMoves();

@@ -17,16 +17,14 @@
 #include "services/music/shepard_tone_player.hpp"
 #include "support/temp_folder.hpp"
 
+#include "support/measures.hpp"
+
 using namespace engine;
 using namespace museum;
 
 namespace {
 
-float Peak(const std::vector<float>& samples) {
-    float p = 0;
-    for (float s : samples) p = std::max(p, std::fabs(s));
-    return p;
-}
+float Peak(const std::vector<float>& samples) { return testsupport::PeakOf(samples); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
 #include "rooms/planets/song_data.hpp"
+#include "support/measures.hpp"
 
 using namespace engine;
 using namespace museum;
@@ -21,11 +22,6 @@ namespace {
 
 constexpr int kRate = 48000;
 
-float Peak(const std::vector<float>& out) {
-    float p = 0;
-    for (float v : out) p = std::max(p, std::abs(v));
-    return p;
-}
 
 class SongPlayer : public ::testing::Test {
 protected:
@@ -133,7 +129,7 @@ TEST_F(SongPlayer, AGeneratedSongPlaysHeadlessWithItsClockFollowingTheSoundAndAP
     EXPECT_TRUE(log.contains("[MidiSongPlayer] MIDI loaded successfully: 3 tracks, duration: "));
     loop.step(120);   // two seconds: the opening bar of bass, then the first chord
     auto heard = audio->TakeCapture();
-    EXPECT_GT(Peak(heard), 0.02f) << "the song sounds";
+    EXPECT_GT(testsupport::PeakOf(heard), 0.02f) << "the song sounds";
     EXPECT_TRUE(data.songPlayer->IsPlaying());
     const float t = data.songPlayer->CurrentTime();
     EXPECT_NEAR(t, heard.size() / 2.0 / kRate, 0.05) << "the clock is the sound rendered since play";

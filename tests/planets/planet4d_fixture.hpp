@@ -18,6 +18,21 @@ namespace p4dtest {
 
 using Pilot = DodovuPilotP4D;
 
+// The view flags the room control gives a display mode (the Tarvo mode with its minor and
+// major thirds), written into the room state with a redraw request.
+inline void ViewOfMode(int m) {
+    Pilot::currentMode = m;
+    const bool chords = m >= 1 && m != 5, plr = m >= 2 && m <= 4, j = m == 3;
+    Pilot::showPlanets = true;
+    Pilot::showPlanetLines = m <= 1;
+    Pilot::showMinors = Pilot::showMajors = chords;
+    Pilot::showPBalls = Pilot::showLBalls = plr;
+    Pilot::showJBalls = j;
+    Pilot::showRBalls = plr && !j;
+    Pilot::showT3Balls = Pilot::showT4Balls = m == 5;
+    Pilot::forceRedraw = true;
+}
+
 class Room : public ::testing::Test {
 protected:
     // Builds the room (`edit` may change the scene after the builder) and runs two frames.

@@ -17,6 +17,7 @@
 #include "frame/records/vodavi.hpp"
 #include "planet4d_fixture.hpp"
 #include "rooms/planets/planet_watchers.hpp"
+#include "support/measures.hpp"
 
 using namespace engine;
 using namespace museum;
@@ -26,23 +27,8 @@ namespace {
 
 class Planet4DRoom : public p4dtest::Room {};
 
-// Distinct colours (by 1/8 steps) among the pixels brighter than the room's dark background.
-int Colours(const Bitmap& img) {
-    std::set<int> seen;
-    for (int y = 0; y < img.height; y += 2)
-        for (int x = 0; x < img.width; x += 2) {
-            const Color32 p = img.at(x, y);
-            if (p.r + p.g + p.b < 90) continue;
-            seen.insert((p.r / 32) * 64 + (p.g / 32) * 8 + p.b / 32);
-        }
-    return static_cast<int>(seen.size());
-}
-
-float Peak(const std::vector<float>& out) {
-    float p = 0;
-    for (float v : out) p = std::max(p, std::abs(v));
-    return p;
-}
+using testsupport::DistinctColours;
+using testsupport::PeakOf;
 
 }  // namespace
 
@@ -186,13 +172,13 @@ TEST_F(Planet4DRoom, ANotesToneIsHeardNearItAndNotFromFarAway) {
     audio->Render(4800);
     // On the platform, 6.5 m before note 0, within the hearing radius of 8 m.
     const auto near = audio->Render(48000);
-    EXPECT_GT(Peak(near), 0.01f) << "note 0's tone";
+    EXPECT_GT(PeakOf(near), 0.01f) << "note 0's tone";
     // Far below the drawing, out of every note's reach.
     loco->transform()->setPosition({0, -7, 22});
     loop.step(2);
     audio->Render(4800);
     const auto far = audio->Render(24000);
-    EXPECT_LT(Peak(far), 0.001f);
+    EXPECT_LT(PeakOf(far), 0.001f);
     // The hearing radius acts on the notes' sources.
     EXPECT_FLOAT_EQ(draw->planetNote(5)->GetComponent<AudioSource>()->maxDistance, 8);
 }
@@ -215,7 +201,7 @@ TEST_F(Planet4DRoom, PicturesOfTheDrawingOnBothSurfaces) {
     loop.step(3);
     const char* keep = std::getenv("ZELM_KEEP_RENDERS");
     const Bitmap circles = render->captureScreen();
-    EXPECT_GT(Colours(circles), 20) << "notes, chords, lines and balls in their colours";
+    EXPECT_GT(DistinctColours(circles), 20) << "notes, chords, lines and balls in their colours";
     if (keep && *keep) circles.WritePNG("planet4d-two-circles.png");
 
     // The torus, seen from farther: the camera steps back along the view.
@@ -226,7 +212,7 @@ TEST_F(Planet4DRoom, PicturesOfTheDrawingOnBothSurfaces) {
     Pilot::forceRedraw = true;
     loop.step(3);
     const Bitmap torusPicture = render->captureScreen();
-    EXPECT_GT(Colours(torusPicture), 20);
+    EXPECT_GT(DistinctColours(torusPicture), 20);
     if (keep && *keep) torusPicture.WritePNG("planet4d-torus.png");
     int differing = 0;
     for (int y = 0; y < circles.height; y += 8)

@@ -21,6 +21,7 @@
 #include "planet4d_fixture.hpp"
 #include "rooms/planets/game_manager_p4d.hpp"
 #include "rooms/planets/lmd_path_player.hpp"
+#include "support/measures.hpp"
 
 using namespace engine;
 using namespace museum;
@@ -88,19 +89,6 @@ protected:
         walkButton = GameObject::Find("RandomWalk") ? GameObject::Find("RandomWalk")->GetComponent<ui::Button>() : nullptr;
         ASSERT_TRUE(walkButton) << "the walk's button on the Moves tab";
     }
-    // The view flags of a mode, as the room control sets them.
-    static void Mode(int m) {
-        Pilot::currentMode = m;
-        const bool chords = m >= 1 && m != 5, plr = m >= 2 && m <= 4, j = m == 3;
-        Pilot::showPlanets = true;
-        Pilot::showPlanetLines = m <= 1;
-        Pilot::showMinors = Pilot::showMajors = chords;
-        Pilot::showPBalls = Pilot::showLBalls = plr;
-        Pilot::showJBalls = j;
-        Pilot::showRBalls = plr && !j;
-        Pilot::showT3Balls = Pilot::showT4Balls = m == 5;
-        Pilot::forceRedraw = true;
-    }
     GameManagerP4D* gm = nullptr;
     ui::Button* walkButton = nullptr;
 };
@@ -130,7 +118,7 @@ TEST_F(WalkRun, AWalkStartedFromTheMenuFollowsEachModesRuleAndSoundsEachArrival)
     }
     for (int mode = 0; mode <= 6; ++mode) {
         SCOPED_TRACE("mode " + std::to_string(mode));
-        Mode(mode);
+        p4dtest::ViewOfMode(mode);
         loop.step(2);
         AudioSystem::Get().StartCapture();
         walkButton->Press();
@@ -210,7 +198,7 @@ TEST_F(WalkRun, APictureDuringAWalk) {
     ASSERT_FALSE(render->isNull()) << "no off-screen OpenGL";
     Engine::instance().addSystem(std::move(rs));
     ASSERT_NO_FATAL_FAILURE(Start());
-    Mode(4);
+    p4dtest::ViewOfMode(4);
     loop.step(2);
     walkButton->Press();
     ScriptedInput::KeyDown(Key::F1);
@@ -220,12 +208,6 @@ TEST_F(WalkRun, APictureDuringAWalk) {
     for (int i = 0; i < 200 && !(Pilot::isMoving && draw->tInLoop > 0.5f && gm->_walkTag != "PlanetNote"); ++i) loop.step();
     const Bitmap img = render->captureScreen();
     if (const char* keep = std::getenv("ZELM_KEEP_RENDERS"); keep && *keep) img.WritePNG("planet4d-walk.png");
-    std::set<int> colours;
-    for (int y = 0; y < img.height; y += 3)
-        for (int x = 0; x < img.width; x += 3) {
-            const Color32 p = img.at(x, y);
-            if (p.r + p.g + p.b > 120) colours.insert((p.r / 32) * 64 + (p.g / 32) * 8 + p.b / 32);
-        }
-    EXPECT_GT(colours.size(), 20u);
+    EXPECT_GT(testsupport::DistinctColours(img, 120, 3), 20);
     EXPECT_TRUE(Pilot::isMoving);
 }

@@ -42,17 +42,6 @@ protected:
         }
         return out;
     }
-    // The view flags the room control gives a mode.
-    static void Mode(int m) {
-        Pilot::currentMode = m;
-        const bool chords = m >= 1 && m != 5, plr = m >= 2 && m <= 4, j = m == 3;
-        Pilot::showPlanets = true;
-        Pilot::showPlanetLines = m <= 1;
-        Pilot::showMinors = Pilot::showMajors = chords;
-        Pilot::showPBalls = Pilot::showLBalls = plr;
-        Pilot::showJBalls = j;
-        Pilot::showRBalls = plr && !j;
-    }
     GameManagerP4D* gm = nullptr;
 };
 
@@ -87,7 +76,7 @@ TEST_F(Walks, EachRuleStepsAsItsViewSays) {
         {"JQZ from a note", 6, {kNote, 1}, Set({{kMajor, 1}, {kMajor, 9}, {kMajor, 6}})},
     };
     for (const Case& c : cases) {
-        Mode(c.mode);
+        p4dtest::ViewOfMode(c.mode);
         EXPECT_EQ(Reached(c.from), c.want) << c.name;
     }
     // A walk step sets the travel time of a second.
@@ -116,7 +105,7 @@ TEST_F(Walks, TheHexatonicRegionsAreCyclesOfPAndL) {
 }
 
 TEST_F(Walks, TheGeneralisedTonnetzeWalkAlongTheirIntervalsOrNotAtAll) {
-    Mode(5);
+    p4dtest::ViewOfMode(5);
     Pilot::showT3Balls = Pilot::showT4Balls = true;
     Place at{kNote, 0};
     for (int i = 0; i < 60; ++i) {
@@ -142,7 +131,7 @@ TEST_F(Walks, TheGeneralisedTonnetzeWalkAlongTheirIntervalsOrNotAtAll) {
 }
 
 TEST_F(Walks, AWalkMovesForASecondAndRestsForOneItsFirstStepAtOnceAndSoundsEachArrival) {
-    Mode(2);
+    p4dtest::ViewOfMode(2);
     auto* player = FindObjectOfType<LmdPathPlayer>();
     ASSERT_TRUE(player);
     gm->MajChordClicked(0);

@@ -11,6 +11,7 @@
 #include "engine/render/camera.hpp"
 #include "rooms/voices/voices_autopilot.hpp"
 #include "rooms/voices/voices_navigator.hpp"
+#include "support/measures.hpp"
 #include "voices_fixture.hpp"
 
 using namespace engine;
@@ -19,17 +20,8 @@ using voicestest::V;
 
 namespace {
 
-// Distinct colours (by 1/8 steps) among the pixels that are not the room's dark background.
-int Colours(const Bitmap& img) {
-    std::set<int> seen;
-    for (int y = 0; y < img.height; y += 2)
-        for (int x = 0; x < img.width; x += 2) {
-            const Color32 p = img.at(x, y);
-            if (p.r + p.g + p.b < 90) continue;
-            seen.insert((p.r / 32) * 64 + (p.g / 32) * 8 + p.b / 32);
-        }
-    return static_cast<int>(seen.size());
-}
+// Distinct colours among the pixels that are not the room's dark background.
+int Colours(const Bitmap& img) { return testsupport::DistinctColours(img); }
 
 class VoicesPictures : public voicestest::Room {
 protected:
