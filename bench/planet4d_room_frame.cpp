@@ -1,8 +1,8 @@
 // The Zazuze-4Z room ("4Planet4D" as the museum runs it, with every system of the app, see
-// room_world.hpp) drawn off-screen at 1280x720, with
-// every family of balls the room state can show at once: in the mode of notes and chords the P,
-// L and J balls with the six generalised Tonnetze (2,400 balls), in the JQZ mode the three
-// partner families with the Tonnetze (2,160), the planet and chord lines on:
+// room_world.hpp) drawn off-screen at 1280x720, with every family of balls the room state can
+// show at once: in the mode of notes and chords the P, L and J balls with the six generalised
+// Tonnetze (2,160 balls), in the JQZ mode the three partner families with the Tonnetze (1,920),
+// the planet lines on:
 // - a frame of a move (the drawing turns, so every note, chord, line and shown ball is placed
 //   through the surface map): the loop's step with the camera off, then the gathering of every
 //   renderer for the main camera, as the drawing pass does it;
@@ -49,12 +49,13 @@ World& world() {
     return *w;
 }
 
-// Every family the mode lets show, and lines.
+// Every family the mode lets show, and the planet lines (the chord lines have no switch in the
+// room).
 void ShowEverything(int mode) {
     Pilot::currentMode = mode;
     for (bool* f : {&Pilot::showPBalls, &Pilot::showLBalls, &Pilot::showRBalls, &Pilot::showJBalls, &Pilot::showT1Balls,
                     &Pilot::showT2aBalls, &Pilot::showT2bBalls, &Pilot::showT3Balls, &Pilot::showT4Balls,
-                    &Pilot::showT5Balls, &Pilot::showPlanetLines, &Pilot::showPLines, &Pilot::showLLines, &Pilot::showRLines})
+                    &Pilot::showT5Balls, &Pilot::showPlanetLines})
         *f = true;
     Pilot::forceRedraw = true;
     world().loop.step(2);
@@ -104,6 +105,7 @@ void BM_MoveOffscreen1280x720(benchmark::State& state) {
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = w.render->stats().drawCalls;
+    state.counters["triangles"] = w.render->stats().triangles;
     state.counters["balls"] = w.draw->ActiveBallCount();
 }
 BENCHMARK(BM_MoveOffscreen1280x720)->Arg(1)->Arg(6)->ArgName("mode")->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();

@@ -1,6 +1,7 @@
 #include "frame/records/planet_records.hpp"
 
 #include "engine/base/format.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "frame/records/vodavi.hpp"
 

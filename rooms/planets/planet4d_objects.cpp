@@ -26,6 +26,15 @@ std::shared_ptr<Material> Lit(const std::string& name, const Color& c) {
     return m;
 }
 
+// The balls are flat colours: a few pixels wide each, thousands of them, shading would cost a
+// software rasteriser much and show little.
+std::shared_ptr<Material> Flat(const std::string& name, const Color& c) {
+    auto m = std::make_shared<Material>("Unlit/Color");
+    m->setName(name);
+    m->setColor(c);
+    return m;
+}
+
 // A child "Body" drawing a primitive at a size, so that its parent's scale stays the
 // renderer's to set.
 GameObject* Body(Transform* parent, PrimitiveType kind, const Vector3& size, const std::shared_ptr<Material>& mat,
@@ -38,11 +47,25 @@ GameObject* Body(Transform* parent, PrimitiveType kind, const Vector3& size, con
     return body;
 }
 
+// The balls of the families: thousands of them, most a few pixels wide, drawn then as sphere
+// impostors (two triangles shaded as the sphere); the sphere's own meshes up close.
+const std::shared_ptr<Mesh>& BallMesh() {
+    static const std::shared_ptr<Mesh> mesh = [] {
+        const std::shared_ptr<Mesh> sphere = Mesh::GetPrimitive(PrimitiveType::Sphere);
+        auto m = std::make_shared<Mesh>(*sphere);
+        std::vector<Mesh::Lod> lods = sphere->lods();
+        lods.push_back({nullptr, 16.0f, true});
+        m->setLods(std::move(lods));
+        return m;
+    }();
+    return mesh;
+}
+
 GameObject* Ball(Transform* parent, const std::string& name, const Color& c, float diameter) {
     GameObject* b = GameObject::Create(name, parent);
     b->transform()->setLocalScale(Vector3(diameter));
-    b->AddComponent<MeshFilter>()->setSharedMesh(Mesh::GetPrimitive(PrimitiveType::Sphere));
-    b->AddComponent<MeshRenderer>()->setSharedMaterial(Lit("P4D " + name, c));
+    b->AddComponent<MeshFilter>()->setSharedMesh(BallMesh());
+    b->AddComponent<MeshRenderer>()->setSharedMaterial(Flat("P4D " + name, c));
     return b;
 }
 
@@ -148,8 +171,8 @@ Planet4DTemplates MakeTemplates() {
     Ball(t.planetIndicator->transform(), "Marker", {1, 1, 0.6f, 1}, 0.18f)->transform()->setLocalPosition({0, 1.0f, 0});
     Ball(t.planetIndicator->transform(), "Tip", {1, 1, 0.6f, 1}, 0.09f)->transform()->setLocalPosition({0, 0.8f, 0});
 
-    t.hexatonic = {Lit("P4D North", {0.95f, 0.3f, 0.3f, 1}), Lit("P4D East", {0.3f, 0.9f, 0.35f, 1}),
-                   Lit("P4D South", {0.35f, 0.5f, 1.0f, 1}), Lit("P4D West", {1.0f, 0.85f, 0.2f, 1})};
+    t.hexatonic = {Flat("P4D North", {0.95f, 0.3f, 0.3f, 1}), Flat("P4D East", {0.3f, 0.9f, 0.35f, 1}),
+                   Flat("P4D South", {0.35f, 0.5f, 1.0f, 1}), Flat("P4D West", {1.0f, 0.85f, 0.2f, 1})};
     return t;
 }
 

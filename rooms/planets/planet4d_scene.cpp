@@ -31,8 +31,10 @@ using namespace engine;
 
 namespace {
 
+// The ground is unlit: it covers much of the view, and a flat colour costs a software
+// rasteriser far less per pixel than the lit shader.
 std::shared_ptr<Material> Solid(const Color& c) {
-    auto m = std::make_shared<Material>("Standard");
+    auto m = std::make_shared<Material>("Unlit/Color");
     m->setColor(c);
     return m;
 }
