@@ -121,9 +121,8 @@ void PlaceVisitor() {
     rig.camera->clearFlags = CameraClearFlags::SolidColor;
     rig.camera->backgroundColor = Vector4(0.015f, 0.015f, 0.04f, 1);
     rig.camera->farClipPlane = 300;
-    auto* loco = rig.root->AddComponent<LocoPlanetAll_v3>();
+    LocoPlanetAll_v3* loco = PlaceRoomLocomotion(rig.root);
     loco->canFly = false;
-    loco->respawnPosition = kPlanet4DStand;
     loco->initialRadius = 8;
     GameObject* dummy = GameObject::Create("dummyPlanet", rig.root->transform());
     // The locomotion scales this object to the radius; its shell of diameter 2 then reaches it.
