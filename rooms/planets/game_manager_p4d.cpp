@@ -6,6 +6,8 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/render/renderers.hpp"
+#include "engine/ui/selectable.hpp"
 #include "frame/records/planet_records.hpp"
 #include "frame/records/vodavi.hpp"
 #include "rooms/planets/draw_any.hpp"
@@ -39,18 +41,30 @@ constexpr const char* kPlrName[3] = {"P", "L", "R"};
 void GameManagerP4D::Start() {
     Debug::Log("**Game Manager P4D Start**");
     _instance = this;
+    if (GameObject* list = listHorizontal.get())
+        for (int i = 0; i < list->transform()->childCount(); ++i)
+            Debug::Log("card " + list->transform()->GetChild(i)->gameObject()->name());
     for (int i = 0; i < 12; ++i) {
         const auto k = static_cast<std::size_t>(i);
         planetAngle[k] = {120.0f * (i % 3), -90.0f * (i % 4)};
         minorAngle[k] = planetAngle[k] + Vector2{40, 60};
         majorAngle[k] = planetAngle[k] + Vector2{80, 30};
     }
+    if (GameObject* w = whoChanges.get()) whoChangesRenderer_ = w->GetComponent<Renderer>();
+    ShowWhat(true, true, true, true, false);
+    if (GameObject* panel = tarvoPanel.get()) panel->SetActive(false);
+    ApplyIndicatorToggles();
     Pilot::timeToGo = timeToGo;
     onGuiTab = "ItemInfo";
     GameObject* selected = theGUI ? theGUI->SelectedTabObject() : nullptr;
     if (selected) onGuiTab = selected->name();
     _lastGuiTab = onGuiTab;   // the tab the room opens on is no change of tab
     Debug::Log("selected " + (selected ? selected->name() : std::string("none")));
+    setLabel(tmpModeCreatorGui.get(), GetModeCreator(Pilot::currentMode));
+}
+
+void GameManagerP4D::setLabel(ui::TextBase* label, const std::string& text) {
+    if (label && label->text != text) label->text = text;
 }
 
 void GameManagerP4D::OnDestroy() {
@@ -58,6 +72,13 @@ void GameManagerP4D::OnDestroy() {
 }
 
 void GameManagerP4D::Update() {
+    // The panels of a mode are shown in that mode only.
+    if (GameObject* panel = tarvoPanel.get())
+        if (panel->activeSelf() != Pilot::tarvoMode()) panel->SetActive(Pilot::tarvoMode());
+    for (auto& o : jqzOnlyObjects)
+        if (GameObject* go = o.get())
+            if (go->activeSelf() != Pilot::jqzMode()) go->SetActive(Pilot::jqzMode());
+
     // A forced song start: the walk stops and the song control counts as pressed.
     if (Vodavi::forceClickSong) {
         randomWalk = false;
@@ -81,16 +102,24 @@ void GameManagerP4D::Update() {
     if (goFast) Pilot::timeToGo = timeToGo / 10;
 
     if (demoModePlanet && !Pilot::isMoving) MakeRandomMovePlanet();
+    setLabel(demoTextPlanet.get(), demoModePlanet ? "STOP" : "Demo");
     if (demoModeChicken && !Pilot::isMoving) MakeRandomMoveChicken();
-    const bool arrived = wasMoving && !isMoving;
+    if (isMoving != wasMoving) {
+        if (Renderer* r = whoChangesRenderer_.get()) {
+            const auto& m = isMoving ? materialOn : materialOff;
+            if (m) r->setSharedMaterial(m);
+        }
+        if (wasMoving && randomWalk) EmitWalkTone();   // an arrival during a walk
+    }
     wasMoving = isMoving;
-    if (arrived && randomWalk) EmitWalkTone();
 
     walkFrame();
     if (fireAnimation) applyMoves();
 
     Vodavi::debAddTxt[13] = Format("P4D Fire:{0} Moving:{1} Al:{2:F1} Th:{3:F1} Song:{4}", fireAnimation, isMoving, Alpha,
                                    Theta, Vodavi::songLoadStatus);
+    setLabel(tmpTtogo.get(), Format("{0}s", Pilot::timeToGo));
+    if (GameObject* cube = speedCube.get()) cube->transform()->Rotate({0, speedCubeSpeed * Time::deltaTime(), 0});
 
     if (ListSelectionHelper* tabs = theGUI.get())
         if (GameObject* item = tabs->SelectedTabObject()) onGuiTab = item->name();
@@ -100,6 +129,15 @@ void GameManagerP4D::Update() {
             Debug::Log("[WALK_GATE] tab '" + _lastGuiTab + "' -> '" + onGuiTab + "' : walk stopped");
         }
         _lastGuiTab = onGuiTab;
+    }
+    if (GameObject* parent = TtgoParent.get()) {
+        const bool songTab = onGuiTab.rfind("ItemGT", 0) == 0 || onGuiTab.rfind("ItemMidi", 0) == 0;
+        if (parent->activeSelf() != songTab) parent->SetActive(songTab);
+    }
+    if (Vodavi::guiOnButton) {
+        setLabel(textSongInfo.get(), VodaviSong::lastSongInfo);
+        setLabel(textSongStatus.get(), Vodavi::songLoadStatus);
+        Vodavi::debAddTxt[13] = VodaviSong::lastSongInfo;
     }
 }
 
@@ -137,6 +175,334 @@ void GameManagerP4D::SetLastChordFromSong(int nr, bool isMinor) {
     _instance->_lastKnownChordNr = Mod12(nr);
     _instance->_lastKnownChordTag = isMinor ? kMinor : kMajor;
 }
+
+// ---------------------------------------------------------------- modes and view
+
+std::string GameManagerP4D::GetModeCreator(int m) {
+    // The constructions' names with a neutral credit line, then the mode's title.
+    static const char* const credits[7][2] = {
+        {"The twelve notes on a four-dimensional torus: thirds along both circles", "Original Vireze 4Z Notes"},
+        {"Notes with the triads between them, after the classic Tonnetz", "Major & Minor Triads on the Hypersphere"},
+        {"The dual graph of the Tonnetz, triads joined by P, L and R", "Chicken-wire Dual of the Tonnetz"},
+        {"Triads and augmented chords joined by single voice-leading steps", "Triad / Augmented Voice-leading Graph"},
+        {"The four hexatonic cycles of P and L", "Hexatonic Regions of Closely Related Triads"},
+        {"Note lattices of any interval pair, in the manner of generalised Tonnetze", "Generalized Tonnetze"},
+        {"The involutions J, Q and Z between triads", "J, Q, Z Chord Involutions"},
+    };
+    if (m < 0 || m > 6) return "";
+    return std::string(credits[m][0]) + "\n" + credits[m][1];
+}
+
+void GameManagerP4D::ShowWhat(bool planets, bool planetLines, bool chords, bool plr, bool j) {
+    Pilot::showPlanets = planets;
+    Pilot::showPlanetLines = planetLines;
+    Pilot::showMinors = Pilot::showMajors = chords;
+    Pilot::showPBalls = Pilot::showLBalls = plr;
+    Pilot::showJBalls = j;
+    Pilot::showRBalls = plr && !j;
+    Pilot::forceRedraw = true;
+}
+
+void GameManagerP4D::SetMode(int m) {
+    const int old = Pilot::currentMode;
+    if (m != 5 && old == 5) {
+        Pilot::showT1Balls = Pilot::showT2aBalls = Pilot::showT2bBalls = false;
+        Pilot::showT3Balls = Pilot::showT4Balls = Pilot::showT5Balls = false;
+        tarvoToggles.fill(false);
+        if (GameObject* panel = tarvoPanel.get()) panel->SetActive(false);
+    }
+    Debug::Log("[MODE] " + Pilot::DisplayModeName(old) + " → " + Pilot::DisplayModeName(m));
+    Pilot::currentMode = m;
+    setLabel(tmpModeCreatorGui.get(), GetModeCreator(m));
+    // planets, planet lines, chords, P/L balls, J balls
+    static constexpr bool views[7][5] = {{1, 1, 0, 0, 0}, {1, 1, 1, 0, 0}, {1, 0, 1, 1, 0}, {1, 0, 1, 1, 1},
+                                         {1, 0, 1, 1, 0}, {1, 0, 0, 0, 0}, {1, 0, 1, 0, 0}};
+    if (m < 0 || m > 6) return;
+    const auto& v = views[m];
+    ShowWhat(v[0], v[1], v[2], v[3], v[4]);
+    if (m == 6) {
+        SetJqzOnlyModeSwitchersEnabled(false);
+        if (randomWalk) _randomDwellTimer = 0;
+        return;
+    }
+    if (old == 6) SetJqzOnlyModeSwitchersEnabled(true);
+    // A walk steps at once by the new mode's rule.
+    if (randomWalk) _randomDwellTimer = 0;
+}
+
+void GameManagerP4D::SetJqzOnlyModeSwitchersEnabled(bool enabled) {
+    for (auto& o : jqzOnlyObjects) {
+        GameObject* go = o.get();
+        if (!go) continue;
+        for (ui::Button* b : go->GetComponentsInChildren<ui::Button>(true)) {
+            bool blocked = false;
+            for (int i = 0; i < b->onClick.GetPersistentEventCount(); ++i)
+                for (const char* name : _jqzBlockedMethods)
+                    if (b->onClick.GetPersistentMethodName(i) == name) blocked = true;
+            if (blocked) b->setInteractable(enabled);
+        }
+    }
+}
+
+void GameManagerP4D::ApplyTarvoToggles() {
+    bool* flags[6] = {&Pilot::showT1Balls, &Pilot::showT2aBalls, &Pilot::showT2bBalls,
+                      &Pilot::showT3Balls, &Pilot::showT4Balls,  &Pilot::showT5Balls};
+    for (std::size_t i = 0; i < 6; ++i) *flags[i] = tarvoToggles[i];
+    Pilot::showPlanets = tarvoToggles[6];
+    Pilot::showPlanetLines = tarvoToggles[7];
+    Pilot::forceRedraw = true;
+    for (std::size_t i = 0; i < std::min<std::size_t>(8, tarvoToggleImages.size()); ++i)
+        if (ui::Image* img = tarvoToggleImages[i].get()) img->color = tarvoToggles[i] ? tarvoActiveColor : tarvoInactiveColor;
+    std::string active;
+    for (std::size_t i = 0; i < 6; ++i)
+        if (tarvoToggles[i]) active += (active.empty() ? "" : "-") + std::string(_tarvoTLabels[i]);
+    setLabel(tarvoActiveText.get(), active);
+}
+
+void GameManagerP4D::ApplyIndicatorToggles() {
+    Pilot::showUserCircle = indicatorToggles[0];
+    Pilot::showPlanetIndicator = indicatorToggles[1];
+    Pilot::forceRedraw = true;
+    for (std::size_t i = 0; i < std::min<std::size_t>(2, indicatorToggleImages.size()); ++i)
+        if (ui::Image* img = indicatorToggleImages[i].get())
+            img->color = indicatorToggles[i] ? indicatorActiveColor : indicatorInactiveColor;
+}
+
+void GameManagerP4D::ModeNotesOnly_Clicked() {
+    Vodavi::debAddTxt[13] = "ModeNotesOnly";
+    Debug::Log("[BTN] ModeNotesOnly_Clicked");
+    SetMode(0);
+}
+
+void GameManagerP4D::ModeChords_Clicked() {
+    Vodavi::debAddTxt[13] = "ModeChords";
+    Debug::Log("[BTN] ModeChords_Clicked");
+    SetMode(1);
+}
+
+void GameManagerP4D::ModeChicken_Clicked() {
+    Vodavi::debAddTxt[13] = "ModeChicken";
+    Debug::Log("[BTN] ModeChicken_Clicked");
+    SetMode(2);
+}
+
+void GameManagerP4D::startWalk(int nr, const std::string& tag) {
+    randomWalk = true;
+    demoModePlanet = demoModeChicken = false;
+    _randomDwellTimer = 0;
+    _walkNr = Mod12(nr);
+    _walkTag = tag;
+}
+
+void GameManagerP4D::ModeTrune_Clicked() {
+    Vodavi::debAddTxt[13] = "ModeTrune";
+    Debug::Log("[BTN] ModeTrune_Clicked");
+    SetMode(3);
+    startWalk(_lastKnownChordNr, _lastKnownChordTag);
+}
+
+void GameManagerP4D::ShowTrune_Clicked() {
+    Vodavi::debAddTxt[13] = "ShowTrune";
+    const bool entering = Pilot::currentMode != 3;
+    if (!entering) {
+        SetMode(1);
+        randomWalk = false;
+    } else {
+        SetMode(3);
+        startWalk(Pilot::collNr, Pilot::collTag.empty() ? kMajor : Pilot::collTag);
+    }
+    Debug::Log(Format("[TRUNE_MODE] entering={0} planets={1} chords={2} P={3} L={4} R={5} J={6}", entering,
+                      Pilot::showPlanets, Pilot::showMinors, Pilot::showPBalls, Pilot::showLBalls, Pilot::showRBalls,
+                      Pilot::showJBalls));
+}
+
+void GameManagerP4D::ModeVosk_Clicked() {
+    Vodavi::debAddTxt[13] = "ModeVosk";
+    Debug::Log("[BTN] ModeVosk_Clicked");
+    if (Pilot::currentMode != 4) SetMode(4);
+}
+
+void GameManagerP4D::ModeJQZClicked() {
+    Vodavi::debAddTxt[13] = "ModeJQZ";
+    Debug::Log("[BTN] ModeJQZClicked");
+    if (Pilot::currentMode != 6) SetMode(6);
+}
+
+void GameManagerP4D::ShowVosk_Clicked() {
+    Vodavi::debAddTxt[13] = "ShowVosk";
+    Debug::Log("[BTN] ShowVosk_Clicked");
+    SetMode(Pilot::currentMode == 4 ? 1 : 4);
+}
+
+void GameManagerP4D::ModeTonnetze_Clicked() {
+    Vodavi::debAddTxt[13] = "ModeTonnetze";
+    Debug::Log("[BTN] ModeTonnetze_Clicked");
+    SetMode(5);
+    if (GameObject* panel = tarvoPanel.get()) panel->SetActive(true);
+    tarvoToggles = {false, false, false, true, true, false, true, false};
+    ApplyTarvoToggles();
+}
+
+void GameManagerP4D::ExitTonnetze_Clicked() {
+    Vodavi::debAddTxt[13] = "ExitTonnetze";
+    Debug::Log("[BTN] ExitTonnetze_Clicked");
+    SetMode(2);
+}
+
+void GameManagerP4D::TarvoToggle_Clicked(int idx) {
+    Vodavi::debAddTxt[13] = Format("TarvoToggle {0}", idx);
+    if (idx < 0 || idx >= static_cast<int>(tarvoToggles.size())) return;
+    const auto k = static_cast<std::size_t>(idx);
+    int on = 0;
+    for (bool t : tarvoToggles) on += t;
+    // At least one toggle stays on: the last one is not switched off.
+    if (tarvoToggles[k] && on < 2) {
+        Debug::Log(Format("[BTN] TarvoToggle_Clicked idx={0} refused: the last toggle on", idx));
+        return;
+    }
+    tarvoToggles[k] = !tarvoToggles[k];
+    Debug::Log(Format("[BTN] TarvoToggle_Clicked idx={0} -> {1}", idx, tarvoToggles[k]));
+    ApplyTarvoToggles();
+}
+
+void GameManagerP4D::IndicatorToggle_Clicked(int idx) {
+    Vodavi::debAddTxt[13] = Format("IndicatorToggle {0}", idx);
+    if (idx < 0 || idx >= static_cast<int>(indicatorToggles.size())) return;
+    const auto k = static_cast<std::size_t>(idx);
+    indicatorToggles[k] = !indicatorToggles[k];
+    Debug::Log(Format("[BTN] IndicatorToggle_Clicked idx={0} -> {1}", idx, indicatorToggles[k]));
+    ApplyIndicatorToggles();
+}
+
+void GameManagerP4D::ShowPlanets_Clicked() {
+    Vodavi::debAddTxt[13] = "ShowPlanets";
+    Pilot::showPlanets = !Pilot::showPlanets;
+    Pilot::forceRedraw = true;
+}
+
+void GameManagerP4D::ShowChords_Clicked() {
+    Vodavi::debAddTxt[13] = "ShowChords";
+    Pilot::showMinors = !Pilot::showMinors;
+    Pilot::showMajors = Pilot::showMinors;
+    Pilot::forceRedraw = true;
+}
+
+void GameManagerP4D::EntSphereAClicked() {
+    Vodavi::debAddTxt[13] = "EntSphereA";
+    Pilot::showSphereA = !Pilot::showSphereA;
+}
+
+void GameManagerP4D::EntSphereBClicked() {
+    Vodavi::debAddTxt[13] = "EntSphereB";
+    Pilot::showSphereB = !Pilot::showSphereB;
+}
+
+void GameManagerP4D::EntCirclesClicked() {
+    Vodavi::debAddTxt[13] = "EntCircles";
+    Pilot::showCircles = !Pilot::showCircles;
+}
+
+void GameManagerP4D::EntLinesClicked() {
+    Vodavi::debAddTxt[13] = "EntLines";
+    Pilot::showPlanetLines = !Pilot::showPlanetLines;
+}
+
+void GameManagerP4D::EntSphereABClicked() {
+    Vodavi::debAddTxt[13] = "EntSphereAB";
+    Pilot::showSphereA = Pilot::showSphereB = true;
+}
+
+void GameManagerP4D::angleMove(bool alpha, float step, bool fast, bool whileMoving) {
+    if (Pilot::isMoving && !whileMoving) return;
+    if (alpha) Alpha1 = Pilot::Alpha + step;
+    else Theta1 = Pilot::Theta + step;
+    if (fast) goFast = true;
+    fireAnimation = true;
+}
+
+void GameManagerP4D::alphaP() { Vodavi::debAddTxt[13] = "alphaP"; angleMove(true, 5, true, false); }
+void GameManagerP4D::alphaM() { Vodavi::debAddTxt[13] = "alphaM"; angleMove(true, -5, true, false); }
+void GameManagerP4D::thetaP() { Vodavi::debAddTxt[13] = "thetaP"; angleMove(false, 5, true, false); }
+void GameManagerP4D::thetaM() { Vodavi::debAddTxt[13] = "thetaM"; angleMove(false, -5, true, false); }
+void GameManagerP4D::alphaPP() { Vodavi::debAddTxt[13] = "alphaPP"; angleMove(true, 120, false, false); }
+void GameManagerP4D::alphaMM() { Vodavi::debAddTxt[13] = "alphaMM"; angleMove(true, -120, false, false); }
+void GameManagerP4D::thetaPP() { Vodavi::debAddTxt[13] = "thetaPP"; angleMove(false, 90, false, false); }
+void GameManagerP4D::thetaMM() { Vodavi::debAddTxt[13] = "thetaMM"; angleMove(false, -90, false, false); }
+
+void GameManagerP4D::alphaReset() {
+    Vodavi::debAddTxt[13] = "alphaReset";
+    Alpha1 = 0;
+    goFast = true;
+    fireAnimation = true;
+}
+
+void GameManagerP4D::thetaReset() {
+    Vodavi::debAddTxt[13] = "thetaReset";
+    Theta1 = 0;
+    goFast = true;
+    fireAnimation = true;
+}
+
+void GameManagerP4D::Fire_clicked() {
+    Vodavi::debAddTxt[13] = "Fire";
+    Debug::Log(Format("[BTN] Fire_clicked Al1={0:F1} Th1={1:F1}", Alpha1, Theta1));
+    fireAnimation = true;
+}
+
+void GameManagerP4D::ttogoBarChanged() {
+    SliderProgressBar* bar = TtGoBar.get();
+    if (!bar) return;
+    const float v = bar->Value();
+    timeToGo = v * 0.25f;
+    Pilot::timeToGo = timeToGo;
+    speedCubeSpeed = 20 * std::pow(2.0f, 5 - v);
+    Vodavi::debAddTxt[13] = Format("ttogo {0}", timeToGo);
+}
+
+void GameManagerP4D::PlanetHover(int nr) {
+    setLabel(tmpHoverNote.get(), planetNamesAll[static_cast<std::size_t>(Mod12(nr))]);
+}
+
+void GameManagerP4D::MinChordHover(int nr) {
+    setLabel(tmpHoverChord.get(), planetNamesEn[static_cast<std::size_t>(Mod12(nr))] + " Min");
+}
+
+void GameManagerP4D::MajChordHover(int nr) {
+    setLabel(tmpHoverChord.get(), planetNamesEn[static_cast<std::size_t>(Mod12(nr))] + " Maj");
+}
+
+void GameManagerP4D::ResetHover() { setLabel(tmpHoverChord.get(), "Goto"); }
+
+void GameManagerP4D::cardClicked() {
+    Vodavi::debAddTxt[13] = "cardClicked";
+    Debug::Log("[BTN] cardClicked " + Vodavi::lastButtonName);
+    randomWalk = false;
+    Vodavi::songLoadStatus = "Loading";
+    Vodavi::busyLoading = true;
+    setLabel(textSongStatus.get(), Vodavi::songLoadStatus);
+    Vodavi::HorizontalMovieCardClicked = true;
+    if (onGuiTab != "ItemMidiSongs") {
+        songPlayClicked = true;
+        _selectedModelName = Vodavi::lastButtonName;
+        setLabel(tmpModelName.get(), _selectedModelName);
+    }
+}
+
+void GameManagerP4D::StopClicked() {
+    Vodavi::debAddTxt[13] = "StopClicked";
+    songStopClicked = true;
+    Debug::Log("Stop Clicked");
+}
+
+void GameManagerP4D::SongSelected(const std::string& songName) {
+    Debug::LogWarning("Obsolete void");
+    Debug::Log("Selected " + songName);
+    setLabel(textSongInfo.get(), songName);
+}
+
+void GameManagerP4D::OptionBackLoopChanged(int il) { Vodavi::backLoopNr = il; }
+
+void GameManagerP4D::SpeedHover(bool) {}
 
 // ---------------------------------------------------------------- absolute moves
 

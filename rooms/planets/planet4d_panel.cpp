@@ -1,9 +1,13 @@
 #include "rooms/planets/planet4d_panel.hpp"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/ui/controls.hpp"
+#include "engine/ui/event_system.hpp"
 #include "frame/panels/panel_kit.hpp"
+#include "frame/panels/widgets.hpp"
 
 namespace museum {
 
@@ -12,8 +16,20 @@ using namespace museum::panelkit;
 
 namespace {
 
-// The tab AddMenuTab made last, and the menu's own tabs, under the names the manager follows.
-void NameTabs(const RoomMenu& menu) {
+// Hands the pointer's coming and going over a control to the manager's hover handlers.
+class HoverRelay : public Component, public ui::IPointerEnterHandler, public ui::IPointerExitHandler {
+public:
+    std::function<void()> enter, exit;
+    void OnPointerEnter(ui::PointerEventData&) override {
+        if (enter) enter();
+    }
+    void OnPointerExit(ui::PointerEventData&) override {
+        if (exit) exit();
+    }
+};
+
+// The tabs AddMenuTab made, and the menu's own tabs, under the names the manager follows.
+void NameTabs(const RoomMenu& menu, const std::string& lastName) {
     if (menu.introTab) menu.introTab->gameObject()->setName("ItemInfo");
     TabItem* last = nullptr;
     for (int i = 0; i < menu.tabList->childCount(); ++i) {
@@ -21,7 +37,7 @@ void NameTabs(const RoomMenu& menu) {
         if (t->name() == "Help") t->setName("ItemHelp");
         if (auto* item = t->GetComponent<TabItem>()) last = item;
     }
-    if (last) last->gameObject()->setName("ItemMoves");
+    if (last) last->gameObject()->setName(lastName);
 }
 
 template <class F>
@@ -34,43 +50,196 @@ ui::Button* Handler(Transform* parent, const std::string& name, float x, float y
     return b;
 }
 
-}  // namespace
+void Hover(ui::Button* b, std::function<void()> enter, std::function<void()> exit) {
+    auto* relay = b->gameObject()->AddComponent<HoverRelay>();
+    relay->enter = std::move(enter);
+    relay->exit = std::move(exit);
+}
 
-GameObject* BuildPlanet4DMovesTab(RoomMenu& menu, GameManagerP4D& gm) {
+// A switch of the manager's: the manager decides (it may refuse), the switch shows its answer.
+MyToggle* Switch(Transform* parent, const std::string& name, float x, float y, const std::string& caption,
+                 const Color& on, const Color& off, std::function<bool()> click) {
+    MyToggle* t = MakeSwitch(name, parent, x, y, caption);
+    t->colorOn = on;
+    t->colorOff = off;
+    t->onValueChanged.AddListener([t, click](bool) { t->SetOn(click(), false); });
+    return t;
+}
+
+void BuildMovesTab(RoomMenu& menu, GameManagerP4D& gm) {
     GameObject* page = AddMenuTab(menu, "Moves", "MovesTab");
-    NameTabs(menu);
+    NameTabs(menu, "ItemMoves");
     Transform* p = page->transform();
-    static const char* const names[12] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
+    const auto& names = gm.planetNamesEn;
 
     Transform* places = MakeGroup("Places", p, 10, 8, 980, 196, "Bring to you: a note, a major or a minor triad")->transform();
     Label("NotesCaption", places, 12, 44, 90, 40, "Notes", 20);
     Label("MajorsCaption", places, 12, 92, 90, 40, "Major", 20);
     Label("MinorsCaption", places, 12, 140, 90, 40, "Minor", 20);
+    auto reset = [&gm] { gm.ResetHover(); };
     for (int i = 0; i < 12; ++i) {
         const float x = 104 + i * 72.0f;
-        const std::string n = names[i];
-        Handler(places, "Note" + n, x, 44, 66, n, gm, "PlanetClicked", [i](GameManagerP4D& m) { m.PlanetClicked(i); });
-        Handler(places, "Major" + n, x, 92, 66, n, gm, "MajChordClicked", [i](GameManagerP4D& m) { m.MajChordClicked(i); });
-        Handler(places, "Minor" + n, x, 140, 66, n + "m", gm, "MinChordClicked",
-                [i](GameManagerP4D& m) { m.MinChordClicked(i); });
+        const std::string n = names[static_cast<std::size_t>(i)];
+        Hover(Handler(places, "Note" + n, x, 44, 66, n, gm, "PlanetClicked", [i](GameManagerP4D& m) { m.PlanetClicked(i); }),
+              [&gm, i] { gm.PlanetHover(i); }, reset);
+        Hover(Handler(places, "Major" + n, x, 92, 66, n, gm, "MajChordClicked",
+                      [i](GameManagerP4D& m) { m.MajChordClicked(i); }),
+              [&gm, i] { gm.MajChordHover(i); }, reset);
+        Hover(Handler(places, "Minor" + n, x, 140, 66, n + "m", gm, "MinChordClicked",
+                      [i](GameManagerP4D& m) { m.MinChordClicked(i); }),
+              [&gm, i] { gm.MinChordHover(i); }, reset);
     }
 
-    Transform* moves = MakeGroup("Transforms", p, 10, 214, 480, 150, "From the chord that faces you")->transform();
+    Transform* moves = MakeGroup("Transforms", p, 10, 212, 480, 132, "From the chord that faces you")->transform();
     Handler(moves, "P", 12, 44, 140, "P", gm, "P_clicked", [](GameManagerP4D& m) { m.P_clicked(); });
     Handler(moves, "L", 166, 44, 140, "L", gm, "L_clicked", [](GameManagerP4D& m) { m.L_clicked(); });
     Handler(moves, "R", 320, 44, 140, "R", gm, "R_clicked", [](GameManagerP4D& m) { m.R_clicked(); });
-    Label("TransformsNote", moves, 12, 94, 456, 48,
+    Label("TransformsNote", moves, 12, 88, 456, 40,
           "P: same root, other third. L: leading tone. R: relative. Again from the same chord: back.", 16);
 
-    Transform* walks = MakeGroup("Walks", p, 510, 214, 480, 150, "By itself")->transform();
+    Transform* walks = MakeGroup("Walks", p, 510, 212, 480, 132, "By itself")->transform();
     Handler(walks, "RandomWalk", 12, 44, 216, "Random walk", gm, "RandomMove_Clicked",
             [](GameManagerP4D& m) { m.RandomMove_Clicked(); });
-    Handler(walks, "DemoPlanet", 244, 44, 110, "Turns", gm, "DemoClickPlanet", [](GameManagerP4D& m) { m.DemoClickPlanet(); });
+    ui::Button* turns = Handler(walks, "DemoPlanet", 244, 44, 110, "Demo", gm, "DemoClickPlanet",
+                                [](GameManagerP4D& m) { m.DemoClickPlanet(); });
+    gm.demoTextPlanet = turns->GetComponentInChildren<ui::TextBase>();
     Handler(walks, "DemoChicken", 358, 44, 110, "P L R", gm, "DemoClickChicken",
             [](GameManagerP4D& m) { m.DemoClickChicken(); });
-    Label("WalksNote", walks, 12, 94, 456, 48,
-          "Each button starts or stops. The walk follows what is shown and rests a second at each step.", 16);
-    return page;
+    Label("WalksNote", walks, 12, 88, 456, 40,
+          "Each button starts or stops. The walk follows the mode and rests a second at each step.", 16);
+
+    Transform* modes = MakeGroup("Modes", p, 10, 352, 980, 176, "What the drawing shows")->transform();
+    struct Mode {
+        const char* name;
+        const char* caption;
+        const char* method;
+        void (GameManagerP4D::*call)();
+    };
+    const Mode row[7] = {
+        {"ModeNotes", "Notes", "ModeNotesOnly_Clicked", &GameManagerP4D::ModeNotesOnly_Clicked},
+        {"ModeChords", "Triads", "ModeChords_Clicked", &GameManagerP4D::ModeChords_Clicked},
+        {"ModeChicken", "Chicken wire", "ModeChicken_Clicked", &GameManagerP4D::ModeChicken_Clicked},
+        {"ModeTrune", "Cube dance", "ModeTrune_Clicked", &GameManagerP4D::ModeTrune_Clicked},
+        {"ModeVosk", "Hexatonic", "ModeVosk_Clicked", &GameManagerP4D::ModeVosk_Clicked},
+        {"ModeTonnetze", "Tonnetze", "ModeTonnetze_Clicked", &GameManagerP4D::ModeTonnetze_Clicked},
+        {"ModeJQZ", "J Q Z", "ModeJQZClicked", &GameManagerP4D::ModeJQZClicked},
+    };
+    for (int i = 0; i < 7; ++i) {
+        const Mode& m = row[i];
+        Handler(modes, m.name, 12 + i * 138.0f, 44, 132, m.caption, gm, m.method, [call = m.call](GameManagerP4D& g) { (g.*call)(); });
+    }
+    gm.tmpModeCreatorGui = Label("ModeCaption", modes, 12, 90, 600, 80, "", 18);
+    gm.tmpHoverNote = Label("HoverNote", modes, 630, 90, 160, 36, "", 20);
+    gm.tmpHoverChord = Label("HoverChord", modes, 800, 90, 170, 36, "Goto", 20);
+
+    // Shown in the JQZ mode only; its mode buttons are inert there (leave by the row above).
+    GameObject* jqz = MakeGroup("JqzOnly", modes, 620, 124, 356, 48, "");
+    Transform* j = jqz->transform();
+    Handler(j, "J", 4, 4, 64, "J", gm, "P_clicked", [](GameManagerP4D& m) { m.P_clicked(); });
+    Handler(j, "Q", 72, 4, 64, "Q", gm, "L_clicked", [](GameManagerP4D& m) { m.L_clicked(); });
+    Handler(j, "Z", 140, 4, 64, "Z", gm, "R_clicked", [](GameManagerP4D& m) { m.R_clicked(); });
+    Handler(j, "JqzToChords", 210, 4, 142, "Triads", gm, "ModeChords_Clicked",
+            [](GameManagerP4D& m) { m.ModeChords_Clicked(); });
+    jqz->SetActive(false);
+    gm.jqzOnlyObjects.emplace_back(jqz);
+}
+
+void BuildViewTab(RoomMenu& menu, GameManagerP4D& gm) {
+    GameObject* page = AddMenuTab(menu, "View", "ViewTab");
+    NameTabs(menu, "ItemView");
+    Transform* p = page->transform();
+
+    // The generalised Tonnetze: which intervals join the notes; at least one switch stays on.
+    GameObject* tarvo = MakeGroup("TarvoPanel", p, 10, 8, 980, 190, "Generalised Tonnetze: the intervals drawn");
+    Transform* t = tarvo->transform();
+    static const char* const captions[8] = {"T1 semitone", "T2a tone, even", "T2b tone, odd", "T3 minor 3rd",
+                                            "T4 major 3rd", "T5 fourth",      "Planets",       "Planet lines"};
+    for (int i = 0; i < 8; ++i) {
+        const float x = 12 + (i % 4) * 240.0f, y = 44 + (i / 4) * 48.0f;
+        MyToggle* s = Switch(t, std::string("Tarvo") + std::to_string(i), x, y, captions[i], gm.tarvoActiveColor,
+                             gm.tarvoInactiveColor, [&gm, i] {
+                                 gm.TarvoToggle_Clicked(i);
+                                 return gm.tarvoToggles[static_cast<std::size_t>(i)];
+                             });
+        gm.tarvoToggleImages.emplace_back(s->targetImage.get());
+    }
+    Label("TarvoActiveCaption", t, 12, 140, 120, 40, "Active:", 20);
+    gm.tarvoActiveText = Label("TarvoActive", t, 132, 140, 300, 40, "", 20);
+    Handler(t, "ExitTonnetze", 760, 140, 200, "Leave", gm, "ExitTonnetze_Clicked",
+            [](GameManagerP4D& m) { m.ExitTonnetze_Clicked(); });
+    gm.tarvoPanel = tarvo;
+    tarvo->SetActive(false);
+
+    Transform* v = MakeGroup("Show", p, 10, 206, 980, 140, "Show")->transform();
+    for (int i = 0; i < 2; ++i) {
+        MyToggle* s = Switch(v, std::string("Indicator") + std::to_string(i), 12 + i * 330.0f, 44,
+                             i == 0 ? "Ring before you" : "Planet indicator", gm.indicatorActiveColor,
+                             gm.indicatorInactiveColor, [&gm, i] {
+                                 gm.IndicatorToggle_Clicked(i);
+                                 return gm.indicatorToggles[static_cast<std::size_t>(i)];
+                             });
+        s->startOn = gm.indicatorToggles[static_cast<std::size_t>(i)];
+        gm.indicatorToggleImages.emplace_back(s->targetImage.get());
+    }
+    struct View {
+        const char* name;
+        const char* caption;
+        const char* method;
+        void (GameManagerP4D::*call)();
+    };
+    // The sphere and circle switches have no drawing in this room, so no buttons.
+    const View views[3] = {
+        {"ShowPlanets", "Planets", "ShowPlanets_Clicked", &GameManagerP4D::ShowPlanets_Clicked},
+        {"ShowChords", "Triads", "ShowChords_Clicked", &GameManagerP4D::ShowChords_Clicked},
+        {"Lines", "Planet lines", "EntLinesClicked", &GameManagerP4D::EntLinesClicked},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const View& w = views[i];
+        Handler(v, w.name, 12 + i * 138.0f, 92, 132, w.caption, gm, w.method, [call = w.call](GameManagerP4D& g) { (g.*call)(); });
+    }
+
+    Transform* a = MakeGroup("Angles", p, 10, 354, 980, 176, "Turn the drawing")->transform();
+    struct Turn {
+        const char* name;
+        const char* caption;
+        void (GameManagerP4D::*call)();
+    };
+    const Turn turns[11] = {
+        {"alphaP", "α +5", &GameManagerP4D::alphaP},       {"alphaM", "α −5", &GameManagerP4D::alphaM},
+        {"alphaPP", "α +120", &GameManagerP4D::alphaPP},   {"alphaMM", "α −120", &GameManagerP4D::alphaMM},
+        {"alphaReset", "α 0", &GameManagerP4D::alphaReset}, {"thetaP", "θ +5", &GameManagerP4D::thetaP},
+        {"thetaM", "θ −5", &GameManagerP4D::thetaM},       {"thetaPP", "θ +90", &GameManagerP4D::thetaPP},
+        {"thetaMM", "θ −90", &GameManagerP4D::thetaMM},    {"thetaReset", "θ 0", &GameManagerP4D::thetaReset},
+        {"Fire", "Again", &GameManagerP4D::Fire_clicked},
+    };
+    for (int i = 0; i < 11; ++i) {
+        const Turn& u = turns[i];
+        const float x = 12 + (i % 6) * 160.0f, y = 44 + (i / 6) * 44.0f;
+        Handler(a, u.name, x, y, 150, u.caption, gm, u.name == std::string("Fire") ? "Fire_clicked" : u.name,
+                [call = u.call](GameManagerP4D& g) { (g.*call)(); });
+    }
+    const SliderRowParts bar = MakeSliderRow("TravelTime", a, 12, 132, 956, "Travel time", false, {});
+    bar.slider->setMinValue(1);
+    bar.slider->setMaxValue(12);
+    bar.slider->setWholeNumbers(true);
+    bar.slider->SetValueWithoutNotify(gm.timeToGo / 0.25f);
+    auto* progress = bar.slider->gameObject()->AddComponent<SliderProgressBar>();
+    progress->slider = bar.slider;
+    progress->valueText = bar.value->gameObject();
+    progress->SetExternalValueText("");
+    bar.slider->onValueChanged.AddPersistentListener(&gm, "ttogoBarChanged", [](Object* o) {
+        if (auto* m = dynamic_cast<GameManagerP4D*>(o)) m->ttogoBarChanged();
+    });
+    gm.TtGoBar = progress;
+    gm.tmpTtogo = bar.value;
+}
+
+}  // namespace
+
+GameObject* BuildPlanet4DPanel(RoomMenu& menu, GameManagerP4D& gm) {
+    BuildMovesTab(menu, gm);
+    BuildViewTab(menu, gm);
+    return menu.contents;
 }
 
 }  // namespace museum

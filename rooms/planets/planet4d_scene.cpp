@@ -154,6 +154,22 @@ LmdPathPlayer* PlacePathPlayer() {
     return player;
 }
 
+// Two markers on the platform's edge: a lamp lit while the torus moves, and a cube that spins
+// at the travel speed.
+void PlaceMarkers(GameManagerP4D& gm) {
+    const Vector3 edge{kPlanet4DStand.x - 2.6f, kPlanet4DStand.y + 0.35f, 2.6f};
+    GameObject* lamp = CreatePrimitive(PrimitiveType::Sphere);
+    lamp->setName("WhoChanges");
+    lamp->transform()->setPosition(edge);
+    lamp->transform()->setLocalScale(Vector3(0.3f));
+    gm.materialOn = Solid({1.0f, 0.55f, 0.1f, 1});
+    gm.materialOff = Solid({0.25f, 0.25f, 0.3f, 1});
+    lamp->GetComponent<MeshRenderer>()->setSharedMaterial(gm.materialOff);
+    gm.whoChanges = lamp;
+    GameObject* cube = Block("SpeedCube", edge + Vector3{0, 0, -5.2f}, Vector3(0.35f), {0.3f, 0.6f, 0.9f, 1});
+    gm.speedCube = cube;
+}
+
 }  // namespace
 
 void BuildPlanet4DScene(Scene&) {
@@ -172,7 +188,8 @@ void BuildPlanet4DScene(Scene&) {
     manager->theGUI = menu.tabs;
     manager->walkPathPlayer = PlacePathPlayer();
     PlaceSongData();
-    BuildPlanet4DMovesTab(menu, *manager);
+    BuildPlanet4DPanel(menu, *manager);
+    PlaceMarkers(*manager);
     // The drawing shows the room state's view flags from its first frame.
     DodovuPilotP4D::forceRedraw = true;
 }

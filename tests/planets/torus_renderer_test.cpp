@@ -99,13 +99,14 @@ TEST_F(TorusRenderer, ARedrawAtTheStartPlacesNotesAndChordsOnTheSurface) {
                    "note on the map");
         ExpectNear(draw->majorChord(i)->transform()->localPosition(), draw->majorXYZ[i], "major chord on the map");
     }
-    // The start view: notes and both chord kinds, L and R balls, no P, J or T balls, no lines.
+    // The start view the manager sets: notes with their lines, both chord kinds, P, L and R
+    // balls, no J or T balls.
     EXPECT_TRUE(draw->minorChord(3)->activeInHierarchy());
     EXPECT_EQ(Shown(*draw, Family::L), 12 * draw->nbBalls);
     EXPECT_EQ(Shown(*draw, Family::R), 12 * draw->nbBalls);
-    EXPECT_EQ(Shown(*draw, Family::P), 0);
+    EXPECT_EQ(Shown(*draw, Family::P), 12 * draw->nbBalls);
     EXPECT_EQ(Shown(*draw, Family::J), 0);
-    EXPECT_EQ(draw->planetLine(0)->positionCount(), 0);
+    EXPECT_GT(draw->planetLine(0)->positionCount(), 0);
     EXPECT_NEAR(draw->planetNote(0)->transform()->localScale().x, 0.049f, 1e-6f);
     EXPECT_NEAR(draw->majorChord(0)->transform()->localScale().x, 0.121f, 1e-6f);
     // The user circle and the watcher stand where (0, 0) lies, facing the visitor.
