@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/routine.hpp"
 #include "frame/records/planet_records.hpp"
+#include "rooms/planets/midi_song_player.hpp"
 
 namespace museum {
 
@@ -41,7 +42,16 @@ engine::Routine FavoriteApplicator_Planet4D::Apply() {
     if (song.empty() || !visualizer) co_return;
     LmdSongData* found = nullptr;
     co_await WaitForSong(song, "FavoriteApplicator_Planet4D", &found);
-    if (found) StartRoutine(LmdPlanetVisualizer::PlaySong(found));
+    if (!found) co_return;
+    // A song asked for before the SoundFont is ready would not start.
+    co_await engine::WaitUntil([] {
+        MidiSongPlayer* player = MidiSongPlayer::Instance();
+        return !player || player->SoundFontSettled();
+    });
+    if (LmdPlanetVisualizer* v = visualizer.get()) {
+        v->PositionOnFirstChord(found);
+        v->StartRoutine(v->PlaySong(found));
+    }
 }
 
 std::vector<SceneParam> FavoriteApplicator_Planet4D::GetFavoriteParams() {

@@ -1,6 +1,7 @@
 #include "rooms/planets/lmd_songs.hpp"
 
 #include <charconv>
+#include <functional>
 #include <utility>
 
 #include "engine/base/file_request.hpp"
@@ -299,19 +300,8 @@ Routine LmdJsonLoader::LoadMidiBytesForSong(LmdSongData* song) {
 
 // ---------------------------------------------------------------- the visualisers' song start
 
-namespace {
-
-struct PlayLines {
-    const char* called;
-    const char* nullSong;
-    const char* noLoader;
-    const char* loading;   // null: no line
-    const char* loaded;    // null: no line
-    const char* failedPrefix;
-};
-
 // Both followers wait for the loader the same way; only their lines differ.
-Routine playSong(LmdSongData* song, const PlayLines& lines, std::string& playing) {
+Routine PlayWhenLoaded(LmdSongData* song, const SongFollowerLines& lines, std::function<void(LmdSongData*)> start) {
     if (!song) {
         Debug::LogWarning(lines.nullSong);
         co_return;
@@ -328,29 +318,17 @@ Routine playSong(LmdSongData* song, const PlayLines& lines, std::string& playing
     }
     if (song->midiLoaded()) {
         if (lines.loaded) Debug::Log(lines.loaded);
-        playing = song->folderName;
+        if (start) start(song);
     } else {
         Debug::LogWarning(lines.failedPrefix + song->folderName + "'.");
     }
 }
 
-}  // namespace
-
-Routine LmdPlanetVisualizer::PlaySong(LmdSongData* song) {
-    static const PlayLines lines{"[LmdPlanetVisualizer] PlaySong called: ",
-                                 "[LmdPlanetVisualizer] PlaySong called with null song.",
-                                 "[LmdPlanetVisualizer] LmdJsonLoader.Instance is null.",
-                                 "[LmdPlanetVisualizer] Loading MIDI bytes for ",
-                                 "[LmdPlanetVisualizer] MIDI bytes loaded, starting playback",
-                                 "[LmdPlanetVisualizer] MIDI bytes could not be loaded for '"};
-    co_await playSong(song, lines, playing);
-}
-
 Routine LmdTonnetzVisualizer::PlaySong(LmdSongData* song) {
-    static const PlayLines lines{"[LmdTonnetzVisualizer] PlaySong: ", "[LmdTonnetzVisualizer] PlaySong: null song.",
+    static const SongFollowerLines lines{"[LmdTonnetzVisualizer] PlaySong: ", "[LmdTonnetzVisualizer] PlaySong: null song.",
                                  "[LmdTonnetzVisualizer] LmdJsonLoader null.", nullptr, nullptr,
                                  "[LmdTonnetzVisualizer] MIDI bytes failed: '"};
-    co_await playSong(song, lines, playing);
+    co_await PlayWhenLoaded(song, lines, [](LmdSongData* s) { playing = s->folderName; });
 }
 
 }  // namespace museum

@@ -15,7 +15,9 @@
 // read is checked: folder and track names must be single path components, files are capped
 // (8 MB of JSON, 32 MB of MIDI), and a JSON value of the wrong type is a skipped song with
 // its line, never an exception.
+#include <array>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -153,13 +155,74 @@ private:
     engine::Routine loadSong(const ZelmIndexEntry& entry, std::vector<std::shared_ptr<LmdSongData>>& into);
 };
 
-// Plays songs of the data set on the planets.
+// What a song follower logs while it waits for a song's MIDI bytes.
+struct SongFollowerLines {
+    const char* called;
+    const char* nullSong;
+    const char* noLoader;
+    const char* loading;   // null: no line
+    const char* loaded;    // null: no line
+    const char* failedPrefix;
+};
+// Loads the song's MIDI bytes through the loader when it has none, then starts it with `start`;
+// a missing song, loader or file ends with its line.
+engine::Routine PlayWhenLoaded(LmdSongData* song, const SongFollowerLines& lines, std::function<void(LmdSongData*)> start);
+
+// The firing rule of the song followers: from `index`, advance to the latest chord whose move
+// must have started by song time t (its timestamp minus the travel time has passed), never
+// beyond the last chord. So each chord arrives at its own time.
+int AdvanceChordIndex(const std::vector<LmdChordEvent>& events, int index, float t, float travel);
+
+class MusicState;
+
+// Plays songs of the data set on the planets: starts the song's MIDI file on the MIDI song
+// player and, as the music runs (by the player's clock), turns the torus drawing to each chord
+// a travel time early, so the chord faces the visitor when it sounds. In the room itself the
+// travel time and the sync offset come from the song panel's sliders; elsewhere from the song.
+// A paused player pauses the music only: the firing follows its clock. The playback ends when
+// the music ends after the last chord.
 class LmdPlanetVisualizer : public engine::Component {
 public:
-    // Started on the caller's component: loads the MIDI bytes when needed, then plays.
-    static engine::Routine PlaySong(LmdSongData* song);
-    // The folder of the song being played, "" before any.
-    static inline std::string playing;
+    static inline LmdPlanetVisualizer* Instance = nullptr;
+    static inline bool IsLmdActive = false;   // a data-set song plays in the Zazuze-4Z room
+    static constexpr const char* kRootNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+
+    float audioSyncOffsetSeconds = 0;   // the music against the chord times
+    MusicState* musicState = nullptr;
+
+    // Loads the MIDI bytes when needed, then plays (start it on this component).
+    engine::Routine PlaySong(LmdSongData* song);
+    // Turns the drawing to the song's first chord at once.
+    void PositionOnFirstChord(const LmdSongData* song);
+    void StopPlayback();
+    void PauseToggle();
+
+    std::string CurrentChordName() const;
+    // The names of the chords at the index -1, 0, +1, +2 and +3; "" outside the song or idle.
+    std::array<std::string, 5> GetChordWindow() const;
+    int CurrentChordIndex() const { return chordIndex; }
+    int TotalChords() const;
+    float SongElapsedTime() const;
+    float CurrentChordTimestamp() const;
+    static std::string FormatChordName(const LmdChordEvent* e);
+    bool IsPlaying() const { return isPlaying; }
+    const LmdSongData* CurrentSong() const { return currentSong_.get(); }
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    bool startPlayback(LmdSongData* song);
+    void fireChordMove(const LmdChordEvent& e, int index, bool snap);
+
+    // A copy of the song's record: the loader may reload its songs while one plays.
+    std::shared_ptr<const LmdSongData> currentSong_;
+    int chordIndex = 0;
+    int lastFiredIndex = -1;
+    bool isPlaying = false;
+    float songStartTime = 0;
+    float appliedSyncOffset = 0;
 };
 
 // Follows songs of the data set on the Tonnetz; its ride keeps its state across scenes.

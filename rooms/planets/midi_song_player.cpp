@@ -30,6 +30,13 @@ void MidiSongPlayer::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;
 }
 
+bool MidiSongPlayer::SoundFontSettled() const {
+    const MidiFilePlayer* player = midiFilePlayer.get();
+    if (!player) return true;
+    const MidiSoundFont* font = player->soundFont();
+    return font && (font->ready() || font->failed());
+}
+
 bool MidiSongPlayer::LoadAndPlay(std::span<const std::uint8_t> bytes) {
     Debug::Log(Format("[MidiSongPlayer] LoadAndPlay called with {0} bytes", bytes.size()));
     MidiFilePlayer* player = midiFilePlayer.get();

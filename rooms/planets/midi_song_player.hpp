@@ -31,6 +31,8 @@ public:
     void UnPause();
     bool IsPlaying() const;
     bool IsPaused() const;
+    // True once the SoundFont is ready, or never can be (no file player, or its SoundFont failed).
+    bool SoundFontSettled() const;
     // Seconds of the song played (the player's elapsed time); 0 without a player.
     float CurrentTime() const;
 

@@ -17,6 +17,7 @@
 #include "frame/records/planet_records.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "rooms/planets/draw_any.hpp"
+#include "rooms/planets/favorite_applicators.hpp"
 #include "rooms/planets/game_manager_p4d.hpp"
 #include "rooms/planets/lmd_path_player.hpp"
 #include "rooms/planets/planet4d_panel.hpp"
@@ -188,6 +189,10 @@ void BuildPlanet4DScene(Scene&) {
     manager->theGUI = menu.tabs;
     manager->walkPathPlayer = PlacePathPlayer();
     PlaceSongData();
+    // The songs of the data set on the planets, and a favourite of this room reopening one.
+    GameObject* songs = GameObject::Create("LmdPlanetVisualizer");
+    auto* visualizer = songs->AddComponent<LmdPlanetVisualizer>();
+    songs->AddComponent<FavoriteApplicator_Planet4D>()->visualizer = visualizer;
     BuildPlanet4DPanel(menu, *manager);
     PlaceMarkers(*manager);
     // The drawing shows the room state's view flags from its first frame.

@@ -136,13 +136,14 @@ TEST(SongDataSet, FollowersLoadTheMidiBytesBeforePlayingAndWarnOnFailure) {
     loop.start({{"2Tonnetz", nullptr}});
     LogCapture cap;
     auto* owner = GameObject::Create("Owner")->AddComponent<Player>();
+    auto* planets = GameObject::Create("Planets")->AddComponent<LmdPlanetVisualizer>();
 
-    owner->StartRoutine(LmdPlanetVisualizer::PlaySong(nullptr));
+    planets->StartRoutine(planets->PlaySong(nullptr));
     owner->StartRoutine(LmdTonnetzVisualizer::PlaySong(nullptr));
     LmdSongData song;
     song.folderName = "Song_A";
     song.trackId = "song_a";
-    owner->StartRoutine(LmdPlanetVisualizer::PlaySong(&song));
+    planets->StartRoutine(planets->PlaySong(&song));
     loop.step();
     EXPECT_TRUE(cap.contains("[LmdPlanetVisualizer] PlaySong called with null song."));
     EXPECT_TRUE(cap.contains("[LmdTonnetzVisualizer] PlaySong: null song."));
@@ -151,13 +152,15 @@ TEST(SongDataSet, FollowersLoadTheMidiBytesBeforePlayingAndWarnOnFailure) {
     auto* loader = GameObject::Create("LmdJsonLoader")->AddComponent<LmdJsonLoader>();
     ASSERT_EQ(LmdJsonLoader::Instance, loader);
     cap.clear();
-    owner->StartRoutine(LmdPlanetVisualizer::PlaySong(&song));
+    planets->StartRoutine(planets->PlaySong(&song));
     loop.step(2);
     const int loading = cap.indexOf("[LmdPlanetVisualizer] Loading MIDI bytes for Song_A");
     EXPECT_GE(loading, 0);
     EXPECT_GT(cap.indexOf("[LmdPlanetVisualizer] MIDI bytes loaded, starting playback"), loading);
     EXPECT_EQ(song.midiBytes.size(), 4u);
-    EXPECT_EQ(LmdPlanetVisualizer::playing, "Song_A");
+    EXPECT_TRUE(cap.contains("[LmdPlanetVisualizer] StartPlayback called: Song_A"));
+    EXPECT_TRUE(cap.contains("[LmdPlanetVisualizer] MidiSongPlayer.Instance is null.")) << "no player in this scene";
+    EXPECT_FALSE(LmdPlanetVisualizer::IsLmdActive);
 
     LmdSongData missing;
     missing.folderName = "Song_B";
