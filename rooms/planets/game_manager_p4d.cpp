@@ -491,6 +491,7 @@ void GameManagerP4D::cardClicked() {
 void GameManagerP4D::StopClicked() {
     Vodavi::debAddTxt[13] = "StopClicked";
     songStopClicked = true;
+    if (LmdPlanetVisualizer* v = LmdPlanetVisualizer::Instance) v->StopPlayback();
     Debug::Log("Stop Clicked");
 }
 
