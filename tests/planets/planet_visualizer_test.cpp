@@ -110,7 +110,9 @@ TEST_F(PlanetVisualizer, AMidiSongTurnsTheTorusToEachChordATravelTimeEarlyAndThe
         const float offset = shifted ? 0.5f : 0;
         const float due = start + chords[static_cast<std::size_t>(i)].timestamp - 0.5f - offset;
         EXPECT_GE(player->CurrentTime(), due - 0.001f) << i;
-        if (i != 7) EXPECT_LT(player->CurrentTime(), due + 2.5f / 60) << i;
+        if (i != 7) {
+            EXPECT_LT(player->CurrentTime(), due + 2.5f / 60) << i;
+        }
         // A travel time later the chord faces the visitor.
         const float due_at = player->CurrentTime() + 0.5f + 2.0f / 60;
         while (player->CurrentTime() < due_at && viz->CurrentChordIndex() == i) loop.step();

@@ -71,7 +71,9 @@ TEST_F(RoomControl, EachModeButtonSetsItsViewAndCaptionAndAModeOutsideTheSevenOn
         LogCapture log;
         Press(c.button);
         EXPECT_EQ(Pilot::currentMode, c.mode) << c.button;
-        if (c.mode != 5) EXPECT_TRUE(Flags() == c.view) << c.button;
+        if (c.mode != 5) {
+            EXPECT_TRUE(Flags() == c.view) << c.button;
+        }
         const std::string caption = gm->tmpModeCreatorGui->text;
         EXPECT_NE(caption.find("\n"), std::string::npos) << "a credit line first";
         EXPECT_EQ(caption.substr(caption.find('\n') + 1), c.title);
