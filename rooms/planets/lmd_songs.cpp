@@ -1,10 +1,12 @@
 #include "rooms/planets/lmd_songs.hpp"
 
 #include <charconv>
+#include <filesystem>
 #include <functional>
 #include <utility>
 
 #include "engine/base/file_request.hpp"
+#include "engine/base/files.hpp"
 #include "engine/base/format.hpp"
 #include "engine/base/json.hpp"
 #include "engine/base/paths.hpp"
@@ -16,6 +18,7 @@
 namespace museum {
 
 using namespace engine;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -177,7 +180,7 @@ std::vector<LmdChordEvent> LmdJsonLoader::ParseChords(const LmdJsonRoot& file) {
 Routine LmdJsonLoader::LoadAllSongs() {
     IsLoaded = false;
     Songs.clear();
-    const std::string root = DataSetRoot();
+    const std::string root = LmdJsonLoader::DataSetRoot();
     const std::string indexUrl = PathToUrl(join(root, "index.json"));
     auto req = FileRequest::Get(indexUrl, kMaxSongJsonBytes);
     co_await req;
@@ -296,6 +299,59 @@ Routine LmdJsonLoader::LoadMidiBytesForSong(LmdSongData* song) {
         Debug::LogWarning("[LMD] MIDI not found: '" + file + "' — " + req->error());
     }
     req->Dispose();
+}
+
+// ---------------------------------------------------------------- saving a song's timings
+
+std::string SaveSongTimings(LmdSongData* song, std::optional<float> offsetSeconds, bool inPlanetRoom,
+                            float travelSeconds) {
+    if (!song) return "No song selected — nothing to save.";
+    const int offsetMs = offsetSeconds ? static_cast<int>(RoundHalfEven(static_cast<double>(*offsetSeconds) * 1000.0))
+                                       : song->audioSyncMs;
+    song->audioSyncMs = offsetMs;
+    const std::string root = LmdJsonLoader::DataSetRoot();
+    const std::string path = join(join(root, song->folderName), "manifest.json");
+    // The folder name comes from the data set's index: it must name one folder inside it.
+    std::error_code ec;
+    const auto inside = [&] {
+        const fs::path base = fs::weakly_canonical(root, ec);
+        const fs::path target = fs::weakly_canonical(path, ec);
+        if (ec) return false;
+        const auto rel = target.lexically_relative(base);
+        return !rel.empty() && *rel.begin() != ".." && rel.is_relative();
+    };
+    if (!IsSinglePathComponent(song->folderName) || !inside()) {
+        Debug::LogWarning("[LmdPlanetGUI] Save refused: '" + song->folderName + "' is not a folder of the data set.");
+        return "Save failed: not a folder of the data set";
+    }
+    if (!File::Exists(path)) {
+        Debug::LogWarning("[LmdPlanetGUI] manifest.json not found: " + path);
+        return "manifest.json not found — save failed.";
+    }
+    std::string error;
+    const auto text = File::ReadAllText(path, &error, kMaxSongJsonBytes);
+    if (!text) {
+        Debug::LogError("[LmdPlanetGUI] Save manifest error: " + error);
+        return "Save failed: " + error;
+    }
+    ZelmManifest manifest;
+    if (!ParseManifestText(*text, manifest).ok()) return "manifest.json parse error — save failed.";
+    manifest.audioSync = offsetMs;
+    manifest.audioSyncPresent = true;
+    if (inPlanetRoom) {
+        manifest.ttgo = static_cast<int>(RoundHalfEven(static_cast<double>(travelSeconds) * 1000.0));
+        manifest.ttgoPresent = true;
+        song->ttgo = travelSeconds;
+    }
+    // Only the ten fields are written back, in their order; the write replaces the file whole.
+    if (!File::WriteAllText(path, Json::ToJson(manifest, true), &error)) {
+        Debug::LogError("[LmdPlanetGUI] Save manifest error: " + error);
+        return "Save failed: " + error;
+    }
+    const std::string status = inPlanetRoom ? Format("Saved: audioSync={0}ms  ttgo={1}ms", offsetMs, manifest.ttgo)
+                                            : Format("Saved: audioSync={0}ms", offsetMs);
+    Debug::Log("[LmdPlanetGUI] " + status + " for '" + song->folderName + "'");
+    return status;
 }
 
 // ---------------------------------------------------------------- the visualisers' song start

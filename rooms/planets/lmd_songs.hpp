@@ -20,6 +20,7 @@
 #include <functional>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -154,6 +155,12 @@ public:
 private:
     engine::Routine loadSong(const ZelmIndexEntry& entry, std::vector<std::shared_ptr<LmdSongData>>& into);
 };
+
+// Writes a song's sync offset (the visualiser's, or the song's own without one) into its
+// manifest, and in the room "4Planet4D" the travel time too; the song takes the values saved.
+// Only the manifest's ten fields are written back, atomically. A folder name that is not one
+// folder of the data set, or leads outside it, is refused. The status line to show.
+std::string SaveSongTimings(LmdSongData* song, std::optional<float> offsetSeconds, bool inPlanetRoom, float travelSeconds);
 
 // What a song follower logs while it waits for a song's MIDI bytes.
 struct SongFollowerLines {
