@@ -9,8 +9,14 @@
 // - a forced redraw (with the chord map it logs);
 // - whole off-screen frames of a move, GPU finished ("fps");
 // - a frame of the random walk in the chicken-wire view (P, L and R balls), its tones sounding
-//   through the path player: simulation and submission, as above.
+//   through the path player in every frame, with the room's menu open: simulation and
+//   submission, as above;
+// - a frame with a MIDI song of the data set playing on the planets: the same.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
@@ -24,6 +30,9 @@
 #include "frame/records/planet_records.hpp"
 #include "rooms/planets/draw_any.hpp"
 #include "rooms/planets/game_manager_p4d.hpp"
+#include "rooms/planets/lmd_path_player.hpp"
+#include "rooms/planets/lmd_songs.hpp"
+#include "rooms/planets/midi_song_player.hpp"
 
 using namespace engine;
 using namespace museum;
@@ -122,13 +131,62 @@ void BM_WalkFrameSimulationAndSubmission(benchmark::State& state) {
     auto* gm = FindObjectOfType<GameManagerP4D>();
     if (!gm->randomWalk) gm->RandomMove_Clicked();
     w.loop.step(2);
-    long items = 0;
-    for (auto _ : state) items = roombench::SimulateAndSubmit(w.loop, w.camera);
+    // The walk's tones sound in every measured frame: a chord a second, as the walk's arrivals.
+    auto* player = FindObjectOfType<LmdPathPlayer>();
+    long items = 0, frame = 0;
+    int voices = 0;
+    for (auto _ : state) {
+        if (frame++ % 60 == 0) player->PlayWalkChord(static_cast<int>(frame / 60) % 12, false);
+        items = roombench::SimulateAndSubmit(w.loop, w.camera);
+        voices = std::max(voices, AudioSystem::Get().voicesInUse());
+    }
     state.counters["balls"] = w.draw->ActiveBallCount();
+    state.counters["draw_items"] = static_cast<double>(items);
+    state.counters["voices"] = voices;
+}
+BENCHMARK(BM_WalkFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond)->MinTime(4);
+
+// A frame with a MIDI song of the data set playing on the planets (the visualiser firing its
+// chords by the song player's clock, the SoundFont synthesising), the menu open.
+void BM_SongFrameSimulationAndSubmission(benchmark::State& state) {
+    World& w = world();
+    if (auto* gm = FindObjectOfType<GameManagerP4D>()) gm->randomWalk = false;
+    LmdJsonLoader* loader = LmdJsonLoader::Instance;
+    LmdPlanetVisualizer* viz = LmdPlanetVisualizer::Instance;
+    MidiSongPlayer* player = MidiSongPlayer::Instance();
+    if (!loader || !viz || !player) {
+        state.SkipWithError("the room has no song data");
+        return;
+    }
+    loader->StartRoutine(loader->LoadAllSongs());
+    for (int i = 0; i < 300 && !loader->IsLoaded; ++i) w.loop.step();
+    LmdSongData* song = nullptr;
+    for (auto& s : loader->Songs)
+        if (s->folderName == "Riemann_Steps") song = s.get();
+    for (int i = 0; i < 2000 && !player->SoundFontSettled(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        w.loop.step();
+    }
+    if (!song || !player->midiFilePlayer->soundFontReady()) {
+        state.SkipWithError("no song or no SoundFont");
+        return;
+    }
+    long items = 0;
+    for (auto _ : state) {
+        if (!viz->IsPlaying()) {
+            state.PauseTiming();
+            viz->PositionOnFirstChord(song);
+            viz->StartRoutine(viz->PlaySong(song));
+            w.loop.step(3);
+            state.ResumeTiming();
+        }
+        items = roombench::SimulateAndSubmit(w.loop, w.camera);
+    }
+    viz->StopPlayback();
     state.counters["draw_items"] = static_cast<double>(items);
     state.counters["voices"] = AudioSystem::Get().voicesInUse();
 }
-BENCHMARK(BM_WalkFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond)->MinTime(4);
+BENCHMARK(BM_SongFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond)->MinTime(4);
 
 }  // namespace
 

@@ -186,7 +186,7 @@ std::string GameManagerP4D::GetModeCreator(int m) {
         {"The dual graph of the Tonnetz, triads joined by P, L and R", "Chicken-wire Dual of the Tonnetz"},
         {"Triads and augmented chords joined by single voice-leading steps", "Triad / Augmented Voice-leading Graph"},
         {"The four hexatonic cycles of P and L", "Hexatonic Regions of Closely Related Triads"},
-        {"Note lattices of any interval pair, in the manner of generalised Tonnetze", "Generalized Tonnetze"},
+        {"Notes joined by the intervals chosen, as generalised Tonnetze", "Generalized Tonnetze"},
         {"The involutions J, Q and Z between triads", "J, Q, Z Chord Involutions"},
     };
     if (m < 0 || m > 6) return "";
