@@ -14,6 +14,7 @@
 #include "rooms/planets/lmd_songs.hpp"
 #include "rooms/planets/midi_song_player.hpp"
 #include "rooms/planets/song_data.hpp"
+#include "services/favorites/favorites.hpp"
 
 using namespace engine;
 using namespace museum;
@@ -203,4 +204,27 @@ TEST(PlanetVisualizerElsewhere, OutsideTheRoomTheSongSetsTheTravelTimeAndASongTh
     EXPECT_FLOAT_EQ(Pilot::timeToGo, 0.75f) << "the song's own travel time outside the room";
     EXPECT_FLOAT_EQ(viz->audioSyncOffsetSeconds, 0.25f);
     viz->StopPlayback();
+}
+
+TEST_F(PlanetVisualizer, AFavouriteOfTheRoomAppliesItsViewThenPlaysItsSongOnceTheSoundFontIsReady) {
+    FavoriteData* fav = Assets::Get<FavoriteData>("Planets with a song");
+    fav->sceneIndex = 4;
+    fav->sceneParams = {{"showPBalls", "False"}, {"showVoskMode", "True"}};
+    fav->midiSongName = "Riemann_Steps";
+    ASSERT_NO_FATAL_FAILURE(Open(AudioOutput::NullStepped, [fav](Scene&) {
+        GameObject::Create("Favourites")->AddComponent<FavoriteManager>()->CurrentFavorite = fav;
+    }));
+    EXPECT_EQ(Pilot::currentMode, 4);
+    EXPECT_FALSE(Pilot::showPBalls);
+    EXPECT_EQ(FavoriteManager::Instance()->CurrentFavorite, nullptr) << "applied once";
+    // The song list loads (as the song panel asks for it); the song waits for the SoundFont.
+    ASSERT_TRUE(LoadedSong(loop, "Riemann_Steps"));
+    ASSERT_TRUE(WaitForSoundFont(loop));
+    loop.step(3);
+    EXPECT_TRUE(LmdPlanetVisualizer::Instance->IsPlaying());
+    EXPECT_EQ(LmdPlanetVisualizer::Instance->CurrentSong()->folderName, "Riemann_Steps");
+    EXPECT_TRUE(MidiSongPlayer::Instance()->IsPlaying());
+    LmdPlanetVisualizer::Instance->StopPlayback();
+    Destroy(FavoriteManager::Instance()->gameObject());
+    loop.step();
 }
