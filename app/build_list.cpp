@@ -5,6 +5,7 @@
 #include "rooms/empty/empty_scene.hpp"
 #include "rooms/hub/hub_scene.hpp"
 #include "rooms/orbifold/orbifold_scene.hpp"
+#include "rooms/others/pi/pi_scene.hpp"
 #include "rooms/others/rubik/rubik_scene.hpp"
 #include "rooms/planets/planet4d_scene.hpp"
 #include "rooms/theater/theater_scene.hpp"
@@ -30,7 +31,7 @@ std::vector<engine::SceneEntry> BuildList() {
         {"10Voices", BuildVoicesScene},
         {"11Phases4D", BuildEmptyScene},
         {"12Ent", BuildEmptyScene},
-        {"13Pi", BuildEmptyScene},
+        {"13Pi", BuildPiScene},
         {"14Rubik", BuildRubikScene},
         {"15Compass", BuildCompassScene},
         {"QuastelCompass", BuildEmptyScene},

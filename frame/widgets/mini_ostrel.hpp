@@ -152,6 +152,7 @@ public:
 
     float CurrentY() const;
     void SetSpeedMultiplier(float m) { _speedMultiplier = m > 0.0f ? m : 0.0f; }
+    float SpeedMultiplier() const { return _speedMultiplier; }
 
     void Start() override;
     void Update() override;

@@ -1,33 +1,201 @@
 #pragma once
-// The pi room's manager, as far as the frame needs it: the balls it spawns, each with the
-// rule that removes it once it falls or grows old, and, in the phone edition, the count of
-// digit balls played and missed.
+// The pi room's manager: the digits of pi fall as note balls. One digit at a time is taken
+// from pi written in the base of the current mode, mapped to a pitch class by the mode's
+// table and dropped as a copy of that note's ball from high above the funnel; the rain and
+// the wind set how often digits fall and how widely they scatter. The same component runs
+// the museum's room and the pi edition's scene ("PELVOPi"), which differ in the digit
+// source (text resources there), the status head with its counters, the balls' lifetime,
+// the wind's scale, the auto storm and the restart's fall time.
+//
+// Fields are those a scene sets, in their order; everything runs on the main thread.
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/base/math.hpp"
+#include "engine/base/random.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/render/text_mesh.hpp"
+#include "engine/ui/selectable.hpp"
+#include "engine/ui/text.hpp"
+#include "frame/panels/widgets.hpp"
+#include "frame/records/pi_ball_tag.hpp"
+#include "frame/widgets/mini_ostrel.hpp"
 
 namespace museum {
 
 class GameManagerPI : public engine::Component {
 public:
-    bool phoneEdition = false;   // the edition's scene: balls live ballLifetime seconds
-    float ballLifetime = 12;     // seconds
-    std::vector<engine::Ref<engine::GameObject>> spawnedBalls;
-    int playedCount = 0;
-    int missedCount = 0;
-    int waitingCount = 0;        // digit balls in the air, not yet played or missed
-    engine::Ref<engine::TextMesh> statusText;
+    static constexpr const char* kEditionSceneName = "PELVOPi";
+    static constexpr int kModeCount = 5;
+    static constexpr int kDebugLine = 14;
 
-    // A ball for `digit` at `position`; a digit ball carries its tag in the phone edition.
-    engine::GameObject* SpawnBall(char digit, const engine::Vector3& position, bool digitBall = true);
-    // A digit ball left: played when it was captured, else missed.
+    // ---- the run
+    engine::Ref<engine::TextMesh> statusText;       // status head plus counters
+    engine::Ref<engine::TextMesh> statusTextMode;   // mode caption in the mode colour
+    engine::Ref<engine::GameObject> allPlanetObjects;   // parent of "C00" .. "C11"
+    std::array<engine::Ref<engine::GameObject>, 12> scaleNotes{};   // note object (and ball template) per pitch class
+    std::array<engine::Ref<engine::GameObject>, 12> piNotes{};      // ball template per digit value
+    engine::Ref<engine::GameObject> firstNote;      // dropped at the start of a run
+    engine::Ref<engine::GameObject> blackNote;      // empty digit slots and the end marker
+    std::vector<engine::Color> modeColors;          // by piMode
+    engine::Ref<engine::Transform> playerRoot;
+    engine::Ref<engine::GameObject> navigationTable;   // hidden at start
+    engine::Ref<engine::TextMesh> texttogo;         // the current spawn interval
+    engine::Ref<engine::Transform> speedcude;       // spins with the spawn rate
+    engine::Ref<engine::Transform> downAnchor, middleAnchor, topAnchor, skyAnchor;
+    engine::Ref<Orbifold::VerticalOscillator> verticalOscillator;   // the jam breaker
+    int jamDisableBelow = 6;
+    int jamEnableAbove = 8;
+    int jamTier1 = 30;
+    int jamTier2 = 100;
+    float jamMult1 = 2;
+    float jamMult2 = 5;
+    engine::Ref<engine::GameObject> _oscGO;
+    float _jamTimer = 0;
+    int spawnedCount = 0;
+    bool useNumericNames = false;
+    static const std::array<const char*, 12> noteLetters;
+    static const std::array<const char*, 12> pcNoteNamesFlat;
+    static const std::array<const char*, 12> pcNoteNamesSharp;
+    engine::Ref<engine::ui::TextBase> endMessageText;
+    engine::Ref<engine::GameObject> endMessagePanel;
+    std::string endMessage = "314 notes for now \u2014 more coming in a future update.";
+    std::string piString;
+    float dtSpawn = 2.5f;
+    float HeightSpawn = 100;
+    float onTime = 0;
+    int onChar = 1;
+    bool _piFinished = false;
+    int maxDigits = 314;
+    engine::RoutineHandle _restartCo;
+    float apkRestartFallSeconds = 4;
+    std::vector<engine::Ref<engine::GameObject>> structureToHide;
+    std::vector<engine::Ref<engine::GameObject>> _spawnedBalls;
+    int charNum = 0;
+    int piMode = 0;
+    std::string pi7, pi12, pi5, pi;
+    bool _isApkScene = false;
+    float apkBallLifetimeSeconds = 25;
+    int _waitingCount = 0;
+    int _missedCount = 0;
+    std::string _statusHead;
+    int _digitNum = -1;
+    std::string _noteStr;
+    int _run = 0;   // the run of the rain, counted by ReStart; every digit ball carries its run
+
+    // ---- the recording (the recap's rings and lists)
+    engine::Ref<Orbifold::MiniOstrel> miniOstrel;
+    std::vector<int> _noteSequence;
+
+    // ---- the rain and the wind
+    engine::Ref<SliderProgressBar> drizzonValueBar;
+    engine::Ref<engine::ui::TextBase> drizzonSliderValueText;
+    engine::Ref<engine::ui::Button> rainIncreaseButton, rainDecreaseButton;
+    engine::Ref<SliderProgressBar> windValueBar;
+    engine::Ref<engine::ui::TextBase> windSliderValueText;
+    engine::Ref<engine::ui::Button> windIncreaseButton, windDecreaseButton;
+    float drizzonIntensity = 100;   // rain, 0 to 200 %
+    engine::Ref<engine::ui::TextBase> rainWindStatusText;
+    float dtSpawnMin = 1.9f, dtSpawnMax = 3.5f;
+    float spawnSpreadXZ = 8;        // wind: the spread in the museum, a percentage in the edition
+    float stormCycleMin = 10, stormCycleMax = 30;
+    float stormValueMin = 40, stormValueMax = 180;
+    float apkMaxSpread = 24;
+    bool _autoStorm = false;
+    float _rainStormElapsed = 0, _rainStormPeriod = 20;
+    float _windStormElapsed = 0, _windStormPeriod = 20;
+    int _rainPctShown = 0;
+
+    // ---- called by the room's controls
+    void ModeClicked(int modeClicked);
+    void ToggleNoteNames();
+    void RestartPiSequence();
+    void SetSongSmall() { SetMaxDigits(314); }
+    void SetSongAllNight() { SetMaxDigits(31415); }
+    void SetSongInfinite();
+    void goUpClicked();
+    void goDownClicked();
+    void SetStructureVisible(bool visible);
+    void OnRainIncrease() { StepRain(+20); }
+    void OnRainDecrease() { StepRain(-20); }
+    void OnWindIncrease() { StepWind(+1); }
+    void OnWindDecrease() { StepWind(-1); }
+    void RainSliderChanged();
+    void OnSpawnSpreadChanged();
+    void SetAutoStorm(bool on);
+
+    // ---- the run, inside
+    void SwitchScale(int newMode);
+    void ReStart();
+    void ApplyModeNotes();
+    std::vector<int> BuildActiveSet() const;
+    void LoadPiDigits();
+    std::string LoadBaseDigits(const std::string& resourcePath, const std::string& fallback);
+    void SpawnFirstNote();
+    void NewChar();
+    void SpawnNote(int noteNr, const std::string& digitChar);
+    void EndRun();
+    void DropEndMarker();
+    void ShowEndMessage();
+    void SetMaxDigits(int n);
+    void RefreshStatusText();
+    std::string BuildApkStatusHead() const;
+    std::string CounterSuffix() const;
     void OnDigitBallDespawned(bool wasPlayed);
-    void RefreshStatus();
+    void UpdateJamControl();
+    void TeleportToAnchor(engine::Transform* anchor);
+    std::array<engine::Transform*, 4> SortedAnchors() const;
+    // The colour of the current mode (the mode clamped to the colours there are).
+    engine::Color ModeColor() const;
+    int RecordedNoteCount() const { return static_cast<int>(_noteSequence.size()); }
+
+    // ---- the rain and the wind, inside
+    float WindMax() const { return _isApkScene ? 200.0f : 16.0f; }
+    int SnapDisplay(float v) const;
+    std::string WindDisplay(float v) const;
+    float EffectiveSpread() const;
+    void UpdateRain();
+    void UpdateAutoStorm();
+    void UpdateRainReadout(int rainPct);
+    void UpdateWindReadout(int value);
+    void SyncRainBar();
+    void SyncWindBar();
+    void UpdateRainWindStatus();
+    void JumpRainWave();
+    void JumpWindWave();
+    void ApplyRainWaveVisual();
+    void ApplyWindWaveVisual();
+
+    // The mode table: caption, digit string and the pitch class of each digit (-1: none).
+    static const char* ModeCaption(int mode);
+    static std::array<int, 12> ModeTable(int mode);
+    static const char* ModeBaseLabel(int mode);
+    // The value of a digit character ("0".."9", "a", "b"), or -1 for any other character.
+    static int DigitValue(char c);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void StepRain(float delta);
+    void StepWind(int direction);
+    const std::string& ModeDigits(int mode) const;
+    void LabelNoteObjects();
+    engine::GameObject* DropCopy(const engine::GameObject* tpl, const engine::Vector3& at);
+    engine::Vector3 RandomSpawnPoint();
+    void TrackBall(engine::GameObject* ball, PiBallTag* tag);
+    engine::Routine RestartRoutine();
+    void HandRingsActiveSet();
+    void ResetRingPaths();
+
+    engine::Random _random;
 };
 
 }  // namespace museum
