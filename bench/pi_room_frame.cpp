@@ -3,7 +3,8 @@
 // the collector, the rest falling out of the room below the floor; drawn off-screen at
 // 1280x720 from the middle gallery:
 // - simulation and draw submission: the loop's step with the camera off, then the gathering
-//   of every renderer for the main camera, as the drawing pass does it;
+//   of every renderer for the main camera, as the drawing pass does it; also with the recap
+//   panel open and a replay running;
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
@@ -88,6 +89,38 @@ void BM_RainFrameSimulationAndSubmission(benchmark::State& state) {
     state.counters["draw_items"] = static_cast<double>(items);
 }
 BENCHMARK(BM_RainFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);
+
+// The same with the menu and the recap panel open and its fast replay running (started again
+// whenever it ends), the capture on.
+void BM_RainFrameWithTheRecapReplaying(benchmark::State& state) {
+    World& w = world();
+    SimpleGUIToggler* toggler = FindObjectOfType<SimpleGUIToggler>();
+    if (toggler) toggler->SetGUIOpen(true);
+    w.gm->ShowRecap();
+    Camera* cam = w.camera;
+    render::ViewInfo view;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TopUp(w);
+        if (!w.gm->IsReplaying()) w.gm->StartReplayFast();
+        state.ResumeTiming();
+        cam->setEnabled(false);
+        w.loop.step();
+        cam->setEnabled(true);
+        view.position = cam->transform()->position();
+        view.view = cam->worldToCameraMatrix();
+        view.proj = cam->projectionMatrix();
+        render::DrawSink sink;
+        sink.view = &view;
+        RenderSystem::GatherRenderers(cam->cullingMask, sink, Time::frameCount());
+        benchmark::DoNotOptimize(sink.items.data());
+    }
+    state.counters["recorded"] = w.gm->RecordedNoteCount();
+    state.counters["replaying"] = w.gm->IsReplaying() ? 1 : 0;
+    w.gm->HideRecap();
+    if (toggler) toggler->CloseGUI();
+}
+BENCHMARK(BM_RainFrameWithTheRecapReplaying)->Unit(benchmark::kMillisecond);
 
 void BM_RainOffscreen1280x720(benchmark::State& state) {
     World& w = world();

@@ -55,7 +55,7 @@ std::string MiniOstrel::BaseNDigit(int idx) {
 }
 
 void MiniOstrel::Start() {
-    Build();
+    if (!_built) Build();   // a room may have built it while it was hidden
     StartRoutine(FollowNavigator());
 }
 

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <sndfile.h>
+
+#include <cmath>
+
 #include "engine/render/texture.hpp"
 #include "support/run_zelm.hpp"
 
@@ -17,6 +21,24 @@ namespace fs = std::filesystem;
 
 // The hub's door 13 is ahead and to the right of the spawn point. Screen positions (origin
 // bottom left) of the attached menu at 1280 x 720: the Pi tab, then the rain's plus button.
+std::string Clicks(int frame, int x, int y) {
+    return "frame " + std::to_string(frame) + " mouse move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+           "frame " + std::to_string(frame + 2) + " mouse down Left\nframe " + std::to_string(frame + 3) +
+           " mouse up Left\n";
+}
+
+// After the rain is raised: the recap panel opened, its fast replay, and the save once the
+// replay has ended (the menu and the panel side by side, as attached).
+std::string RecapScript() {
+    std::string s;
+    const std::string rain = "frame 30 key down Up\nframe 372 key up Up\nframe 372 key down Right\nframe 600 key up Right\n";
+    s += rain + Clicks(640, 262, 320);
+    s += "frame 650 mouse move 406 155\n";
+    for (int f = 652; f <= 668; f += 4)
+        s += "frame " + std::to_string(f) + " mouse down Left\nframe " + std::to_string(f + 1) + " mouse up Left\n";
+    return s + Clicks(1500, 443, 202) + Clicks(1520, 571, 66) + Clicks(1780, 663, 66);
+}
+
 std::string Script() {
     std::string s =
         "frame 30 key down Up\n"
@@ -38,15 +60,15 @@ struct RoomRun {
     fs::path png;
 };
 
-RoomRun RunRoom(const std::string& name, int frames, bool picture) {
+RoomRun RunRoom(const std::string& name, int frames, bool picture, const std::string& script = Script()) {
     const fs::path dir = fs::temp_directory_path() / ("zelm-pi-room-app-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const fs::path script = dir / "script.txt";
-    std::ofstream(script) << Script();
+    const fs::path scriptFile = dir / "script.txt";
+    std::ofstream(scriptFile) << script;
     RoomRun run;
     std::string args = "--headless --seed 3 --frames " + std::to_string(frames) + " --data " + (dir / "data").string() +
-                       " --input-script " + script.string();
+                       " --input-script " + scriptFile.string();
     if (picture) {
         const char* keep = std::getenv("ZELM_KEEP_RENDERS");
         run.png = (keep && *keep ? fs::path(".") : dir) / ("pi-room-" + name + ".png");
@@ -95,4 +117,45 @@ TEST(PiRoomApp, APictureOfTheRainShowsBallsInTheFunnelsColumn) {
             if (hi > 120 && hi - lo > 90) ++coloured;
         }
     EXPECT_GT(coloured, 400);
+}
+
+TEST(PiRoomApp, CaughtBallsSoundAndTheRecapReplaysThemIntoAWavWithThePianosOnsets) {
+    const RoomRun run = RunRoom("recap", 1840, false, RecapScript());
+    const std::string& out = run.r.output;
+    ASSERT_EQ(run.r.code, 0) << out;
+    const std::vector<std::string> inOrder = {"sceneLoaded:13Pi", "[OstrelSphereTrigger] Caught ",
+                                              "EXECUTING CLICK ON: RecapPanel", "EXECUTING CLICK ON: RecapFast",
+                                              "EXECUTING CLICK ON: RecapSave", "Pi replay WAV saved: "};
+    std::size_t at = 0;
+    for (const auto& line : inOrder) {
+        const std::size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << line << "\n" << out;
+        at = found + line.size();
+    }
+    // The caught notes before the replay, and the file the save names.
+    int caught = 0;
+    for (std::size_t p = out.find("Caught "); p != std::string::npos && p < at; p = out.find("Caught ", p + 1)) ++caught;
+    EXPECT_GE(caught, 5);
+    const std::string path = out.substr(at, out.find('\n', at) - at);
+    EXPECT_NE(path.find("/ZelM_PiReplays/PiReplay_"), std::string::npos) << path;
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr) << path;
+    EXPECT_EQ(info.samplerate, 48000);
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_GT(info.frames, 48000);
+    std::vector<float> wav(static_cast<std::size_t>(info.frames) * 2);
+    sf_read_float(f, wav.data(), static_cast<sf_count_t>(wav.size()));
+    sf_close(f);
+    // Onsets: the loudness of 10 ms windows jumping up (the piano's hammer).
+    std::vector<double> rms;
+    for (std::size_t i = 0; i + 960 <= wav.size(); i += 960) {
+        double sum = 0;
+        for (std::size_t k = i; k < i + 960; ++k) sum += double(wav[k]) * wav[k];
+        rms.push_back(std::sqrt(sum / 960));
+    }
+    int onsets = 0;
+    for (std::size_t w = 1; w < rms.size(); ++w)
+        if (rms[w] > 0.01 && rms[w] > 1.8 * rms[w - 1] + 1e-4) ++onsets;
+    EXPECT_GE(onsets, 5) << "the replayed notes";
 }

@@ -40,6 +40,13 @@ TEST(PiRoom, TheSceneHoldsTheNotesTemplatesAnchorsControlsAndTheVisitorOnTheMidd
     EXPECT_EQ(gm.rainWindStatusText->text, "Rain 100%   Wind 8");
     EXPECT_EQ(gm.drizzonSliderValueText->text, "100%");
     EXPECT_EQ(gm.drizzonValueBar->Value(), 100);
+    // The recap's ring, built on its hidden panel, shows the mode's seven notes only.
+    ASSERT_TRUE(gm.miniOstrel && gm.miniOstrel->IsBuilt());
+    EXPECT_FALSE(gm.panelRecap->activeSelf());
+    int shown = 0;
+    for (int pc = 0; pc < 12; ++pc)
+        if (GameObject* ball = gm.miniOstrel->GetColorBall(pc)) shown += ball->activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 7);
     // The menu's buttons (on the Pi page, hidden until its tab is chosen) reach the manager.
     auto button = [](const std::string& name) -> ui::Button* {
         for (ui::Button* b : FindObjectsOfType<ui::Button>(true))
@@ -65,7 +72,9 @@ TEST(PiRoom, ADigitBallFallsThroughTheFunnelAndTheSphereDownTheRampIntoTheCollec
     // The first digit ball of the run.
     ASSERT_TRUE(room.loop.runUntil([&] { return gm.spawnedCount >= 1; }, 400));
     Ref<GameObject> ball = gm._spawnedBalls.back();
-    ASSERT_NE(ball->GetComponent<PiBallTag>(), nullptr);
+    Ref<PiBallTag> tag = ball->GetComponent<PiBallTag>();
+    ASSERT_NE(tag.get(), nullptr);
+    bool caught = false;
     bool throat = false, sphere = false, collector = false;
     float lowest = 1e9f;
     for (int frame = 0; frame < 60 * 60 && ball; ++frame) {
@@ -78,20 +87,43 @@ TEST(PiRoom, ADigitBallFallsThroughTheFunnelAndTheSphereDownTheRampIntoTheCollec
             throat = true;
         }
         if (glm::length(p - Vector3(0, piroom::kSphereY, 0)) < piroom::kSphereRadius) sphere = true;
+        if (tag && tag->captured && !caught) {
+            caught = true;
+            // Caught by the sphere (touching it): recorded with its digit, drawn on the recap's ring.
+            EXPECT_LT(glm::length(p - Vector3(0, piroom::kSphereY, 0)), piroom::kSphereRadius + piroom::kBallDiameter);
+            EXPECT_EQ(gm._digitSequence.at(0), tag->digitChar);
+            EXPECT_EQ(gm._noteSequence.at(0), tag->pitchClass);
+            EXPECT_TRUE(gm.miniOstrel->IsBuilt());
+        }
         if (std::hypot(p.x - piroom::kCollectorX, p.z) < 5 && p.y < 2.5f && p.y > -0.5f) collector = true;
         lowest = std::min(lowest, p.y);
     }
     EXPECT_TRUE(throat);
     EXPECT_TRUE(sphere);
+    EXPECT_TRUE(caught);
     EXPECT_TRUE(collector);
     EXPECT_FALSE(ball) << "gone below the floor, lowest " << lowest;
     // Meanwhile the head counted the digits, and no ball was left lying outside the collector.
     EXPECT_GT(gm.spawnedCount, 50);
+    EXPECT_GT(gm.RecordedNoteCount(), gm.spawnedCount / 2) << "most balls are caught";
+    EXPECT_GT(gm.miniOstrel->PathSegmentCount(), 10);
     EXPECT_EQ(gm.statusText->text().rfind("Drizzon 200%\nDigit #0", 0), 0u) << gm.statusText->text();
     for (const auto& b : gm._spawnedBalls) {
         if (!b) continue;
         const Vector3 p = b->transform()->position();
         const bool resting = p.y > -0.5f && p.y < 2;
-        if (resting) EXPECT_LT(std::hypot(p.x - piroom::kCollectorX, p.z), 5.5f) << b->name();
+        if (resting) {
+            EXPECT_LT(std::hypot(p.x - piroom::kCollectorX, p.z), 5.5f) << b->name();
+        }
     }
+    // The fast replay draws the same melody on the ring again, from its first note, while the
+    // balls still falling only flash.
+    const int recorded = gm.RecordedNoteCount();
+    const int segments = gm.miniOstrel->PathSegmentCount();
+    EXPECT_EQ(segments, recorded - 1);
+    gm.StartReplayFast();
+    EXPECT_EQ(gm.miniOstrel->PathSegmentCount(), 0);
+    ASSERT_TRUE(room.loop.runUntil([&] { return !gm.IsReplaying(); }, 60 * 60));
+    EXPECT_EQ(gm.RecordedNoteCount(), recorded);
+    EXPECT_EQ(gm.miniOstrel->PathSegmentCount(), segments);
 }

@@ -93,6 +93,7 @@ Color GameManagerPI::ModeColor() const {
 
 void GameManagerPI::Awake() {
     _isApkScene = SceneManager::GetActiveScene().name() == kEditionSceneName;
+    if (panelRecap) panelRecap->SetActive(false);
     // Built in; the edition replaces them from its text resources at start.
     pi = std::string(pidigits::kBase10);
     pi12 = std::string(pidigits::kBase12);
@@ -130,6 +131,7 @@ void GameManagerPI::Start() {
     if (rainDecreaseButton) rainDecreaseButton->onClick.AddListener(guard(&GameManagerPI::OnRainDecrease));
     if (windIncreaseButton) windIncreaseButton->onClick.AddListener(guard(&GameManagerPI::OnWindIncrease));
     if (windDecreaseButton) windDecreaseButton->onClick.AddListener(guard(&GameManagerPI::OnWindDecrease));
+    if (btnRecap) btnRecap->onClick.AddListener(guard(&GameManagerPI::StartRecapPlayback));
     if (_isApkScene) {
         if (windValueBar && windValueBar->slider) {
             auto changed = guard(&GameManagerPI::OnSpawnSpreadChanged);
@@ -140,8 +142,12 @@ void GameManagerPI::Start() {
     }
 
     if (Orbifold::MiniOstrel* ring = miniOstrel.get()) {
+        // The ring sits on the hidden recap panel: built now, it draws the melody from its start.
+        if (!ring->IsBuilt()) ring->Rebuild();
         ring->SetScaleLinesEnabled(false);
         if (_isApkScene) ring->SetSegmentColoring(true);
+        // Applying the scale lines showed every ball again: the mode's notes only.
+        ring->SetActiveSet(BuildActiveSet());
     }
     if (verticalOscillator) _oscGO = verticalOscillator->gameObject();
 }
@@ -235,13 +241,19 @@ std::vector<int> GameManagerPI::BuildActiveSet() const {
 void GameManagerPI::HandRingsActiveSet() {
     const std::vector<int> set = BuildActiveSet();
     if (Orbifold::MiniOstrel* ring = miniOstrel.get()) ring->SetActiveSet(set);
+    if (IPiFlatOstrel* flat = flatOstrel.get()) flat->SetActiveSet(set);
 }
 
 void GameManagerPI::ResetRingPaths() {
     if (Orbifold::MiniOstrel* ring = miniOstrel.get()) ring->ResetPath();
+    if (IPiFlatOstrel* flat = flatOstrel.get()) flat->ResetPath();
 }
 
 void GameManagerPI::ReStart() {
+    if (IsReplaying()) {
+        HideRecap();
+        ResetRingPaths();
+    }
     if (piMode < 0 || piMode >= kModeCount) piMode = 4;
     LabelNoteObjects();
     Vodavi::debAddTxt[kDebugLine] = "PI Restart";
@@ -253,6 +265,10 @@ void GameManagerPI::ReStart() {
     onChar = 1;
     _piFinished = false;
     _noteSequence.clear();
+    _digitSequence.clear();
+    _digitColors.clear();
+    _noteDeltas.clear();
+    _lastCaptureTime = 0;
     spawnedCount = 0;
     _waitingCount = 0;
     _missedCount = 0;
@@ -260,10 +276,12 @@ void GameManagerPI::ReStart() {
     _digitNum = -1;
     _noteStr.clear();
     ResetRingPaths();
+    SetRecapTexts(BuildPiNumberDisplay(0), "", "0 / 0 / " + std::to_string(maxDigits));
     HandRingsActiveSet();
 }
 
 void GameManagerPI::SwitchScale(int newMode) {
+    if (IsReplaying()) HideRecap();
     piMode = newMode >= 0 && newMode < 4 ? newMode : 4;
     LabelNoteObjects();
     if (TextMesh* caption = statusTextMode.get()) caption->color = ModeColor();
@@ -432,8 +450,11 @@ void GameManagerPI::ShowEndMessage() {
 
 void GameManagerPI::SetMaxDigits(int n) {
     maxDigits = std::max(n, 1);
-    if (_piFinished && onChar < maxDigits && !piString.empty() && onChar < static_cast<int>(piString.size()))
+    if (_piFinished && !_recapPausedRain && onChar < maxDigits && !piString.empty() &&
+        onChar < static_cast<int>(piString.size()))
         _piFinished = false;
+    const std::string count = std::to_string(RecordedNoteCount());
+    if (ui::TextBase* t = recapCounterText.get()) t->text = count + " / " + count + " / " + std::to_string(maxDigits);
     RefreshStatusText();
 }
 
@@ -491,6 +512,7 @@ void GameManagerPI::RestartPiSequence() {
 }
 
 Routine GameManagerPI::RestartRoutine() {
+    HideRecap();
     _piFinished = true;
     SetStructureVisible(false);
     co_await WaitForSeconds(_isApkScene ? apkRestartFallSeconds : 2.0f);

@@ -5,10 +5,15 @@
 // the wind set how often digits fall and how widely they scatter. The same component runs
 // the museum's room and the pi edition's scene ("PELVOPi"), which differ in the digit
 // source (text resources there), the status head with its counters, the balls' lifetime,
-// the wind's scale, the auto storm and the restart's fall time.
+// the wind's scale, the auto storm and the restart's fall time. Each ball the catching sphere
+// catches is recorded (note, digit, time since the last, mode colour); the recap shows the
+// recording as pi's digits and as a path on the rings, and a replay plays it again with its
+// timing while the audio output is captured into a WAV that can be saved.
 //
 // Fields are those a scene sets, in their order; everything runs on the main thread.
 #include <array>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +30,8 @@
 #include "frame/panels/widgets.hpp"
 #include "frame/records/pi_ball_tag.hpp"
 #include "frame/widgets/mini_ostrel.hpp"
+#include "rooms/others/pi/pi_flat_circle.hpp"
+#include "rooms/others/pi/replay_wav_recorder.hpp"
 
 namespace museum {
 
@@ -88,9 +95,36 @@ public:
     std::string _noteStr;
     int _run = 0;   // the run of the rain, counted by ReStart; every digit ball carries its run
 
-    // ---- the recording (the recap's rings and lists)
+    // ---- the recording, the recap and the replay
+    float recapNoteInterval = 0.3f;   // s after each note of the scale recap
+    engine::Ref<engine::ui::Button> btnRecap;   // starts a replay
+    engine::Ref<engine::GameObject> panelRecap;
     engine::Ref<Orbifold::MiniOstrel> miniOstrel;
+    engine::Ref<IPiFlatOstrel> flatOstrel;   // the edition's flat circle, when its scene has one
+    engine::Ref<engine::ui::TextBase> recapCounterText;    // played / total / song length
+    engine::Ref<engine::ui::TextBase> recapNoteNameText;   // the last note
+    engine::Ref<engine::ui::TextBase> recapPiNumberText;   // "3." and the recorded digits
+    engine::Ref<engine::ui::TextBase> saveStatusText;
+    engine::RoutineHandle _recapAudioCo;
+    engine::Ref<ReplayWavRecorder> _wavRecorder;
+    std::string _tempWavPath;
+    bool _hasReplayRecording = false;
     std::vector<int> _noteSequence;
+    std::vector<std::string> _digitSequence;
+    std::vector<float> _noteDeltas;   // ms from the previous recorded note, 0 for the first
+    float _lastCaptureTime = 0;
+    int piNumberDisplayDigits = 400;
+    bool _recapPausedRain = false;
+    bool _piFinishedBeforeRecap = false;
+    float replayMaxGap = 1;            // s
+    int currentReplaySpeed = 1;
+    std::vector<engine::Color> _digitColors;
+    engine::RoutineHandle _scaleRecapCo;
+    // After its last note a replay lets the note ring this long before the capture stops, so
+    // that the WAV ends with the whole note; the rain waits for it too.
+    float replayTailSeconds = 1.5f;
+    // The local time a saved replay is named after (tests hold it still).
+    std::function<std::chrono::system_clock::time_point()> saveClock = [] { return std::chrono::system_clock::now(); };
 
     // ---- the rain and the wind
     engine::Ref<SliderProgressBar> drizzonValueBar;
@@ -154,6 +188,27 @@ public:
     engine::Color ModeColor() const;
     int RecordedNoteCount() const { return static_cast<int>(_noteSequence.size()); }
 
+    // ---- the recording, the recap and the replay
+    bool IsReplaying() const { return _recapAudioCo.running(); }
+    void RegisterLiveNote(int pc, const std::string& digitChar);
+    void OpenRecapPanel();
+    void ShowRecap();
+    void HideRecap();
+    void StartReplay();
+    void StartReplayFast();
+    void StartRecapPlayback();
+    void RecapClicked();
+    void SaveReplayWav();
+    void PauseRainForRecap();
+    void ResumeRain();
+    std::string PlayedDigitsSoFar() const;
+    std::string BuildPiNumberDisplay(int upTo) const;
+    std::string DigitMarkup(const std::string& digit, const engine::Color& c) const;
+    void EnsureRecorder();
+    void StopAndWriteReplayWav();
+    // Where a saved replay goes: "ZelM_PiReplays" in the documents folder.
+    static std::string ReplayFolder();
+
     // ---- the rain and the wind, inside
     float WindMax() const { return _isApkScene ? 200.0f : 16.0f; }
     int SnapDisplay(float v) const;
@@ -192,6 +247,9 @@ private:
     engine::Vector3 RandomSpawnPoint();
     void TrackBall(engine::GameObject* ball, PiBallTag* tag);
     engine::Routine RestartRoutine();
+    engine::Routine ReplayRoutine();
+    engine::Routine ScaleRecapRoutine();
+    void SetRecapTexts(const std::string& number, const std::string& noteName, const std::string& counter);
     void HandRingsActiveSet();
     void ResetRingPaths();
 

@@ -3,9 +3,13 @@
 #include <array>
 #include <functional>
 
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/renderers.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "frame/panels/panel_kit.hpp"
 #include "rooms/others/pi/game_manager_pi.hpp"
+#include "rooms/others/pi/pi_structure.hpp"
 
 namespace museum {
 
@@ -81,6 +85,11 @@ void BuildPiPanel(RoomMenu& menu, GameManagerPI& gm) {
     OnClick(MakeButton("GoDown", page, 302, 178, 164, 44, "Down", 18), gm,
             [](GameManagerPI& m) { m.goDownClicked(); });
 
+    Label("Recap Caption", page, 474, 178, kCaptionW, 44, "Recap", 22);
+    gm.btnRecap = MakeButton("Replay", page, 584, 178, 164, 44, "Replay", 18);
+    OnClick(MakeButton("RecapPanel", page, 756, 178, 164, 44, "Show / hide", 18), gm,
+            [](GameManagerPI& m) { m.OpenRecapPanel(); });
+
     Transform* weather = MakeGroup("RainAndWind", page, 10, 236, 980, 190, "Rain and wind")->transform();
     BarRow rain = MakeBarRow("Rain", weather, 36, 0, 200, gm.drizzonIntensity);
     BarRow wind = MakeBarRow("Wind", weather, 88, 0, gm.WindMax(), gm.spawnSpreadXZ);
@@ -103,6 +112,83 @@ void BuildPiPanel(RoomMenu& menu, GameManagerPI& gm) {
     rain.value->text = std::to_string(gm.SnapDisplay(gm.drizzonIntensity)) + "%";
     wind.value->text = gm.WindDisplay(gm.spawnSpreadXZ);
     gm.UpdateRainWindStatus();
+}
+
+namespace {
+
+GameObject* RingBall(const std::string& name, Transform* parent, const Color& colour) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->AddComponent<MeshFilter>()->setSharedMesh(Mesh::GetPrimitive(PrimitiveType::Sphere));
+    auto mat = std::make_shared<Material>("Standard");
+    mat->setColor(colour);
+    go->AddComponent<MeshRenderer>()->setSharedMaterial(std::move(mat));
+    return go;
+}
+
+// The recap's ring: twelve note balls on a clock face with the path of the melody.
+Orbifold::MiniOstrel* BuildRecapRing(Transform* parent, float size) {
+    GameObject* holder = GameObject::Create("RecapRingTemplates");
+    holder->SetActive(false);
+    GameObject* go = CreateUIObject("MiniOstrel", parent);
+    RectTransform* r = RectTransform::Of(go);
+    r->setAnchors({0.5f, 1}, {0.5f, 1});
+    r->setSizeDelta({size, size});
+    r->setAnchoredPosition({0, -60 - size / 2});
+    auto* ring = go->AddComponent<Orbifold::MiniOstrel>();
+    for (int pc = 0; pc < 12; ++pc)
+        ring->pitchClassPrefabs[pc] = RingBall("RecapBall_" + std::to_string(pc), holder->transform(), piroom::NoteColor(pc));
+    ring->grayBallPrefab = RingBall("RecapGrayBall", holder->transform(), Color(0.35f, 0.35f, 0.35f, 1));
+    GameObject* line = GameObject::Create("RecapLine", holder->transform());
+    auto* lr = line->AddComponent<LineRenderer>();
+    lr->setSharedMaterial(std::make_shared<Material>("Unlit/Color"));
+    lr->widthMultiplier = 2.5f;
+    lr->setStartColor(Color(1, 1, 1, 0.8f));
+    lr->setEndColor(Color(1, 1, 1, 0.8f));
+    ring->linePrefab = lr;
+    ring->ballScale = 0.1f * size;
+    ring->fontSize = 0.8f * size;
+    ring->contentDepth = -0.12f * size;
+    ring->labelDepthOffset = 1;
+    ring->labelRadiusMult = 1.3f;
+    ring->fitMargin = 0.62f;
+    ring->flashAmplitude = 0.3f;
+    return ring;
+}
+
+}  // namespace
+
+void BuildRecapPanel(RoomMenu& menu, GameManagerPI& gm) {
+    Transform* container = menu.mainGui->transform()->parent();
+    constexpr float w = 520, h = 700;
+    // To the right of the menu, its top level with the menu's.
+    GameObject* panel = CreateUIObject("PanelRecap", container);
+    RectTransform* r = RectTransform::Of(panel);
+    r->setAnchors({1, 1}, {1, 1});
+    r->setPivot({0, 1});
+    r->setSizeDelta({w, h});
+    r->setAnchoredPosition({12, 0});
+    AddImage(panel, kPanelColour);
+    Transform* p = panel->transform();
+    Label("Title", p, 20, 10, 480, 44, "Recap: your melody of pi", 24);
+    gm.miniOstrel = BuildRecapRing(p, 300);
+    gm.recapNoteNameText = Label("NoteName", p, 20, 70, 120, 60, "", 40);
+    gm.recapCounterText = Label("Counter", p, 300, 70, 200, 40, "0 / 0 / " + std::to_string(gm.maxDigits), 22,
+                                TextAnchor::MiddleRight);
+    Text* number = Label("PiNumber", p, 20, 376, w - 40, 176, "3.", 15, TextAnchor::UpperLeft);
+    number->horizontalOverflow = HorizontalWrapMode::Wrap;
+    gm.recapPiNumberText = number;
+    static constexpr std::array<const char*, 5> kButtons = {"Replay", "Fast", "Scale", "Save", "Close"};
+    static constexpr std::array<void (GameManagerPI::*)(), 5> kActions = {
+        &GameManagerPI::StartReplay, &GameManagerPI::StartReplayFast, &GameManagerPI::RecapClicked,
+        &GameManagerPI::SaveReplayWav, &GameManagerPI::HideRecap};
+    for (std::size_t i = 0; i < kButtons.size(); ++i) {
+        Button* b = MakeButton(std::string("Recap") + kButtons[i], p, 20 + i * 98.0f, 560, 90, 44, kButtons[i], 18);
+        OnClick(b, gm, [fn = kActions[i]](GameManagerPI& m) { (m.*fn)(); });
+    }
+    Text* status = Label("SaveStatus", p, 20, 612, w - 40, 76, "", 15, TextAnchor::UpperLeft);
+    status->horizontalOverflow = HorizontalWrapMode::Wrap;
+    gm.saveStatusText = status;
+    gm.panelRecap = panel;
 }
 
 }  // namespace museum

@@ -1,8 +1,11 @@
 #pragma once
 // The pi room's page of the room menu ("Pi"): the five modes, the song lengths, note names,
-// restart, the viewing heights, and the rain and wind bars with their buttons and the
-// status line. Its controls are handed to the manager, which wires the rain and wind
-// buttons itself; the others call the manager's operations.
+// restart, the viewing heights, the recap's buttons, and the rain and wind bars with their
+// buttons and the status line; and the recap panel beside the menu: the ring of the twelve
+// notes with the melody's path, pi written with the caught digits, the last note, the
+// counter, the save status and the replay, fast replay, scale, save and close buttons. Their
+// controls are handed to the manager, which wires the rain, wind and replay buttons itself;
+// the others call the manager's operations.
 #include "frame/panels/room_menu.hpp"
 
 namespace museum {
@@ -10,5 +13,6 @@ namespace museum {
 class GameManagerPI;
 
 void BuildPiPanel(RoomMenu& menu, GameManagerPI& manager);
+void BuildRecapPanel(RoomMenu& menu, GameManagerPI& manager);
 
 }  // namespace museum

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/base/format.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/physics/collider.hpp"
@@ -22,9 +23,11 @@
 #include "frame/panels/room_menu.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "rooms/others/pi/game_manager_pi.hpp"
+#include "rooms/others/pi/ostrel_sphere_trigger.hpp"
 #include "rooms/others/pi/pi_panel.hpp"
 #include "rooms/others/pi/pi_structure.hpp"
 #include "services/music/music_carrier.hpp"
+#include "services/music/shepard_tone_player.hpp"
 
 namespace museum {
 
@@ -208,12 +211,21 @@ void BuildPiScene(Scene&) {
     gm->skyAnchor = tower.anchors[3];
     gm->verticalOscillator = tower.jamBreaker->GetComponent<Orbifold::VerticalOscillator>();
     gm->structureToHide = {tower.funnel, tower.ramp, tower.collector};
+    auto* sphere = tower.sphere->AddComponent<OstrelSphereTrigger>();
+    for (int pc = 0; pc < 12; ++pc) sphere->nodes[pc] = tower.nodes[pc];
+    sphere->gameManager = gm;
+
+    // The piano of the caught notes.
+    auto* piano = GameObject::Create("ShepardTonePlayer")->AddComponent<ShepardTonePlayer>();
+    LoadChordClips(*piano);
 
     // The visitor starts on the middle gallery, level with the catching sphere.
     PlayerRig rig = CreatePlayerRig(tower.anchors[1]->position(), Quaternion(1, 0, 0, 0));
     rig.camera->farClipPlane = 400;
     rig.camera->clearFlags = CameraClearFlags::SolidColor;
     rig.camera->backgroundColor = Vector4(0.05f, 0.06f, 0.13f, 1);
+    // The ears of the room, where the replay's capture listens.
+    rig.camera->gameObject()->AddComponent<AudioListener>();
     auto* loco = rig.root->AddComponent<LocoPlanetAll_v3>();
     loco->variableRadius = false;
     loco->respawnPosition = tower.anchors[0]->position();
@@ -224,6 +236,7 @@ void BuildPiScene(Scene&) {
 
     RoomMenu menu = BuildRoomMenu();
     BuildPiPanel(menu, *gm);
+    BuildRecapPanel(menu, *gm);
 }
 
 }  // namespace museum

@@ -216,12 +216,12 @@ void BuildGround() {
 // A hand rail on posts around a deck of w x d, open below so the view stays clear.
 void Rails(Transform* deck, float w, float d, const std::shared_ptr<Material>& rail) {
     const float x = w / 2 - 0.05f, z = d / 2 - 0.05f;
-    Box("RailFront", deck, {0, 1.1f, z}, {w, 0.08f, 0.08f}, rail);
-    Box("RailBack", deck, {0, 1.1f, -z}, {w, 0.08f, 0.08f}, rail);
-    Box("RailWest", deck, {-x, 1.1f, 0}, {0.08f, 0.08f, d}, rail);
-    Box("RailEast", deck, {x, 1.1f, 0}, {0.08f, 0.08f, d}, rail);
+    Box("RailFront", deck, {0, 0.95f, z}, {w, 0.08f, 0.08f}, rail);
+    Box("RailBack", deck, {0, 0.95f, -z}, {w, 0.08f, 0.08f}, rail);
+    Box("RailWest", deck, {-x, 0.95f, 0}, {0.08f, 0.08f, d}, rail);
+    Box("RailEast", deck, {x, 0.95f, 0}, {0.08f, 0.08f, d}, rail);
     for (float px : {-x, x})
-        for (float pz : {-z, z}) Box("Post", deck, {px, 0.55f, pz}, {0.08f, 1.1f, 0.08f}, rail);
+        for (float pz : {-z, z}) Box("Post", deck, {px, 0.48f, pz}, {0.08f, 0.95f, 0.08f}, rail);
 }
 
 void BuildGalleries(Tower& t) {
@@ -236,7 +236,7 @@ void BuildGalleries(Tower& t) {
         const float y = kGalleryFloors[k];
         // The visitor stands at the front of a gallery, so the deck hides little below.
         GameObject* anchor = GameObject::Create("Anchor_" + std::to_string(k));
-        anchor->transform()->setPosition({0, y + 0.05f, k == 3 ? -4.5f : kGalleryZ + 1.2f});
+        anchor->transform()->setPosition({0, y + 0.05f, k == 3 ? -4.5f : kGalleryZ + 2.2f});
         t.anchors[k] = anchor->transform();
         if (k == 0) continue;
         GameObject* g = GameObject::Create("Gallery_" + std::to_string(k));
