@@ -1,23 +1,18 @@
-// A frame of the pi room ("13Pi" with its menu closed) during a heavy rain: 200 balls in the
-// tower, some falling from the sky, some sliding and resting in the funnel, the throat and
-// the collector, the rest falling out of the room below the floor; drawn off-screen at
-// 1280x720 from the middle gallery:
-// - simulation and draw submission: the loop's step with the camera off, then the gathering
-//   of every renderer for the main camera, as the drawing pass does it; also with the recap
-//   panel open and a replay running;
+// A frame of the pi room ("13Pi" with its menu closed, with every system of the app, see
+// room_world.hpp) during a heavy rain: 200 balls in the tower, some falling from the sky, some
+// sliding and resting in the funnel, the throat and the collector, the rest falling out of
+// the room below the floor; drawn off-screen at 1280x720 from the middle gallery:
+// - simulation and draw submission (room_frame.hpp), also with the menu and the recap panel
+//   open and a replay running;
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <string>
 
-#include "app/build_list.hpp"
-#include "engine/base/paths.hpp"
+#include "bench/room_frame.hpp"
+#include "bench/room_world.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/test_loop.hpp"
-#include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/render_system.hpp"
 #include "frame/panels/gui_toggler.hpp"
 #include "rooms/others/pi/game_manager_pi.hpp"
 
@@ -29,25 +24,21 @@ namespace {
 constexpr int kBalls = 200;
 
 struct World {
-    TestLoop loop;
+    TestLoop& loop;
     RenderSystem* render = nullptr;
     GameManagerPI* gm = nullptr;
     Camera* camera = nullptr;
+    SimpleGUIToggler* toggler = nullptr;
 };
 
 World& world() {
     static World* w = [] {
-        auto* made = new World();
-        Paths::setPersistentDataPath((std::filesystem::temp_directory_path() / "zelm-bench-pi-room").string());
-        auto rs = RenderSystem::CreateOffscreen(1280, 720);
-        made->render = rs.get();
-        Engine::instance().addSystem(std::move(rs));
-        museum::Install();
-        made->loop.start(13);
-        made->loop.step(3);
+        bench::RoomWorld& room = bench::RoomWorld::Get(13);
+        auto* made = new World{room.loop, room.render};
         made->camera = Camera::main();
         made->gm = FindObjectOfType<GameManagerPI>();
-        if (auto* toggler = FindObjectOfType<SimpleGUIToggler>()) toggler->CloseGUI();
+        made->toggler = FindObjectOfType<SimpleGUIToggler>();
+        if (made->toggler) made->toggler->CloseGUI();
         // The heaviest rain, widely spread, until the tower holds its balls.
         made->gm->drizzonIntensity = 200;
         made->gm->spawnSpreadXZ = 16;
@@ -66,24 +57,12 @@ void TopUp(World& w) {
 
 void BM_RainFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
-    Camera* cam = w.camera;
-    render::ViewInfo view;
     long items = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TopUp(w);
         state.ResumeTiming();
-        cam->setEnabled(false);
-        w.loop.step();
-        cam->setEnabled(true);
-        view.position = cam->transform()->position();
-        view.view = cam->worldToCameraMatrix();
-        view.proj = cam->projectionMatrix();
-        render::DrawSink sink;
-        sink.view = &view;
-        RenderSystem::GatherRenderers(cam->cullingMask, sink, Time::frameCount());
-        items = static_cast<long>(sink.items.size());
-        benchmark::DoNotOptimize(sink.items.data());
+        items = roombench::SimulateAndSubmit(w.loop, w.camera);
     }
     state.counters["balls"] = static_cast<double>(w.gm->_spawnedBalls.size());
     state.counters["draw_items"] = static_cast<double>(items);
@@ -94,49 +73,29 @@ BENCHMARK(BM_RainFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);
 // whenever it ends), the capture on.
 void BM_RainFrameWithTheRecapReplaying(benchmark::State& state) {
     World& w = world();
-    SimpleGUIToggler* toggler = FindObjectOfType<SimpleGUIToggler>();
-    if (toggler) toggler->SetGUIOpen(true);
+    if (w.toggler) w.toggler->SetGUIOpen(true);
     w.gm->ShowRecap();
-    Camera* cam = w.camera;
-    render::ViewInfo view;
+    long items = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TopUp(w);
         if (!w.gm->IsReplaying()) w.gm->StartReplayFast();
         state.ResumeTiming();
-        cam->setEnabled(false);
-        w.loop.step();
-        cam->setEnabled(true);
-        view.position = cam->transform()->position();
-        view.view = cam->worldToCameraMatrix();
-        view.proj = cam->projectionMatrix();
-        render::DrawSink sink;
-        sink.view = &view;
-        RenderSystem::GatherRenderers(cam->cullingMask, sink, Time::frameCount());
-        benchmark::DoNotOptimize(sink.items.data());
+        items = roombench::SimulateAndSubmit(w.loop, w.camera);
     }
+    state.counters["draw_items"] = static_cast<double>(items);
     state.counters["recorded"] = w.gm->RecordedNoteCount();
     state.counters["replaying"] = w.gm->IsReplaying() ? 1 : 0;
     w.gm->HideRecap();
-    if (toggler) toggler->CloseGUI();
+    if (w.toggler) w.toggler->CloseGUI();
 }
 BENCHMARK(BM_RainFrameWithTheRecapReplaying)->Unit(benchmark::kMillisecond);
 
 void BM_RainOffscreen1280x720(benchmark::State& state) {
     World& w = world();
-    long frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        TopUp(w);
-        state.ResumeTiming();
-        w.loop.step();
-        w.render->finishGpu();
-        ++frames;
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    TopUp(w);
+    roombench::OffscreenFrames(state, w.loop, w.render);
     state.counters["balls"] = static_cast<double>(w.gm->_spawnedBalls.size());
-    state.counters["draw_calls"] = w.render->stats().drawCalls;
-    state.counters["triangles"] = w.render->stats().triangles;
 }
 BENCHMARK(BM_RainOffscreen1280x720)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
