@@ -5,6 +5,7 @@
 #include "rooms/empty/empty_scene.hpp"
 #include "rooms/hub/hub_scene.hpp"
 #include "rooms/orbifold/orbifold_scene.hpp"
+#include "rooms/others/moebius/moebius_scene.hpp"
 #include "rooms/others/pi/pi_scene.hpp"
 #include "rooms/others/rubik/rubik_scene.hpp"
 #include "rooms/planets/planet4d_scene.hpp"
@@ -26,7 +27,7 @@ std::vector<engine::SceneEntry> BuildList() {
         {"5CubeDance", BuildCubeDanceScene},
         {"6.Theater", BuildTheaterScene},
         {"7PlanetDraw", BuildEmptyScene},
-        {"8Moebius", BuildEmptyScene},
+        {"8Moebius", BuildMoebiusScene},
         {"9PlanetShow", BuildEmptyScene},
         {"10Voices", BuildVoicesScene},
         {"11Phases4D", BuildEmptyScene},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
@@ -63,8 +64,11 @@ TEST(HubMusic, TheHubsLoopPlaysOnInTheRoomsAndIsSilentWhereItMustBe) {
     loop.step();
     EXPECT_TRUE(MusicClock::Instance()->isLoopPlaying);
 
+    // The Moebius room's own planets sound; the back loop must not.
     SceneManager::LoadScene("8Moebius");
     loop.step();
+    for (GameObject* planet : GameObject::FindGameObjectsWithTag("PlanetNote"))
+        if (auto* source = planet->GetComponent<AudioSource>()) source->mute = true;
     audio.Render(4800);
     loop.step();
     EXPECT_EQ(Peak(audio.Render(4800)), 0.0f);
