@@ -10,12 +10,12 @@
 #include "engine/core/tags.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "frame/gadgets/gadgets.hpp"
+#include "frame/gadgets/room_lights.hpp"
 #include "frame/locomotion/loco_planet.hpp"
 #include "rooms/others/moebius/moebius_panel.hpp"
 
@@ -168,28 +168,12 @@ GameObject* skyBoard() {
     return board;
 }
 
-void lights() {
-    RenderSettings::setAmbientMode(AmbientMode::Trilight);
-    RenderSettings::setAmbientSkyColor({0.45f, 0.48f, 0.58f, 1});
-    RenderSettings::setAmbientEquatorColor({0.32f, 0.33f, 0.38f, 1});
-    RenderSettings::setAmbientGroundColor({0.18f, 0.18f, 0.2f, 1});
-    GameObject* key = GameObject::Create("Key Light");
-    key->transform()->setEulerAngles({50, 30, 0});
-    auto* l = key->AddComponent<Light>();
-    l->type = LightType::Directional;
-    l->intensity = 0.9f;
-    GameObject* fill = GameObject::Create("Fill Light");
-    fill->transform()->setEulerAngles({-30, -150, 0});
-    auto* f = fill->AddComponent<Light>();
-    f->type = LightType::Directional;
-    f->intensity = 0.35f;
-}
-
 }  // namespace
 
 MoebiusRoomParts BuildMoebiusRoom() {
     MoebiusRoomParts parts;
-    lights();
+    PlaceRoomLights({{0.45f, 0.48f, 0.58f, 1}, {0.32f, 0.33f, 0.38f, 1}, {0.18f, 0.18f, 0.2f, 1}, {50, 30, 0}, 0.9f,
+                     {-30, -150, 0}, 0.35f});
     parts.floor = floor();
     parts.templates = templates();
     parts.planets = planets();

@@ -11,11 +11,11 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/render/text_mesh.hpp"
+#include "frame/gadgets/room_lights.hpp"
 #include "frame/locomotion/loco_planet.hpp"
 #include "frame/panels/room_menu.hpp"
 #include "frame/records/song_records.hpp"
@@ -215,21 +215,8 @@ void room(const Vector3& feet) {
     box("Stand", {feet.x, feet.y - 0.25f, feet.z}, {0.8f, 0.5f, 0.8f}, standMat);
     box("Pedestal", {0, -3.4f, 0}, {1.0f, 2.4f, 1.0f}, standMat);
 
-    RenderSettings::setAmbientMode(AmbientMode::Trilight);
-    RenderSettings::setAmbientSkyColor({0.50f, 0.52f, 0.58f, 1});
-    RenderSettings::setAmbientEquatorColor({0.42f, 0.42f, 0.44f, 1});
-    RenderSettings::setAmbientGroundColor({0.25f, 0.25f, 0.27f, 1});
-
-    GameObject* key = GameObject::Create("Key Light");
-    key->transform()->setEulerAngles({40, 60, 0});
-    auto* l = key->AddComponent<Light>();
-    l->type = LightType::Directional;
-    l->intensity = 0.85f;
-    GameObject* fill = GameObject::Create("Fill Light");
-    fill->transform()->setEulerAngles({-20, -120, 0});
-    auto* f = fill->AddComponent<Light>();
-    f->type = LightType::Directional;
-    f->intensity = 0.35f;
+    PlaceRoomLights({{0.50f, 0.52f, 0.58f, 1}, {0.42f, 0.42f, 0.44f, 1}, {0.25f, 0.25f, 0.27f, 1}, {40, 60, 0}, 0.85f,
+                     {-20, -120, 0}, 0.35f});
 }
 
 std::shared_ptr<AudioClip> clip(const std::string& path) {
