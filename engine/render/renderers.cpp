@@ -444,6 +444,16 @@ void LineRenderer::buildStrip(const std::vector<Vector3>& src, const std::vector
         float l = glm::length(d);
         return l > 1e-8f ? d / l : Vector3(0);
     };
+    // The texture's u at each point: the parameter, or the length along the strip.
+    std::vector<float> u = t;
+    if (textureMode == LineTextureMode::Stretch) {
+        float total = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i > 0) total += glm::length(pts[i] - pts[i - 1]);
+            u[i] = total;
+        }
+        for (float& v : u) v = total > 0 ? v / total : 0.0f;
+    }
     std::vector<Vector3> tangents(n), sides(n);
     for (std::size_t i = 0; i < n; ++i) {
         Vector3 d(0);
@@ -462,8 +472,8 @@ void LineRenderer::buildStrip(const std::vector<Vector3>& src, const std::vector
         pos.push_back(pts[i] + sides[i] * w);
         col.push_back(c);
         col.push_back(c);
-        uv.push_back({t[i], 0});
-        uv.push_back({t[i], 1});
+        uv.push_back({u[i], 0});
+        uv.push_back({u[i], 1});
         if (i > 0) {
             int b = static_cast<int>(2 * i);
             tri.insert(tri.end(), {b - 2, b - 1, b + 1, b - 2, b + 1, b});
@@ -471,17 +481,17 @@ void LineRenderer::buildStrip(const std::vector<Vector3>& src, const std::vector
     }
     // Round joins and caps: fans of extra vertices around a point.
     auto fan = [&](const Vector3& centre, const Vector3& from, const Vector3& axis, float angle, int steps,
-                   float w, const Color& c, float tt) {
+                   float w, const Color& c, float tt, float uu) {
         if (steps <= 0) return;
         int ci = static_cast<int>(pos.size());
         pos.push_back(centre);
         col.push_back(c);
-        uv.push_back({tt, 0.5f});
+        uv.push_back({uu, 0.5f});
         for (int k = 0; k <= steps; ++k) {
             Quaternion q = glm::angleAxis(angle * k / steps, axis);
             pos.push_back(centre + (q * from) * w);
             col.push_back(c);
-            uv.push_back({tt, 0.5f});
+            uv.push_back({uu, 0.5f});
             if (k > 0) tri.insert(tri.end(), {ci, ci + k, ci + k + 1});
         }
     };
@@ -490,14 +500,15 @@ void LineRenderer::buildStrip(const std::vector<Vector3>& src, const std::vector
             for (std::size_t i = 1; i + 1 < n; ++i) {
                 float w = widthCurve.Evaluate(t[i]) * widthMultiplier * 0.5f;
                 fan(pts[i], sides[i], facing(pts[i]), 2 * Mathf::PI, std::max(numCornerVertices * 4, 8), w,
-                    colorGradient.Evaluate(t[i]), t[i]);
+                    colorGradient.Evaluate(t[i]), t[i], u[i]);
             }
         if (numCapVertices > 0 && !closed) {
             float w0 = widthCurve.Evaluate(t[0]) * widthMultiplier * 0.5f;
             float w1 = widthCurve.Evaluate(t[n - 1]) * widthMultiplier * 0.5f;
-            fan(pts[0], sides[0], facing(pts[0]), Mathf::PI, numCapVertices + 1, w0, colorGradient.Evaluate(t[0]), t[0]);
+            fan(pts[0], sides[0], facing(pts[0]), Mathf::PI, numCapVertices + 1, w0, colorGradient.Evaluate(t[0]), t[0],
+                u[0]);
             fan(pts[n - 1], -sides[n - 1], facing(pts[n - 1]), Mathf::PI, numCapVertices + 1, w1,
-                colorGradient.Evaluate(t[n - 1]), t[n - 1]);
+                colorGradient.Evaluate(t[n - 1]), t[n - 1], u[n - 1]);
         }
     }
     strip_->Clear();
@@ -551,14 +562,16 @@ Bounds TrailRenderer::bounds() const {
 
 void TrailRenderer::Gather(render::DrawSink& sink) {
     // Head (the object) first, then older points; 0 at the head, 1 at the end of the trail's time.
+    // A trail that no longer emits is its points alone: it fades where it was left.
     std::vector<Vector3> pts;
     std::vector<float> along;
     const float now = Time::time();
-    Vector3 head = transform()->position();
-    pts.push_back(head);
-    along.push_back(0);
+    if (emitting) {
+        pts.push_back(transform()->position());
+        along.push_back(0);
+    }
     for (auto it = trail_.rbegin(); it != trail_.rend(); ++it) {
-        if (glm::length(it->p - pts.back()) < 1e-6f) continue;
+        if (!pts.empty() && glm::length(it->p - pts.back()) < 1e-6f) continue;
         pts.push_back(it->p);
         along.push_back(time > 0 ? std::clamp((now - it->born) / time, 0.0f, 1.0f) : 1.0f);
     }

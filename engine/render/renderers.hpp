@@ -162,6 +162,10 @@ private:
 };
 
 enum class LineAlignment { View, TransformZ };
+// How the texture's u runs along a line: `Parameter` follows the colour and width parameter
+// (the length along a line, the age along a trail); `Stretch` runs from 0 at the first point
+// to 1 at the last by length, over the whole line.
+enum class LineTextureMode { Parameter, Stretch };
 
 class LineRenderer : public Renderer {
 public:
@@ -183,6 +187,7 @@ public:
     int numCornerVertices = 0;
     int numCapVertices = 0;
     LineAlignment alignment = LineAlignment::View;
+    LineTextureMode textureMode = LineTextureMode::Parameter;
 
     float startWidth() const { return widthCurve.keys.front().value; }
     float endWidth() const { return widthCurve.keys.back().value; }
@@ -195,6 +200,8 @@ public:
 
     Bounds bounds() const override;
     void Gather(render::DrawSink& sink) override;
+    // The strip built by the last Gather (none before the first), for readers and tests.
+    const Mesh* strip() const { return strip_.get(); }
 
 protected:
     // Builds the camera-facing strip of the points into the renderer's mesh.

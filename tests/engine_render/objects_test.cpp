@@ -306,6 +306,63 @@ TEST(Lines, PositionsWidthsAndTrailPoints) {
     EXPECT_EQ(trail->positionCount(), 0);
 }
 
+// The u of a strip's first row of vertices (the two side vertices of each point, before any
+// cap or corner fans).
+std::vector<float> StripU(LineRenderer& line, int points) {
+    render::ViewInfo view;
+    view.position = {0, 0, -10};
+    render::DrawSink sink;
+    sink.view = &view;
+    line.Gather(sink);
+    std::vector<float> u;
+    if (!line.strip()) return u;
+    const auto& uv = line.strip()->uv(0);
+    for (int i = 0; i < points && 2 * i < static_cast<int>(uv.size()); ++i) u.push_back(uv[2 * i].x);
+    return u;
+}
+
+TEST(Lines, StretchedTextureRunsFromZeroToOneByLengthOnLinesAndTrails) {
+    TestLoop loop;
+    loop.start({{"S", nullptr}});
+    auto* line = GameObject::Create("L")->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {1, 0, 0}, {4, 0, 0}});
+    line->numCapVertices = 4;
+    line->textureMode = LineTextureMode::Stretch;
+    const std::vector<float> u = StripU(*line, 3);
+    ASSERT_EQ(u.size(), 3u);
+    EXPECT_FLOAT_EQ(u[0], 0);
+    EXPECT_FLOAT_EQ(u[1], 0.25f);
+    EXPECT_FLOAT_EQ(u[2], 1);
+
+    // A trail's parameter is the age of its points; stretched, its u goes by length from the head.
+    auto* go = GameObject::Create("Mover");
+    auto* trail = go->AddComponent<TrailRenderer>();
+    trail->time = 10;
+    trail->minVertexDistance = 0.01f;
+    for (float x : {0.0f, 0.5f, 2.0f}) {
+        go->transform()->setPosition({x, 0, 0});
+        loop.step();
+    }
+    go->transform()->setPosition({3, 0, 0});
+    const std::vector<float> byAge = StripU(*trail, 4);
+    trail->textureMode = LineTextureMode::Stretch;
+    const std::vector<float> byLength = StripU(*trail, 4);
+    ASSERT_EQ(byLength.size(), 4u);
+    EXPECT_FLOAT_EQ(byLength[0], 0);                   // the head at x = 3
+    EXPECT_FLOAT_EQ(byLength[1], 1.0f / 3);            // x = 2
+    EXPECT_FLOAT_EQ(byLength[2], 2.5f / 3);            // x = 0.5
+    EXPECT_FLOAT_EQ(byLength[3], 1);                   // x = 0
+    ASSERT_EQ(byAge.size(), 4u);
+    EXPECT_LT(byAge[3], 0.1f);                         // a few frames old out of 10 s
+
+    // A trail that no longer emits is drawn from its newest point, not from its object.
+    trail->emitting = false;
+    go->transform()->setPosition({9, 0, 0});
+    const std::vector<float> left = StripU(*trail, 4);
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_FLOAT_EQ(left[1], 1.5f / 2);
+}
+
 TEST(NullRenderer, DrawsNothingAndSaysSoForScreenshots) {
     auto rs = RenderSystem::CreateNull();
     RenderSystem* r = rs.get();
