@@ -1,16 +1,19 @@
 // Makes the museum's synthesised clips: Shepard tones for the twelve pitch classes,
 // piano-like, organ, harp and plucked notes per pitch class, clicks, ticks and two interface
-// sounds, and background loops of exactly 4.0 s (two bars at 120 bpm). Everything is computed
-// from fixed formulas, so a build gives the same files every time. The note timbres are in
-// timbres.hpp, which the music video's generator mixes too.
+// sounds, background loops of exactly 4.0 s (two bars at 120 bpm), and the instruments of the
+// tiling room's two sound sets. Everything is computed from fixed formulas, so a build gives the
+// same files every time. The note timbres are in timbres.hpp, which the music video's generator
+// mixes too.
 //
 //   generate_clips <resources folder>
 //
 // Writes Audio/<Kind>/<Kind>_NN.wav (NN = pitch class 00..11), Audio/Clicks/*.wav (clicks,
-// ticks, a refusal and a fill chime) and Audio/Loops/Loop_NN.wav, 16-bit PCM at 48 kHz.
+// ticks, a refusal and a fill chime), Audio/Loops/Loop_NN.wav and
+// Audio/RizezOvorido/<Set>_<Instrument>_<Ring>.wav, 16-bit PCM at 48 kHz.
 #include <sndfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -211,6 +214,112 @@ std::vector<Sound> Loops() {
     return out;
 }
 
+// ---------------------------------------------------------------- the tiling room's instruments
+// A tour walks the elements of one ring, and its clip sets the pace: each clip is a phrase
+// with one note per element of its ring (five for rings A and C, ten for B and D), note k
+// starting on frame round(k × length / n), so a note sounds on every step of the walk. The
+// "Ormeline" set plucks strings (a mandolin's course of two strings a little apart); its
+// clips keep the lengths of the recorded mandolin they stand for (4.087, 2.694, 4.082 and
+// 2.67 s for rings A to D). The "Dorvan" set is struck (bars with a marimba's partials), its
+// clips 4.0 s long, so its steps lie on a grid of 0.4 s. Every phrase is on G major
+// pentatonic, so any voices sound together; the phrase ends with a short release, so a tour
+// that loops joins itself without a click.
+struct RingPhrase {
+    char letter;
+    std::vector<int> degrees;   // pentatonic degrees from the instrument's root, one per element
+};
+
+const RingPhrase kRingPhrases[] = {
+    {'A', {4, 3, 2, 1, 0}},                      // the sun faces: a slow fall
+    {'B', {0, 1, 2, 3, 4, 5, 4, 3, 2, 1}},       // the green cubes: up and back
+    {'C', {0, 2, 4, 3, 1}},                      // the flowers: an arch
+    {'D', {5, 3, 4, 2, 3, 1, 2, 0, 1, -1}},      // the blue cubes: a falling ripple
+};
+
+int PentatonicMidi(int root, int degree) {
+    static const int steps[] = {0, 2, 4, 7, 9};
+    const int octave = degree >= 0 ? degree / 5 : -((4 - degree) / 5);
+    return root + 12 * octave + steps[degree - 5 * octave];
+}
+
+// A plucked course: two strings 1.5 cents apart, plucked near a sixth of their length.
+Sound MandolinNote(int midi, double seconds, double ring) {
+    Sound s;
+    for (double cents : {-1.5, 1.5}) {
+        Partials p{16, [](int k) { return std::abs(std::sin(k * M_PI * 0.17)) / k; },
+                   [ring](int k) { return ring / (1.0 + 0.5 * (k - 1)); }, 0.00005};
+        Sound one = Additive(NoteHz(midi) * std::pow(2.0, cents / 1200.0), seconds, p, 0.0015, 0.02, 0.5f);
+        if (s.data.empty()) s = one;
+        else for (std::size_t i = 0; i < s.data.size(); ++i) s.data[i] += one.data[i];
+    }
+    Normalise(s, 0.8f);
+    return s;
+}
+
+// A struck bar: the fundamental, its inharmonic 3.93 and 9.2 partials that die fast, and the
+// mallet's short knock of noise.
+Sound StruckNote(int midi, double seconds, double ring) {
+    static const double ratio[] = {1.0, 3.93, 9.2}, level[] = {1.0, 0.35, 0.12};
+    Sound s = Additive(NoteHz(midi), seconds, Partials{1, [](int) { return 1.0; }, [ring](int) { return ring; }}, 0.001,
+                       0.02, 0.6f);
+    for (int k = 1; k < 3; ++k) {
+        Sound over = Additive(NoteHz(midi) * ratio[k], seconds,
+                              Partials{1, [](int) { return 1.0; }, [ring, k](int) { return ring / (3.0 * k); }}, 0.0005,
+                              0.02, static_cast<float>(0.6 * level[k]));
+        for (std::size_t i = 0; i < s.data.size(); ++i) s.data[i] += over.data[i];
+    }
+    Lcg rnd;
+    for (int i = 0; i < kRate / 250; ++i)
+        s.data[static_cast<std::size_t>(i)] +=
+            0.08f * rnd.next() * static_cast<float>(std::exp(-i / (0.0008 * kRate)) * std::min(1.0, i / 24.0));
+    Normalise(s, 0.8f);
+    return s;
+}
+
+Sound Phrase(int frames, const std::vector<int>& midis, const std::function<Sound(int midi, double step)>& note) {
+    Sound s;
+    s.data.assign(static_cast<std::size_t>(frames), 0.0f);
+    const int n = static_cast<int>(midis.size());
+    const double step = static_cast<double>(frames) / (n * static_cast<double>(kRate));
+    for (int k = 0; k < n; ++k) {
+        const std::size_t at = static_cast<std::size_t>(std::llround(static_cast<double>(k) * frames / n));
+        const Sound one = note(midis[static_cast<std::size_t>(k)], step);
+        for (std::size_t i = 0; i < one.data.size() && at + i < s.data.size(); ++i) s.data[at + i] += one.data[i];
+    }
+    const int release = kRate / 100;
+    for (int i = 0; i < release; ++i)
+        s.data[static_cast<std::size_t>(frames - 1 - i)] *= static_cast<float>(0.5 - 0.5 * std::cos(M_PI * i / release));
+    Normalise(s, 0.5f);
+    return s;
+}
+
+struct RoomInstrument {
+    std::string set, name;
+    int root;                    // MIDI note of degree 0
+    int rotate;                  // how far the phrase's degrees are moved up
+    bool struck;
+    std::array<int, 4> frames;   // rings A, B, C, D
+};
+
+std::vector<RoomInstrument> RoomInstruments() {
+    const std::array<int, 4> mandolin{196176, 129312, 195936, 128160};
+    const std::array<int, 4> bars{192000, 192000, 192000, 192000};
+    std::vector<RoomInstrument> out{{"Ormeline", "Star0", 67, 0, false, mandolin},
+                                    {"Ormeline", "MandoTreb", 79, 1, false, mandolin},
+                                    {"Ormeline", "MandoBass", 43, 0, false, mandolin}};
+    const int dorvanRoots[] = {55, 62, 67, 74, 79, 50};
+    for (int n = 0; n < 6; ++n) out.push_back({"Dorvan", std::to_string(n), dorvanRoots[n], n % 3, true, bars});
+    return out;
+}
+
+Sound RoomClip(const RoomInstrument& instrument, const RingPhrase& phrase, int frames) {
+    std::vector<int> midis;
+    for (int d : phrase.degrees) midis.push_back(PentatonicMidi(instrument.root, d + instrument.rotate));
+    if (instrument.struck)
+        return Phrase(frames, midis, [](int midi, double step) { return StruckNote(midi, 2.5 * step, 0.7 * step + 0.15); });
+    return Phrase(frames, midis, [](int midi, double step) { return MandolinNote(midi, 2.5 * step, 0.6 * step + 0.1); });
+}
+
 std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 // ---------------------------------------------------------------- the Tristan wave
@@ -269,6 +378,12 @@ int main(int argc, char** argv) {
     ok &= Write(audio / "Tristan" / "TristanWave.wav", TristanWave());
     ok &= Write(audio / "Clicks" / "Error.wav", ErrorBuzz());
     ok &= Write(audio / "Clicks" / "Fill.wav", FillChime());
+    for (const RoomInstrument& instrument : RoomInstruments())
+        for (int r = 0; r < 4; ++r) {
+            const RingPhrase& phrase = kRingPhrases[r];
+            ok &= Write(audio / "RizezOvorido" / (instrument.set + "_" + instrument.name + "_" + phrase.letter + ".wav"),
+                        RoomClip(instrument, phrase, instrument.frames[static_cast<std::size_t>(r)]));
+        }
     auto loops = Loops();
     for (std::size_t i = 0; i < loops.size(); ++i)
         ok &= Write(audio / "Loops" / ("Loop_" + Two(static_cast<int>(i) + 1) + ".wav"), loops[i]);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/base/format.hpp"
+#include "rooms/tilings/penrose/playback/tour_key.hpp"
 
 namespace museum::RizezOvorido {
 
@@ -45,5 +46,9 @@ std::shared_ptr<engine::AudioClip> RizezOvoridoSongInstrument::ClipFor(Ring ring
 }
 
 std::string RizezOvoridoTour::ToString() const { return engine::Format("star{0}/{1}", starIndex, ring); }
+
+std::string TourKey::ToString() const {
+    return star <= 0 ? "centre/" + EnumName(ring) : engine::Format("star{0}/{1}", star, ring);
+}
 
 }  // namespace museum::RizezOvorido
