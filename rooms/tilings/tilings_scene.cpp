@@ -1,15 +1,21 @@
 #include "rooms/tilings/tilings_scene.hpp"
 
+#include <array>
+
 #include "engine/base/format.hpp"
 #include "engine/base/resources.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/renderers.hpp"
 #include "frame/locomotion/loco_planet.hpp"
 #include "frame/panels/room_menu.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "rooms/tilings/hat/hat_tiling_builder.hpp"
+#include "rooms/tilings/penrose/playback/instruments_controller.hpp"
+#include "rooms/tilings/penrose/playback/sound_sets.hpp"
 #include "rooms/tilings/penrose/playback/tour_file.hpp"
 #include "rooms/tilings/penrose/tiles/observer_placement.hpp"
 #include "rooms/tilings/penrose/tiles/penrose_tiling_builder.hpp"
@@ -23,8 +29,9 @@ namespace {
 
 using namespace RizezOvorido;
 
-// A dark room: the tiling is the light in it.
-void PlaceSkyAndLight() {
+// A dark room: the tiling is the light in it, and the user's light is the one under the
+// camera, which turns with the viewer.
+engine::Light* PlaceSkyAndLight() {
     auto sky = std::make_shared<engine::Material>("Skybox/Solid");
     sky->setName("RizezOvoridoSky");
     sky->setColor({0.015f, 0.015f, 0.035f, 1});
@@ -36,6 +43,31 @@ void PlaceSkyAndLight() {
     auto* light = sun->AddComponent<engine::Light>();
     light->type = engine::LightType::Directional;
     light->intensity = 1.0f;
+    return light;
+}
+
+// Six balls, each with a point light in its voice's colour; hidden until a tour takes one.
+std::array<engine::Ref<engine::GameObject>, 6> PlaceVoiceFollowers(engine::Transform* parent, const TilingFactor& settings) {
+    std::array<engine::Ref<engine::GameObject>, 6> followers{};
+    auto material = std::make_shared<engine::Material>("Standard");
+    material->setName("RizezOvoridoFollowerBall");
+    material->setColor({0.95f, 0.95f, 0.9f, 1});
+    for (int v = 1; v <= 6; ++v) {
+        engine::GameObject* ball = engine::CreatePrimitive(engine::PrimitiveType::Sphere);
+        ball->setName(engine::Format("VoiceFollower_{0}", v));
+        ball->transform()->SetParent(parent, false);
+        ball->transform()->setLocalScale({0.16f, 0.16f, 0.16f});
+        if (auto* r = ball->GetComponent<engine::MeshRenderer>()) r->setSharedMaterial(material);
+        engine::GameObject* glow = engine::GameObject::Create("Light", ball->transform());
+        auto* light = glow->AddComponent<engine::Light>();
+        light->type = engine::LightType::Point;
+        light->color = settings.VoiceLightColor(v);
+        light->intensity = RizezOvoridoInstrumentsController::DefaultFollowerLightIntensity;
+        light->range = 1.26f;
+        ball->SetActive(false);
+        followers[static_cast<std::size_t>(v - 1)] = ball;
+    }
+    return followers;
 }
 
 CropFile LoadCrop() {
@@ -52,7 +84,7 @@ CropFile LoadCrop() {
 
 void BuildRizezOvoridoScene(engine::Scene&) {
     PlaceMusicClock();
-    PlaceSkyAndLight();
+    engine::Light* userLight = PlaceSkyAndLight();
 
     engine::GameObject* root = engine::GameObject::Create("PenroseTilesRoot");
     auto* settings = root->AddComponent<TilingFactor>();
@@ -63,10 +95,16 @@ void BuildRizezOvoridoScene(engine::Scene&) {
     const PenroseTilingCounts counts = BuildPenroseTiling(root->transform(), crop, *settings);
     auto* controller = root->AddComponent<RizezOvoridoTilesController>();
     controller->tilingFactor = settings;
-    const std::vector<RizezOvoridoTour> tours = LoadTours();
+    auto* instruments = root->AddComponent<RizezOvoridoInstrumentsController>();
+    instruments->tilesController = controller;
+    instruments->tours = LoadTours();
+    instruments->songs = LoadSoundSets();
+    instruments->voiceFollowers = PlaceVoiceFollowers(root->transform(), *settings);
+    instruments->userLight = userLight;
+    controller->instrumentsController = instruments;
     engine::Debug::Log(engine::Format(
         "[RizezOvoridoScene] Penrose tiling built: {0} tiles ({1} in the core), {2} click targets, {3} back faces; {4} tours.",
-        counts.tiles, counts.coreTiles, counts.clickTargets, counts.backFaces, static_cast<int>(tours.size())));
+        counts.tiles, counts.coreTiles, counts.clickTargets, counts.backFaces, static_cast<int>(instruments->tours.size())));
     // The hat waits, inactive, until the room shows it instead of the Penrose tiling.
     HatTilingCounts hat;
     BuildHatTiling(settings, &hat);
@@ -89,7 +127,12 @@ void BuildRizezOvoridoScene(engine::Scene&) {
     loco->boundaryX = 40;
     loco->boundaryZ = 40;
     loco->respawnY = -40;
-    if (rig.camera) rig.camera->gameObject()->AddComponent<RizezOvoridoRaycastBridge>();
+    if (rig.camera) {
+        rig.camera->gameObject()->AddComponent<RizezOvoridoRaycastBridge>();
+        // The user's light keeps its direction relative to the camera.
+        userLight->transform()->SetParent(rig.camera->transform(), false);
+        userLight->transform()->setLocalEulerAngles({25, 0, 0});
+    }
     BuildRoomMenu();
 }
 

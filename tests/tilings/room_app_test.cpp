@@ -1,9 +1,11 @@
 // The room as a visitor meets it: from the hub through door 17 into "17RizezOvorido", a left
-// click on a cube of the centre's green ring, a picture of the tiling on the vertical plane,
-// and home by Escape.
+// click on a cube of the centre's green ring that plays its tour (heard in the recording), a
+// picture of the tiling with the lit element and the ball, a second click that stops the
+// tour, and home by Escape.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.hpp"
 #include "engine/base/resources.hpp"
 #include "engine/render/texture.hpp"
 #include "rooms/tilings/penrose/geometry/element_id.hpp"
@@ -40,9 +43,12 @@ bool ScreenPointOf(const std::string& elementId, int& x, int& y) {
 
 struct RoomRun {
     testsupport::ZelmRun r;
-    fs::path dir, png;
+    fs::path dir, png, wav;
     RoomRun() = default;
-    RoomRun(RoomRun&& o) noexcept : r(std::move(o.r)), dir(std::move(o.dir)), png(std::move(o.png)) { o.dir.clear(); }
+    RoomRun(RoomRun&& o) noexcept
+        : r(std::move(o.r)), dir(std::move(o.dir)), png(std::move(o.png)), wav(std::move(o.wav)) {
+        o.dir.clear();
+    }
     ~RoomRun() {
         std::error_code ec;
         if (!dir.empty()) fs::remove_all(dir, ec);
@@ -62,6 +68,9 @@ RoomRun RunRoom(const std::string& name, const std::string& script, int frames, 
         const char* keep = std::getenv("ZELM_KEEP_RENDERS");
         run.png = (keep && *keep ? fs::path(".") : dir) / ("rizezovorido-room-" + name + ".png");
         args += " --screenshot " + run.png.string();
+    } else {
+        run.wav = dir / "room.wav";
+        args += " --record-audio " + run.wav.string();
     }
     run.r = testsupport::RunZelm(args);
     return run;
@@ -69,7 +78,7 @@ RoomRun RunRoom(const std::string& name, const std::string& script, int frames, 
 
 }  // namespace
 
-TEST(RizezOvoridoRoomApp, FromTheHubThroughDoorSeventeenAClickSelectsACubeAndEscapeGoesHome) {
+TEST(RizezOvoridoRoomApp, FromTheHubThroughDoorSeventeenAClickPlaysTheCentresRingBAndASecondStopsIt) {
     int x = 0, y = 0;
     ASSERT_TRUE(ScreenPointOf("B1", x, y));
     const std::string at = std::to_string(x) + " " + std::to_string(y);
@@ -82,8 +91,10 @@ TEST(RizezOvoridoRoomApp, FromTheHubThroughDoorSeventeenAClickSelectsACubeAndEsc
         "frame 320 mouse move " + at + "\n"
         "frame 322 mouse down Left\n"
         "frame 324 mouse up Left\n"
-        "frame 400 key down Escape\n"
-        "frame 406 key up Escape\n";
+        "frame 400 mouse down Left\n"
+        "frame 402 mouse up Left\n"
+        "frame 420 key down Escape\n"
+        "frame 426 key up Escape\n";
 
     const RoomRun full = RunRoom("full", script, 560, false);
     const std::string& out = full.r.output;
@@ -92,9 +103,11 @@ TEST(RizezOvoridoRoomApp, FromTheHubThroughDoorSeventeenAClickSelectsACubeAndEsc
         "Exit from  0Main -> 17:17RizezOvorido",
         "[RizezOvoridoScene] Penrose tiling built: 3005 tiles (354 in the core), 150 click targets, 360 back faces",
         "[RizezOvoridoObserverPlacement] PlaneVertical: camera target=(0.00, 0.00, -10.00)",
-        "[RizezOvoridoTilesController] === Click: element B1, clicked tile",
-        "  VERDICT: MATCH",
-        "  back faces shown: 3/3",
+        "[RizezOvoridoInstrumentsController] Sound mode applied: Ilvane -> activeSongIndex=0, "
+        "starInstrumentAssignment=[Star0,MandoTreb,MandoBass,Star0,MandoTreb,MandoBass].",
+        "[RizezOvoridoInstrumentsController] Path started: tour=centre/B, voice=1, element=B1, N=10, D=2.694 s, "
+        "step=269.4 ms, clip=Ormeline_Star0_B, immediate start, path=[B1,B2,B3,B4,B5,B6,B7,B8,B9,B10].",
+        "[RizezOvoridoInstrumentsController] Click on running tour centre/B (element B1) — stopped.",
         "Escape pressed - returning to main menu",
         "sceneLoaded:0Main",
     };
@@ -104,22 +117,41 @@ TEST(RizezOvoridoRoomApp, FromTheHubThroughDoorSeventeenAClickSelectsACubeAndEsc
         ASSERT_NE(found, std::string::npos) << "missing after position " << pos << ": " << line << "\n" << out;
         pos = found + line.size();
     }
-    EXPECT_EQ(out.find("did NOT stick"), std::string::npos) << out;
 
-    // The picture in the room after the click: the violet and green tiling fills the view.
+    // The clip sounds from the click to the second click, and not before.
+    const auto sound = engine::AudioClip::LoadFromFile(full.wav.string());
+    ASSERT_TRUE(sound);
+    std::vector<float> samples(static_cast<std::size_t>(sound->samples() * sound->channels()));
+    ASSERT_TRUE(sound->GetData(samples.data(), samples.size(), 0));
+    auto rms = [&](double from, double to) {
+        const auto a = static_cast<std::size_t>(from * sound->frequency()) * 2;
+        const auto b = std::min(samples.size(), static_cast<std::size_t>(to * sound->frequency()) * 2);
+        double sum = 0;
+        for (std::size_t i = a; i < b; ++i) sum += samples[i] * samples[i];
+        return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0.0;
+    };
+    const double fps = 60;
+    const double before = rms(300 / fps, 320 / fps), during = rms(330 / fps, 395 / fps);
+    EXPECT_LT(before, 0.001);
+    EXPECT_GT(during, 0.003);
+
+    // The picture while the tour plays: the lit element and the ball on it.
     const RoomRun shot = RunRoom("picture", script, 380, true);
     ASSERT_EQ(shot.r.code, 0) << shot.r.output;
     if (shot.r.has("no off-screen OpenGL") || !fs::exists(shot.png)) GTEST_SKIP() << "no off-screen drawing";
     const engine::Bitmap b = engine::Bitmap::LoadFile(shot.png.string());
     ASSERT_EQ(b.width, 1280);
-    int violet = 0, green = 0;
+    int violet = 0, green = 0, pale = 0;
     for (int py = 0; py < b.height; ++py)
         for (int px = 560; px < b.width; ++px) {   // right of the attached menu
             const engine::Color32 c = b.at(px, py);
             violet += c.r > 70 && c.b > 70 && c.g + 30 < c.r;
             green += c.g > 70 && c.g > c.r + 30 && c.g > c.b + 30;
+            // The lit tile and the ball are pale where the tiling is violet and green.
+            pale += std::min({c.r, c.g, c.b}) > 140 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 40;
         }
     const int area = (b.width - 560) * b.height;
     EXPECT_GT(violet, area / 4);
     EXPECT_GT(green, area / 20);
+    EXPECT_GT(pale, 400);
 }

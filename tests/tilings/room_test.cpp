@@ -19,6 +19,7 @@
 #include "engine/ui/event_system.hpp"
 #include "frame/laser/laser_input_module.hpp"
 #include "frame/locomotion/loco_planet.hpp"
+#include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "rooms/tilings/penrose/tiles/raycast_bridge.hpp"
 #include "rooms/tilings/tilings_scene.hpp"
 #include "support/room_scenes.hpp"
@@ -215,7 +216,12 @@ TEST(RizezOvoridoRoom, ThePointerEntersLeavesAndClicksOncePerPressFromTileToTile
     EXPECT_EQ(events.back(), "click " + b);
     si::MouseUp(engine::MouseButton::Left);
     room.loop.step();
-    EXPECT_EQ(room.tiles->SelectedElementId(), b);
+    // Both clicks reached the room's instruments: the two centre tours hold voices 1 and 2.
+    auto* instruments = room.tiles->GetComponent<RizezOvoridoInstrumentsController>();
+    ASSERT_NE(instruments, nullptr);
+    EXPECT_EQ(instruments->VoiceOfTour(),
+              (std::map<TourKey, int>{{TourKey{0, RizezOvoridoInstrument::Ring::B}, 1},
+                                      {TourKey{0, RizezOvoridoInstrument::Ring::C}, 2}}));
 
     // Over the menu the tile under the pointer is left.
     const Vector2 menu{engine::Screen::width() * 0.2f, engine::Screen::height() * 0.25f};

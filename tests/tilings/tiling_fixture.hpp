@@ -37,7 +37,7 @@ public:
     const RizezOvoridoSongInstrument* ResolveSongInstrument(int star) const override {
         return star == 2 ? &instrument : nullptr;
     }
-    bool interactionSuspended() const override { return suspended; }
+    bool IsInteractionSuspended() const override { return suspended; }
 };
 
 inline const CropFile& GeneratedCrop() {

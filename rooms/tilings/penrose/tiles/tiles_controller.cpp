@@ -260,7 +260,7 @@ void RizezOvoridoTilesController::OnTargetClicked(RizezOvoridoClickTarget* targe
 
 void RizezOvoridoTilesController::OnTargetEntered(RizezOvoridoClickTarget* target) {
     IRizezOvoridoInstruments* instruments = Instruments();
-    if (instruments && instruments->interactionSuspended()) return;
+    if (instruments && instruments->IsInteractionSuspended()) return;
     hoveredTarget_ = target;
     const TilingFactor* f = Settings();
     const IElementPinning* panel = IElementPinning::Instance();
@@ -524,7 +524,7 @@ void RizezOvoridoTilesController::Update() {
     IRizezOvoridoInstruments* instruments = Instruments();
     engine::GameObject* label = hoverLabel_.get();
     const bool labelShown = label && label->activeSelf();
-    if (instruments && instruments->interactionSuspended()) {
+    if (instruments && instruments->IsInteractionSuspended()) {
         if (hoveredTarget_.get() || labelShown) {
             hoveredTarget_ = nullptr;
             HideHoverLabel();

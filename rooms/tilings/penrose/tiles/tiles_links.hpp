@@ -20,7 +20,7 @@ public:
     // The instrument that plays the star in the sound set in use; none when there is none.
     virtual const RizezOvoridoSongInstrument* ResolveSongInstrument(int star) const = 0;
     // While set (the recorded work plays), tile clicks and hovers are ignored.
-    virtual bool interactionSuspended() const = 0;
+    virtual bool IsInteractionSuspended() const = 0;
 
     // A ring letter of an element or tour key: A to D their rings, anything else ring B.
     static RizezOvoridoInstrument::Ring RingOfLetter(char letter);

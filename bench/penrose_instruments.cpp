@@ -1,0 +1,166 @@
+// The Penrose room's instruments controller over the generated tiling (3,005 tiles):
+// - a click with its lighting pass: a click that starts the centre's ring-B tour and one that
+//   stops it, each with the pass over the tiles that carry elements ("us_per_click", goal at
+//   most 1,000; "lit_while_playing" counts the tiles the tour lights);
+// - a quantised start: a second tour clicked while the first runs starts on the first one's
+//   step boundary; its first sample in the stepped mixer's capture against
+//   round(boundary × rate) ("max_offset_samples", goal 0).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/base/resources.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/test_loop.hpp"
+#include "engine/render/camera.hpp"
+#include "rooms/tilings/penrose/playback/instruments_controller.hpp"
+#include "rooms/tilings/penrose/playback/tour_file.hpp"
+#include "rooms/tilings/penrose/tiles/click_target.hpp"
+#include "rooms/tilings/penrose/tiles/penrose_tiling_builder.hpp"
+#include "rooms/tilings/penrose/tiles/tile.hpp"
+#include "rooms/tilings/penrose/tiles/tiles_controller.hpp"
+
+using namespace museum::RizezOvorido;
+using engine::GameObject;
+using Ring = RizezOvoridoInstrument::Ring;
+
+namespace {
+
+constexpr int kRate = 48000;
+
+std::shared_ptr<engine::AudioClip> Constant(float value, double seconds, const std::string& name) {
+    const int frames = static_cast<int>(std::lround(seconds * kRate));
+    auto clip = engine::AudioClip::Create(name, frames, 1, kRate);
+    std::vector<float> data(static_cast<std::size_t>(frames), value);
+    clip->SetData(data.data(), data.size(), 0);
+    return clip;
+}
+
+struct World {
+    engine::TestLoop loop{1.0f / 60};
+    engine::AudioSystem* audio = nullptr;
+    RizezOvoridoTilesController* tiles = nullptr;
+    RizezOvoridoInstrumentsController* controller = nullptr;
+
+    World() {
+        engine::Debug::SetConsoleOutput(false);
+        audio = &engine::AudioSystem::Install(engine::AudioOutput::NullStepped, kRate);
+        const CropFile crop =
+            PenroseMeshBuilder::Parse(engine::Resources::LoadText(kPenroseCropResource).value_or(""));
+        loop.start({{"Tiling", [&](engine::Scene&) {
+                         GameObject* cam = GameObject::Create("Main Camera");
+                         cam->setTag("MainCamera");
+                         cam->AddComponent<engine::Camera>();
+                         GameObject* root = GameObject::Create("PenroseTilesRoot");
+                         auto* settings = root->AddComponent<TilingFactor>();
+                         MakeTileMaterials(*settings);
+                         BuildPenroseTiling(root->transform(), crop, *settings);
+                         tiles = root->AddComponent<RizezOvoridoTilesController>();
+                         tiles->tilingFactor = settings;
+                         controller = root->AddComponent<RizezOvoridoInstrumentsController>();
+                         controller->tours = LoadTours();
+                         RizezOvoridoSongInstrument star0;
+                         star0.instrumentName = "Star0";
+                         star0.spatialBlend = 0;
+                         star0.clipA = Constant(0.25f, 1.0, "A");
+                         star0.clipB = Constant(0.25f, 1.0, "B");
+                         star0.clipC = Constant(0.25f, 0.5, "C");
+                         star0.clipD = Constant(0.25f, 1.0, "D");
+                         RizezOvoridoSong song;
+                         song.songName = "Ormeline";
+                         song.instruments = {star0};
+                         controller->songs = {song};
+                         tiles->instrumentsController = controller;
+                     }}});
+        loop.step(2);
+    }
+
+    static World& Get() {
+        static World* w = new World();
+        return *w;
+    }
+
+    RizezOvoridoClickTarget* Target(const std::string& id) const {
+        RizezOvoridoTile* t = tiles->GetClickableTile(id);
+        return t ? t->GetComponent<RizezOvoridoClickTarget>() : nullptr;
+    }
+};
+
+int StatesNotNormal(const World& w) {
+    int n = 0;
+    for (RizezOvoridoTile* t : w.tiles->AllTiles()) n += t->State() != TileState::Normal;
+    return n;
+}
+
+void BM_ClickWithLighting(benchmark::State& state) {
+    World& w = World::Get();
+    RizezOvoridoClickTarget* b1 = w.Target("B1");
+    double spent = 0;
+    long clicks = 0;
+    int lit = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        w.controller->HandleTileClicked(b1);   // starts the tour
+        const auto t1 = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        w.loop.step(6);   // the ball reaches its first element, which lights
+        lit = StatesNotNormal(w);
+        state.ResumeTiming();
+        const auto t2 = std::chrono::steady_clock::now();
+        w.controller->HandleTileClicked(b1);   // stops it
+        const auto t3 = std::chrono::steady_clock::now();
+        spent += std::chrono::duration<double>(t1 - t0).count() + std::chrono::duration<double>(t3 - t2).count();
+        clicks += 2;
+        state.PauseTiming();
+        w.loop.step();
+        state.ResumeTiming();
+    }
+    state.counters["tiles"] = static_cast<double>(w.tiles->AllTiles().size());
+    state.counters["lit_while_playing"] = lit;
+    state.counters["us_per_click"] = 1e6 * spent / static_cast<double>(clicks);
+}
+BENCHMARK(BM_ClickWithLighting)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+void BM_QuantisedStartOnTheBoundary(benchmark::State& state) {
+    World& w = World::Get();
+    long worst = 0;
+    int starts = 0;
+    for (auto _ : state) {
+        for (int trial = 0; trial < 8; ++trial) {
+            w.controller->StopAll();
+            w.loop.step(2);
+            w.audio->StartCapture();
+            const std::int64_t from = w.audio->dspFrames();
+            w.controller->HandleTileClicked(w.Target("B1"));
+            w.loop.step(3 + trial);   // clicked at another point of the running tour's step each time
+            w.controller->HandleTileClicked(w.Target("C3"));
+            if (w.controller->PendingStarts().empty()) continue;
+            const double boundary = w.controller->PendingStarts()[0]->boundaryDsp;
+            w.loop.runUntil([&] { return w.controller->IsRunning({0, Ring::C}); }, 60);
+            w.loop.step(6);   // past the scheduled start
+            const std::vector<float> both = w.audio->TakeCapture();
+            const long expected = static_cast<long>(std::llround(boundary * kRate) - from);
+            long found = -1;
+            for (long i = 1; i < static_cast<long>(both.size() / 2); ++i)
+                if (both[static_cast<std::size_t>(2 * i)] > 0.375f) {   // 0.25, then 0.5 with both tours
+                    found = i;
+                    break;
+                }
+            worst = std::max(worst, found < 0 ? 100000L : std::abs(found - expected));
+            ++starts;
+        }
+    }
+    w.controller->StopAll();
+    state.counters["quantised_starts"] = starts;
+    state.counters["max_offset_samples"] = static_cast<double>(worst);
+}
+BENCHMARK(BM_QuantisedStartOnTheBoundary)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
