@@ -5,7 +5,12 @@
 // table is a JSON text resource, "RizezOvorido/RandomTransitions", written at build time by
 // the table builder over the generated crop and tours. Tour keys here are compact: the
 // star in decimal and the ring letter ("3B", "0A").
+//
+// Pick chooses among the nearest candidates whose tour is not excluded: the run of them
+// within (1 + tolerance) of the nearest (plus 1e-12, so equal distances always tie), one
+// random draw only when two or more tie.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +26,9 @@ public:
     static constexpr const char* ResourcePath = "RizezOvorido/RandomTransitions";
     static constexpr const char* AssetRelativePath = "Assets/Resources/RizezOvorido/RandomTransitions.json";
     static constexpr int MaxCandidatesPerTour = 2;
+
+    enum class AdjacencyRule : std::int32_t { ShareTile = 0, ShareEdge = 1, ShareVertex = 2 };
+    static constexpr AdjacencyRule DefaultRule = AdjacencyRule::ShareVertex;
 
     struct Candidate {
         int tile = 0;
@@ -57,6 +65,26 @@ public:
     // The tour key of an element identifier ("3B7" gives 3B, "C2" gives 0C); none when it
     // does not parse.
     static std::optional<std::string> TourKeyOfElement(std::string_view elementId);
+    // Star 0 and '?' first; false for a key of fewer than two characters. Otherwise the
+    // letter is the last character (any character), and the rest must be a decimal integer
+    // (a sign and blanks around it allowed) that fits 32 bits; star 0 when it does not.
+    static bool TryParseTourKey(std::string_view key, int& star, char& letter);
+    // "003" then the letter's place in "ABCD" (-1 for any other); the key itself when it
+    // does not parse. Compared by character codes.
+    static std::string SortKey(std::string_view tourKey);
+
+    // The first entry, in file order, for the tour and its last element; none without one.
+    static const Entry* Find(const Table* f, std::string_view tourKey, std::string_view lastElement);
+    static const Candidate* Pick(const Entry* entry, const std::function<bool(const std::string&)>& tourExcluded,
+                                 double tieTolerance, const std::function<double()>& rand01, int& tieCount);
+
+    // Why a table text gives no table.
+    enum class ReadFailure { None, NotJson, OtherVersion, NoEntries };
+    // The table of a JSON text (keys matched by name); none when the text is no JSON of the
+    // table, is of another version, or has no entries: all three count as no table.
+    static std::optional<Table> Read(std::string_view text, ReadFailure& failure, std::string* error = nullptr);
 };
+
+std::string EnumName(RizezOvoridoRandomTransitions::AdjacencyRule rule);
 
 }  // namespace museum::RizezOvorido
