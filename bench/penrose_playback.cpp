@@ -2,13 +2,16 @@
 // - scheduling accuracy: a looping tour's passes and a chain's passes, rendered by the
 //   stepped null output and captured; each pass's first sample against round(start × rate)
 //   ("max_offset_samples", goal 0);
-// - a frame of four looping players with their balls and trails ("allocs_per_frame", goal 0);
+// - a frame of four looping players with their balls and trails, beyond the engine's own
+//   allocations in a frame without players ("player_allocs_median_frame", goal 0; the mean
+//   holds the new trail that each loop's jump begins);
 // - the mixer's share of a core for the four players' eight sources (four sounding, four
 //   scheduled), rendering 800 frames at a time ("core_percent", goal at most 1).
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -198,19 +201,46 @@ struct FourPlayers {
     }
 };
 
-void BM_FourPlayersFrame(benchmark::State& state) {
-    FourPlayers& four = FourPlayers::Get();
+// The engine's own allocations in a frame of the tiling with no player (input, physics).
+long g_engineAllocsPerFrame = -1;
+
+void BM_EngineFrameWithoutPlayers(benchmark::State& state) {
+    World& w = World::Get();
     long allocations = 0, frames = 0;
     for (auto _ : state) {
         const long before = benchsupport::Allocations();
-        four.w.loop.step();
+        w.loop.step();
         allocations += benchsupport::Allocations() - before;
         ++frames;
+    }
+    g_engineAllocsPerFrame = frames ? allocations / frames : 0;
+    state.counters["allocs_per_frame"] = ZELM_COUNTS_ALLOCATIONS ? static_cast<double>(allocations) / frames : -1;
+}
+BENCHMARK(BM_EngineFrameWithoutPlayers)->Unit(benchmark::kMicrosecond);
+
+// The players' share beyond the engine's: the median frame, and the mean, which holds the new
+// trail that each loop's jump back to the first element begins (every 2 to 3 s a player).
+void BM_FourPlayersFrame(benchmark::State& state) {
+    FourPlayers& four = FourPlayers::Get();
+    std::vector<long> perFrame;
+    perFrame.reserve(1 << 16);
+    for (auto _ : state) {
+        const long before = benchsupport::Allocations();
+        four.w.loop.step();
+        if (perFrame.size() < perFrame.capacity()) perFrame.push_back(benchsupport::Allocations() - before);
     }
     int alive = 0;
     for (auto& p : four.players) alive += p.get() != nullptr;
     state.counters["players"] = alive;
-    state.counters["allocs_per_frame"] = ZELM_COUNTS_ALLOCATIONS ? static_cast<double>(allocations) / frames : -1;
+    const long engine = std::max(0L, g_engineAllocsPerFrame);
+    double mean = 0;
+    for (long a : perFrame) mean += static_cast<double>(a - engine);
+    mean /= static_cast<double>(std::max<std::size_t>(perFrame.size(), 1));
+    std::vector<long> sorted = perFrame;
+    std::sort(sorted.begin(), sorted.end());
+    const long median = sorted.empty() ? 0 : sorted[sorted.size() / 2] - engine;
+    state.counters["player_allocs_median_frame"] = ZELM_COUNTS_ALLOCATIONS ? static_cast<double>(median) : -1;
+    state.counters["player_allocs_mean_frame"] = ZELM_COUNTS_ALLOCATIONS ? mean : -1;
 }
 BENCHMARK(BM_FourPlayersFrame)->Unit(benchmark::kMicrosecond);
 

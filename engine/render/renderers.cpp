@@ -387,14 +387,17 @@ Vector3 LineRenderer::GetPosition(int i) const {
 }
 void LineRenderer::SetPositions(const std::vector<Vector3>& p) { points_ = p; }
 
-void LineRenderer::setStartWidth(float w) {
-    float e = endWidth();
-    widthCurve = AnimationCurve::Linear(0, w, 1, e);
+// A two-key curve keeps its keys (a width set every frame allocates nothing).
+static void SetLinearWidths(AnimationCurve& curve, float start, float end) {
+    if (curve.keys.size() == 2) {
+        curve.keys[0] = {0, start};
+        curve.keys[1] = {1, end};
+    } else {
+        curve = AnimationCurve::Linear(0, start, 1, end);
+    }
 }
-void LineRenderer::setEndWidth(float w) {
-    float s = startWidth();
-    widthCurve = AnimationCurve::Linear(0, s, 1, w);
-}
+void LineRenderer::setStartWidth(float w) { SetLinearWidths(widthCurve, w, endWidth()); }
+void LineRenderer::setEndWidth(float w) { SetLinearWidths(widthCurve, startWidth(), w); }
 void LineRenderer::setStartColor(const Color& c) { colorGradient = Gradient::TwoColors(c, endColor()); }
 void LineRenderer::setEndColor(const Color& c) { colorGradient = Gradient::TwoColors(startColor(), c); }
 
