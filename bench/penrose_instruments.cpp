@@ -4,7 +4,9 @@
 //   most 1,000; "lit_while_playing" counts the tiles the tour lights);
 // - a quantised start: a second tour clicked while the first runs starts on the first one's
 //   step boundary; its first sample in the stepped mixer's capture against
-//   round(boundary × rate) ("max_offset_samples", goal 0).
+//   round(boundary × rate) ("max_offset_samples", goal 0);
+// - the random transition table's builder over the generated crop and its 24 tours
+//   ("ms_per_build", goal at most 1,000).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,6 +21,7 @@
 #include "engine/core/test_loop.hpp"
 #include "engine/render/camera.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
+#include "rooms/tilings/penrose/playback/random_transitions.hpp"
 #include "rooms/tilings/penrose/playback/tour_file.hpp"
 #include "rooms/tilings/penrose/tiles/click_target.hpp"
 #include "rooms/tilings/penrose/tiles/penrose_tiling_builder.hpp"
@@ -160,6 +163,29 @@ void BM_QuantisedStartOnTheBoundary(benchmark::State& state) {
     state.counters["max_offset_samples"] = static_cast<double>(worst);
 }
 BENCHMARK(BM_QuantisedStartOnTheBoundary)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BuildTransitionTable(benchmark::State& state) {
+    using RT = RizezOvoridoRandomTransitions;
+    const CropFile crop = PenroseMeshBuilder::Parse(engine::Resources::LoadText(kPenroseCropResource).value_or(""));
+    const std::vector<RT::TileInfo> tiles = RT::TilesOfCrop(crop);
+    const std::vector<RT::TourInfo> tours = RT::ToursOfTiling(LoadTours());
+    double spent = 0;
+    long builds = 0;
+    std::size_t entries = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const RT::Table table = RT::Compute(tiles, tours, RT::DefaultRule);
+        benchmark::DoNotOptimize(RT::ToJson(table).size());
+        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        entries = table.entries.size();
+        ++builds;
+    }
+    state.counters["tiles"] = static_cast<double>(tiles.size());
+    state.counters["tours"] = static_cast<double>(tours.size());
+    state.counters["entries"] = static_cast<double>(entries);
+    state.counters["ms_per_build"] = 1e3 * spent / static_cast<double>(builds);
+}
+BENCHMARK(BM_BuildTransitionTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

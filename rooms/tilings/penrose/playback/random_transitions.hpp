@@ -11,7 +11,9 @@
 // random draw only when two or more tie.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,9 @@
 #include "engine/base/fields.hpp"
 
 namespace museum::RizezOvorido {
+
+struct CropFile;
+struct RizezOvoridoTour;
 
 class RizezOvoridoRandomTransitions {
 public:
@@ -77,6 +82,59 @@ public:
     static const Entry* Find(const Table* f, std::string_view tourKey, std::string_view lastElement);
     static const Candidate* Pick(const Entry* entry, const std::function<bool(const std::string&)>& tourExcluded,
                                  double tieTolerance, const std::function<double()>& rand01, int& tieCount);
+
+    // --- the builder (build time: tools/random_transitions) -------------------------------------
+    static constexpr double VertexTol = 0.0002;
+    static constexpr double GridCell = 0.001;
+
+    struct TileInfo {
+        int id = 0;
+        std::vector<double> xs, ys;   // corners in flat crop units, in order around the tile
+        std::vector<std::string> elementIds;
+        std::string clickableElementId;   // empty when the tile is not clickable
+        double Cx() const;
+        double Cy() const;
+    };
+    struct TourInfo {
+        int star = 0;
+        char letter = 'B';
+        std::vector<std::string> elements;
+        std::string Key() const { return TourKeyOf(star, letter); }
+    };
+    // Corners closer than VertexTol on both axes are one vertex; nine cells are searched.
+    class VertexIndex {
+    public:
+        // The vertex number of the point; -1 for a coordinate that is not finite or too large
+        // for a cell.
+        int GetOrAdd(double x, double y);
+        int Count() const { return static_cast<int>(_pts.size()); }
+
+    private:
+        std::vector<std::pair<double, double>> _pts;
+        std::map<std::pair<std::int64_t, std::int64_t>, std::vector<int>> _cells;
+    };
+    struct Adjacency {
+        std::vector<TourInfo> tours;
+        std::map<std::string, std::set<std::string>> byTile, byEdge, byVertex;
+        std::map<std::string, std::set<int>> tourTiles;
+        const std::map<std::string, std::set<std::string>>& Of(AdjacencyRule rule) const;
+    };
+
+    // The builder's inputs from the crop (corners in crop units, element identifiers, the
+    // clickable element) and from the tours file, with the centre's rings B, C and D added as
+    // a click on their first element walks them: one tour per star and ring.
+    static std::vector<TileInfo> TilesOfCrop(const CropFile& crop);
+    static std::vector<TourInfo> ToursOfTiling(const std::vector<RizezOvoridoTour>& tours);
+
+    static Adjacency ComputeAdjacency(const std::vector<TileInfo>& tiles, const std::vector<TourInfo>& tours);
+    // Throws std::invalid_argument on a duplicate tile id. Tiles with a corner outside the
+    // vertex index or an identifier outside the element grammar are named in the log and left out.
+    static Table Compute(const std::vector<TileInfo>& tiles, const std::vector<TourInfo>& toursUnordered,
+                         AdjacencyRule rule);
+    static std::string ToJson(const Table& f);
+    static std::string Q(std::string_view s);
+    static std::string StrArr(const std::vector<std::string>& a);
+    static std::string Diff(const Table* oldFile, const Table& newFile);
 
     // Why a table text gives no table.
     enum class ReadFailure { None, NotJson, OtherVersion, NoEntries };
