@@ -6,7 +6,9 @@
 //   step boundary; its first sample in the stepped mixer's capture against
 //   round(boundary × rate) ("max_offset_samples", goal 0);
 // - the random transition table's builder over the generated crop and its 24 tours
-//   ("ms_per_build", goal at most 1,000).
+//   ("ms_per_build", goal at most 1,000);
+// - a Random chain's hop: the next tour's first sample against round(end of the pass × rate)
+//   ("max_offset_samples", goal 0).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -70,10 +72,11 @@ struct World {
                          RizezOvoridoSongInstrument star0;
                          star0.instrumentName = "Star0";
                          star0.spatialBlend = 0;
-                         star0.clipA = Constant(0.25f, 1.0, "A");
+                         // A level of its own for each ring, so that a chain's hop shows in the capture.
+                         star0.clipA = Constant(0.125f, 1.0, "A");
                          star0.clipB = Constant(0.25f, 1.0, "B");
-                         star0.clipC = Constant(0.25f, 0.5, "C");
-                         star0.clipD = Constant(0.25f, 1.0, "D");
+                         star0.clipC = Constant(0.375f, 0.5, "C");
+                         star0.clipD = Constant(0.5f, 1.0, "D");
                          RizezOvoridoSong song;
                          song.songName = "Ormeline";
                          song.instruments = {star0};
@@ -150,7 +153,7 @@ void BM_QuantisedStartOnTheBoundary(benchmark::State& state) {
             const long expected = static_cast<long>(std::llround(boundary * kRate) - from);
             long found = -1;
             for (long i = 1; i < static_cast<long>(both.size() / 2); ++i)
-                if (both[static_cast<std::size_t>(2 * i)] > 0.375f) {   // 0.25, then 0.5 with both tours
+                if (both[static_cast<std::size_t>(2 * i)] > 0.25f + 0.375f - 0.01f) {   // B, then B and C
                     found = i;
                     break;
                 }
@@ -163,6 +166,61 @@ void BM_QuantisedStartOnTheBoundary(benchmark::State& state) {
     state.counters["max_offset_samples"] = static_cast<double>(worst);
 }
 BENCHMARK(BM_QuantisedStartOnTheBoundary)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+float LevelOf(Ring ring) {
+    switch (ring) {
+        case Ring::A: return 0.125f;
+        case Ring::B: return 0.25f;
+        case Ring::C: return 0.375f;
+        default: return 0.5f;
+    }
+}
+
+// A chain on each centre element of rings C and B hops at the end of its pass: the first frame
+// of the next tour's level against round(end × rate) (hops to a tour of the same level are
+// not measured).
+void BM_ChainHopOnItsSample(benchmark::State& state) {
+    World& w = World::Get();
+    long worst = 0;
+    int hops = 0;
+    for (auto _ : state) {
+        for (const char* id : {"C1", "C2", "C3", "C4", "C5", "B1", "B3", "B5", "B7", "B9"}) {
+            const TourKey first{0, id[0] == 'C' ? Ring::C : Ring::B};
+            w.controller->StopAll();
+            w.tiles->tilingFactor->randomMode = true;
+            w.controller->AddRandomChain();
+            w.loop.step();
+            w.controller->StopAllKeepMode();
+            w.loop.step();
+            w.audio->StartCapture();
+            const std::int64_t from = w.audio->dspFrames();
+            w.controller->HandleTileClicked(w.Target(id));
+            if (w.controller->Chains().empty()) continue;
+            const auto chain = w.controller->Chains()[0];
+            RizezOvoridoPathPlayer* p = chain->player.get();
+            if (!p) continue;
+            const double end = p->EndDsp();
+            w.loop.runUntil([&] { return chain->key != first; }, 90);
+            w.loop.step(6);
+            const std::vector<float> both = w.audio->TakeCapture();
+            if (chain->key == first || LevelOf(chain->key.ring) == LevelOf(first.ring)) continue;
+            const long expected = static_cast<long>(std::llround(end * kRate) - from);
+            long found = -1;
+            for (long i = std::max(1L, expected - 4800); i < static_cast<long>(both.size() / 2); ++i)
+                if (std::abs(both[static_cast<std::size_t>(2 * i)] - LevelOf(chain->key.ring)) < 1e-4f) {
+                    found = i;
+                    break;
+                }
+            worst = std::max(worst, found < 0 ? 100000L : std::abs(found - expected));
+            ++hops;
+        }
+    }
+    w.controller->StopRandom();
+    w.loop.step();
+    state.counters["hops"] = hops;
+    state.counters["max_offset_samples"] = static_cast<double>(worst);
+}
+BENCHMARK(BM_ChainHopOnItsSample)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BuildTransitionTable(benchmark::State& state) {
     using RT = RizezOvoridoRandomTransitions;

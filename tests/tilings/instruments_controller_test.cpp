@@ -8,12 +8,14 @@
 #include <stdexcept>
 
 #include "engine/core/engine.hpp"
+#include "engine/base/resources.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/renderers.hpp"
 #include "playback_fixture.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "rooms/tilings/penrose/tiles/tile.hpp"
+#include "support/temp_folder.hpp"
 
 using namespace playbacktest;
 using engine::Ref;
@@ -400,4 +402,112 @@ TEST(InstrumentsController, TheHoverFlashRepeatsWithoutAPauseAndNeverFlashesARun
     room.loop.step();
     EXPECT_FALSE(room.c->FlashRunning());
     EXPECT_TRUE(room.c->PreviewElementIds().empty());
+}
+
+TEST(InstrumentsController, PlusTurnsRandomModeOnStopsTheToursAndStartsAChainAndMinusWithdrawsAnUnservedPress) {
+    ControllerRoom room;
+    engine::LogCapture log;
+    room.Click("B1");
+    ASSERT_TRUE(room.c->IsRunning(kCentreB));
+    EXPECT_TRUE(room.c->AddRandomChain());
+    EXPECT_TRUE(room.settings->randomMode);
+    EXPECT_EQ(room.c->RandomChainCount(), 1);
+    room.loop.step();
+    EXPECT_TRUE(log.contains("[Random] Random mode ON — every running and pending path was stopped."));
+    ASSERT_EQ(room.c->ActiveChainCount(), 1);
+    EXPECT_TRUE(log.contains("[Random] Chain #1 started on "));
+    EXPECT_EQ(room.c->VoiceOfTour().size(), 1u);
+
+    // Three more presses fill the four; a fifth is refused.
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(room.c->AddRandomChain());
+    EXPECT_FALSE(room.c->AddRandomChain());
+    EXPECT_TRUE(log.contains("[Random] '+' ignored: already 4 chains."));
+    room.c->RemoveNewestRandomChain();   // withdraws a press, stops nothing
+    EXPECT_EQ(room.c->ActiveChainCount(), 1);
+    room.loop.step();
+    EXPECT_EQ(room.c->ActiveChainCount(), 3);
+    for (const auto& chain : room.c->Chains()) EXPECT_GE(room.VoiceOf(chain->key), 1);
+
+    // '-' stops the newest chains; with the last one gone Random mode goes off by itself.
+    for (int i = 0; i < 3; ++i) room.c->RemoveNewestRandomChain();
+    EXPECT_TRUE(log.contains("stopped ('-' pressed: the newest chain is stopped)."));
+    room.loop.step();
+    EXPECT_TRUE(log.contains("[Random] Count 0 — Random mode off."));
+    EXPECT_FALSE(room.settings->randomMode);
+    EXPECT_TRUE(room.c->VoiceOfTour().empty());
+}
+
+TEST(InstrumentsController, AChainHopsGaplesslyToAnAdjoiningTourAndAClickOnItsTourStopsIt) {
+    ControllerRoom room;
+    engine::LogCapture log;
+    // Random mode on, held with no chain by the Penrose Stop.
+    ASSERT_TRUE(room.c->AddRandomChain());
+    room.loop.step();
+    room.c->StopAllKeepMode();
+    EXPECT_TRUE(log.contains("[Random] Penrose Stop — count 0, every chain stopped, Random mode kept ON."));
+    room.loop.step();
+    ASSERT_TRUE(room.settings->randomMode);
+    room.StartCapture();
+    room.Click("C5");
+    ASSERT_EQ(room.c->ActiveChainCount(), 1);
+    const std::shared_ptr<Controller::Chain> chain = room.c->Chains()[0];
+    RizezOvoridoPathPlayer* p = chain->player.get();
+    ASSERT_TRUE(p);
+    const double start = p->StartDsp(), hop = start + 0.5;
+    // Once the next tour is chosen, a click on it is ignored.
+    room.loop.runUntil([&] { return chain->reserved.has_value(); }, 60);
+    ASSERT_TRUE(chain->reserved);
+    const TourKey reserved = *chain->reserved;
+    const std::string reservedFirst = reserved.star == 0 ? std::string(1, Controller::RingLetterOf(reserved.ring)) + "1"
+                                                         : TourElements(reserved.star, reserved.ring).at(0);
+    room.Click(reservedFirst);
+    EXPECT_TRUE(log.contains(engine::Format(
+        "[Random] Click on {0} ignored: another chain is just about to play that tour.", reserved)));
+    room.loop.runUntil([&] { return chain->key != kCentreC; }, 60);
+    EXPECT_EQ(chain->key, reserved);
+    ASSERT_NE(chain->key, kCentreC);
+    EXPECT_TRUE(log.contains("[Random] Chain #2: 0C (ended on C4) -> "));
+    EXPECT_TRUE(log.contains("exclusion level 0, recent [0C])."));
+    EXPECT_EQ(room.VoiceOf(chain->key), 1);
+    EXPECT_EQ(room.VoiceOf(kCentreC), 0);
+    EXPECT_EQ(chain->recent.size(), 2u);
+    room.loop.step(10);
+    // The next tour follows on its exact sample: no frame silent, none doubled.
+    const std::vector<float> out = room.TakeLeft();
+    ASSERT_GT(static_cast<long>(out.size()), room.At(hop) + 400);
+    for (long i = room.At(start); i < room.At(hop) + 400; ++i) {
+        ASSERT_GT(out[static_cast<std::size_t>(i)], 0.0f) << i - room.At(start);
+        ASSERT_LE(out[static_cast<std::size_t>(i)], 0.25f + 1e-6f) << i - room.At(start);
+    }
+
+    // A click on the chain's present tour stops it.
+    const TourKey now = chain->key;
+    const std::vector<std::string> path = chain->player->Path();
+    room.Click(path.at(0));
+    EXPECT_TRUE(log.contains(engine::Format("[Random] Chain #2 stopped (click on its current tour {0}).", now)));
+    EXPECT_EQ(room.c->ActiveChainCount(), 0);
+}
+
+TEST(InstrumentsController, WithoutTheTableTheFirstRandomClickSaysSoOnceAndTheChainEndsWithItsTour) {
+    ControllerRoom room;
+    engine::LogCapture log;
+    ASSERT_TRUE(room.c->AddRandomChain());
+    room.loop.step();
+    room.c->StopAllKeepMode();
+    room.loop.step();
+    const TempFolder empty;
+    engine::Resources::setRoots({empty.path.string()});
+    room.c->ReloadRandomTable();
+    room.Click("C5");
+    room.Click("B2");
+    EXPECT_EQ(log.count("[Random] Resources/RizezOvorido/RandomTransitions.json is missing — a chain plays the clicked "
+                        "path, then stops. Run ZELM/RizezOvorido/Random: Rebuild Transition Table."),
+              1);
+    engine::Resources::resetRoots();
+    ASSERT_EQ(room.c->ActiveChainCount(), 2);
+    room.loop.runUntil([&] { return room.c->ActiveChainCount() == 0; }, 200);
+    EXPECT_EQ(room.c->ActiveChainCount(), 0);
+    room.loop.step();   // the next poll sees no chain
+    EXPECT_EQ(log.count("[Random] Chain #2: "), 0);
+    EXPECT_TRUE(log.contains("[Random] Count 0 — Random mode off."));
 }

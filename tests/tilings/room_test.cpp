@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/base/files.hpp"
+#include "engine/core/application.hpp"
 #include "engine/base/resources.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -275,4 +276,23 @@ TEST(RizezOvoridoRoom, EachProjectionModeReshapesTheTilesAfterTheDebounceAndPlac
     }
     EXPECT_EQ(placements, 3);
     EXPECT_FALSE(log.contains("did NOT stick"));
+}
+
+TEST(RizezOvoridoRoom, TwoRandomChainsStartedWithPlusHopFromTourToTour) {
+    engine::Application::setSeed(5);
+    Room room;
+    auto* instruments = room.tiles->GetComponent<RizezOvoridoInstrumentsController>();
+    ASSERT_NE(instruments, nullptr);
+    engine::LogCapture log;
+    EXPECT_TRUE(instruments->AddRandomChain());
+    EXPECT_TRUE(instruments->AddRandomChain());
+    room.loop.step();
+    EXPECT_EQ(instruments->ActiveChainCount(), 2);
+    EXPECT_TRUE(log.contains("[Random] Chain #1 started on "));
+    EXPECT_TRUE(log.contains("[Random] Chain #2 PENDING on "));
+    room.loop.runFor(12.0);
+    EXPECT_GE(log.count("[Random] Chain #1: "), 2);
+    EXPECT_GE(log.count("[Random] Chain #2: "), 2);
+    EXPECT_EQ(log.count("[Random] Chain #1 stopped"), 0);
+    EXPECT_EQ(instruments->ActiveChainCount(), 2);
 }

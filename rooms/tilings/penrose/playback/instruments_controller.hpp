@@ -195,6 +195,21 @@ public:
 
     // --- Random chains (random_chains.cpp) -------------------------------------------------------
     bool RandomActive() const;
+    int RandomChainCount() const;
+    bool AddRandomChain();
+    void RemoveNewestRandomChain();
+    void RequestRandomStart();
+    void StopRandom();
+    void StopAllKeepMode();
+    bool RandomHeldAtZero() const { return _randomHeldAtZero; }
+    void ReloadRandomTable();
+    const RizezOvoridoRandomTransitions::Table* EnsureRandomTable();
+    void StartOneRandomChain();
+    double RandomStartBoundaryDsp() const;
+    bool ProvideChainNext(const std::shared_ptr<Chain>& chain, RizezOvoridoPathPlayer& player,
+                          RizezOvoridoPathPlayer::ChainPass& next);
+    void StopChain(const std::shared_ptr<Chain>& chain, const std::string& reason);
+    const std::vector<std::shared_ptr<Chain>>& Chains() const { return _chains; }
 
     // --- sound sets, followers, carriers and lights --------------------------------------------
     void SetSoundMode(SoundMode mode);
