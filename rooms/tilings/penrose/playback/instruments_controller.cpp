@@ -211,17 +211,7 @@ void RizezOvoridoInstrumentsController::HandleTileClicked(RizezOvoridoClickTarge
             return;
         }
         const double boundary = EarliestRunningBoundaryDsp(kMinLead);
-        auto p = std::make_shared<PendingStart>();
-        p->key = key;
-        p->clip = clip;
-        p->volume = instrument->volume;
-        p->spatialBlend = instrument->spatialBlend;
-        p->path = std::move(path);
-        p->startElementId = id;
-        p->boundaryDsp = boundary;
-        _pendingStarts.push_back(p);
-        _pendingElementsByKey[key] = id;
-        RecomputeLighting();
+        QueuePendingStart(key, clip, instrument->volume, instrument->spatialBlend, std::move(path), id, boundary);
         engine::Debug::Log(engine::Format(
             "[RizezOvoridoInstrumentsController] Tour {0} (element {1}) PENDING — starts at the earliest next boundary among all running paths, in {2:G4} ms (boundary dsp={3:G6}), voice={4}.",
             key, id, (boundary - DspNow()) * 1000, boundary, voice));
@@ -230,6 +220,23 @@ void RizezOvoridoInstrumentsController::HandleTileClicked(RizezOvoridoClickTarge
             "[RizezOvoridoInstrumentsController] HandleTileClicked failed for element '{0}': {1}", id, e.what()));
         if (reserved) ReleaseReservation(*reserved);
     }
+}
+
+std::shared_ptr<RizezOvoridoInstrumentsController::PendingStart> RizezOvoridoInstrumentsController::QueuePendingStart(
+    const TourKey& key, const std::shared_ptr<engine::AudioClip>& clip, float volume, float spatialBlend,
+    std::vector<std::string> path, const std::string& startElementId, double boundaryDsp) {
+    auto p = std::make_shared<PendingStart>();
+    p->key = key;
+    p->clip = clip;
+    p->volume = volume;
+    p->spatialBlend = spatialBlend;
+    p->path = std::move(path);
+    p->startElementId = startElementId;
+    p->boundaryDsp = boundaryDsp;
+    _pendingStarts.push_back(p);
+    _pendingElementsByKey[key] = startElementId;
+    RecomputeLighting();
+    return p;
 }
 
 void RizezOvoridoInstrumentsController::ReleaseReservation(const TourKey& key) {

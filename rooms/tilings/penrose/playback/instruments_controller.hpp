@@ -267,6 +267,10 @@ private:
     TilingFactor* Settings() const;
     engine::GameObject* EnsureChildGroup(engine::Ref<engine::GameObject>& cache, const char* name);
     void PromoteDuePending();
+    // A tour that waits for its start: listed, its clicked element shown Pending.
+    std::shared_ptr<PendingStart> QueuePendingStart(const TourKey& key, const std::shared_ptr<engine::AudioClip>& clip,
+                                                    float volume, float spatialBlend, std::vector<std::string> path,
+                                                    const std::string& startElementId, double boundaryDsp);
     void ReleaseReservation(const TourKey& key);
     engine::Routine PreloadClips();
     engine::Routine FlashLoop(std::vector<std::string> path);

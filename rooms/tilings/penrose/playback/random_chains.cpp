@@ -233,18 +233,8 @@ void RizezOvoridoInstrumentsController::HandleRandomClick(RizezOvoridoClickTarge
         return;
     }
     const double boundary = RandomStartBoundaryDsp();
-    auto p = std::make_shared<PendingStart>();
-    p->key = key;
-    p->clip = clip;
-    p->volume = songInstrument.volume;
-    p->spatialBlend = songInstrument.spatialBlend;
-    p->path = std::move(path);
-    p->startElementId = id;
-    p->boundaryDsp = boundary;
-    chain->pending = p;
-    _pendingStarts.push_back(p);
-    _pendingElementsByKey[key] = id;
-    RecomputeLighting();
+    chain->pending =
+        QueuePendingStart(key, clip, songInstrument.volume, songInstrument.spatialBlend, std::move(path), id, boundary);
     engine::Debug::Log(engine::Format(
         "[Random] Chain #{0} PENDING on {1} (element {2}), voice {3}; starts at the next boundary in {4:G4} ms.",
         chain->serial, key, id, voice, (boundary - engine::AudioSettings::dspTime()) * 1000));
