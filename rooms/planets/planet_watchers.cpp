@@ -1,7 +1,5 @@
 #include "rooms/planets/planet_watchers.hpp"
 
-#include <charconv>
-
 #include "engine/base/format.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/tags.hpp"
@@ -12,23 +10,6 @@
 namespace museum {
 
 using namespace engine;
-
-int NumberAtEndOfName(std::string_view name) {
-    if (name.size() < 2) return 0;
-    std::string_view end = name.substr(name.size() - 2);
-    if (end.front() == ' ') end.remove_prefix(1);   // white space before a one-digit number
-    int v = 0;
-    auto [p, ec] = std::from_chars(end.data(), end.data() + end.size(), v);
-    return ec == std::errc() && p == end.data() + end.size() ? v : 0;
-}
-
-void CollideMain::OnTriggerEnter(Collider* other) {
-    if (!other) return;
-    GameObject* go = other->gameObject();
-    if (go->tag() == "Untagged") return;
-    DodovuPilotP4D::collNr = NumberAtEndOfName(go->name());
-    DodovuPilotP4D::collTag = go->tag() == "Undefined" ? ". .. . .. ." : go->tag();
-}
 
 void CreateChordSounds::Start() {
     auto child = [](GameObject* parent, int i) -> GameObject* {

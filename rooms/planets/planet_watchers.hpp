@@ -1,8 +1,7 @@
 #pragma once
 // Three small components of the planet rooms' scenes:
-// - CollideMain watches a trigger at the place that faces the visitor and reports the last note
-//   or chord that entered it to the room state (collNr, collTag), where the chord moves and
-//   walks take their start;
+// - CollideMain (the family's contact rule, in the frame) watches a trigger at the place that
+//   faces the visitor and reports the last note or chord that entered it to the room state;
 // - CreateChordSounds gathers the twelve minor and twelve major chords and logs each with its
 //   three notes;
 // - ChangeTonnetzTexts writes each note's name on its label: its number, French or English.
@@ -14,18 +13,9 @@
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/object.hpp"
-#include "engine/physics/physics_events.hpp"
+#include "frame/records/planet_contact.hpp"
 
 namespace museum {
-
-// The number the last two characters of a name form ("P07" 7, "P19" 19, " 7" 7); 0 when they
-// are no number or the name is shorter.
-int NumberAtEndOfName(std::string_view name);
-
-class CollideMain : public engine::Component, public engine::PhysicsEvents {
-public:
-    void OnTriggerEnter(engine::Collider* other) override;
-};
 
 class CreateChordSounds : public engine::Component {
 public:
