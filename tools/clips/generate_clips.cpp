@@ -1,15 +1,16 @@
 // Makes the museum's synthesised clips: Shepard tones for the twelve pitch classes,
 // piano-like, organ, harp and plucked notes per pitch class, clicks, ticks and two interface
-// sounds, background loops of exactly 4.0 s (two bars at 120 bpm), and the instruments of the
-// tiling room's two sound sets. Everything is computed from fixed formulas, so a build gives the
-// same files every time. The note timbres are in timbres.hpp, which the music video's generator
-// mixes too.
+// sounds, looping planet tones, background loops of exactly 4.0 s (two bars at 120 bpm), and the
+// instruments of the tiling room's two sound sets. Everything is computed from fixed formulas, so a
+// build gives the same files every time. The note timbres are in timbres.hpp, which the music
+// video's generator mixes too.
 //
 //   generate_clips <resources folder>
 //
 // Writes Audio/<Kind>/<Kind>_NN.wav (NN = pitch class 00..11), Audio/Clicks/*.wav (clicks,
-// ticks, a refusal and a fill chime), Audio/Loops/Loop_NN.wav and
-// Audio/RizezOvorido/<Set>_<Instrument>_<Ring>.wav, 16-bit PCM at 48 kHz.
+// ticks, a refusal and a fill chime), Audio/Loops/Loop_NN.wav, the Ent room's planet loops
+// Audio/Ent/PNN.wav (NN = planet 00..23) and Audio/RizezOvorido/<Set>_<Instrument>_<Ring>.wav,
+// 16-bit PCM at 48 kHz.
 #include <sndfile.h>
 
 #include <algorithm>
@@ -81,6 +82,27 @@ Sound Shepard(int pc) {
         AddSine(s.data, kTwoPi * cycles / n, 0.7 * k, w, 1.0);
     }
     Normalise(s, 0.5f);
+    return s;
+}
+
+// ---------------------------------------------------------------- planet loops
+// The Ent room's planets: a soft tone of pitch class pc, loop-ready (every partial a whole
+// number of cycles in the clip), an octave higher for the second grid (planets 12 to 23).
+Sound PlanetLoop(int planet) {
+    const double seconds = 2.0;
+    const int n = static_cast<int>(seconds * kRate);
+    const double f0 = NoteHz(60 + planet % 12 + (planet >= 12 ? 12 : 0));
+    Sound s;
+    s.data.assign(static_cast<std::size_t>(n), 0.0f);
+    const double amps[3] = {1.0, 0.35, 0.12};
+    for (int k = 0; k < 3; ++k) {
+        const double cycles = std::round(f0 * (k + 1) * seconds);
+        AddSine(s.data, kTwoPi * cycles / n, 0.0, amps[k], 1.0);
+    }
+    // A slow swell, one whole cycle a loop.
+    for (int i = 0; i < n; ++i)
+        s.data[static_cast<std::size_t>(i)] *= static_cast<float>(0.8 + 0.2 * std::cos(kTwoPi * i / n));
+    Normalise(s, 0.4f);
     return s;
 }
 
@@ -372,6 +394,8 @@ int main(int argc, char** argv) {
         ok &= Write(audio / "Harp" / ("Harp_" + Two(pc) + ".wav"), Harp(60 + pc));
         ok &= Write(audio / "Pluck" / ("Pluck_" + Two(pc) + ".wav"), Pluck(60 + pc));
     }
+    for (int planet = 0; planet < 24; ++planet)
+        ok &= Write(audio / "Ent" / ("P" + Two(planet) + ".wav"), PlanetLoop(planet));
     ok &= Write(audio / "Clicks" / "Click.wav", Burst(3000, 0.01, 0.0015, 0.7f, 0.5));
     ok &= Write(audio / "Clicks" / "Tick.wav", Burst(2000, 0.05, 0.006, 0.6f, 0.05));
     ok &= Write(audio / "Clicks" / "TickAccent.wav", Burst(2800, 0.06, 0.008, 0.8f, 0.05));

@@ -1,7 +1,7 @@
 // Generates the built-in videos, H.264 (libx264) and AAC in MP4, written through FFmpeg's
 // libraries: the test clips of numbered frames with a tone into <resources>/flat and
-// <resources>/360, and the cube-dance room's music video into <resources>/CubeDance
-// (cube_dance_video.hpp).
+// <resources>/360, the Ent room's score sheet, a short silent loop, into <resources>/Video,
+// and the cube-dance room's music video into <resources>/CubeDance (cube_dance_video.hpp).
 //
 // Test clips:
 // Every frame shows its number in large digits over a colour that changes with it, and
@@ -35,6 +35,7 @@ struct ClipSpec {
     std::string file;
     int width, height, fps;
     double seconds;
+    bool score = false;   // a silent score sheet in place of numbered frames with a tone
 };
 
 // 5×7 digits, one row a byte (bit 4 is the left column).
@@ -99,6 +100,26 @@ void drawFrame(std::vector<std::uint8_t>& rgb, int w, int h, int index) {
     }
 }
 
+// A score sheet: two five-line staves on paper, with note heads, and a play line that crosses
+// the sheet once per loop (so the last frame leads into the first).
+void drawScore(std::vector<std::uint8_t>& rgb, int w, int h, int index, int frames) {
+    fill(rgb, w, 0, 0, w, h, 244, 240, 226);
+    const int gap = std::max(3, h / 24);
+    for (int staff = 0; staff < 2; ++staff) {
+        const int top = h / 6 + staff * (h / 2);
+        for (int line = 0; line < 5; ++line) fill(rgb, w, w / 20, top + line * gap, w - w / 20, top + line * gap + 1, 40, 40, 48);
+        for (int note = 0; note < 12; ++note) {
+            const int x = w / 10 + note * (w * 8 / 10) / 12;
+            const int step = (note * 5 + staff * 3) % 9;   // a fixed melody of positions on the staff
+            const int y = top + 4 * gap - step * gap / 2;
+            fill(rgb, w, x, y - gap / 2, x + gap + 1, y + gap / 2 + 1, 30, 30, 36);
+            fill(rgb, w, x + gap, y - 3 * gap, x + gap + 1, y, 30, 30, 36);
+        }
+    }
+    const int x = w / 20 + (w * 9 / 10) * index / std::max(1, frames);
+    fill(rgb, w, x, 0, x + 2, h, 200, 60, 40);
+}
+
 bool check(int ret, const char* what) {
     if (ret >= 0) return true;
     char buf[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -154,8 +175,8 @@ bool makeClip(const std::string& path, const ClipSpec& spec, const Paint& paint,
     // Video: H.264 when the libraries have libx264, else MPEG-4 part 2 (decodes everywhere).
     const AVCodec* vcodec = avcodec_find_encoder_by_name("libx264");
     if (!vcodec) vcodec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-    const AVCodec* acodec = avcodec_find_encoder(AV_CODEC_ID_AAC);
-    if (!vcodec || !acodec) {
+    const AVCodec* acodec = spec.score ? nullptr : avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (!vcodec || (!acodec && !spec.score)) {
         std::fprintf(stderr, "generate_videos: no video or audio encoder\n");
         return false;
     }
@@ -183,18 +204,22 @@ bool makeClip(const std::string& path, const ClipSpec& spec, const Paint& paint,
     vst->time_base = venc->time_base;
     vst->avg_frame_rate = venc->framerate;
 
-    AVStream* ast = avformat_new_stream(oc, nullptr);
-    AVCodecContext* aenc = avcodec_alloc_context3(acodec);
-    aenc->sample_rate = 48000;
-    aenc->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    AVStream* ast = nullptr;
+    AVCodecContext* aenc = nullptr;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    av_channel_layout_copy(&aenc->ch_layout, &stereo);
-    aenc->bit_rate = 96000;
-    aenc->time_base = AVRational{1, 48000};
-    if (oc->oformat->flags & AVFMT_GLOBALHEADER) aenc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (!check(avcodec_open2(aenc, acodec, nullptr), "open audio encoder")) return false;
-    avcodec_parameters_from_context(ast->codecpar, aenc);
-    ast->time_base = aenc->time_base;
+    if (acodec) {
+        ast = avformat_new_stream(oc, nullptr);
+        aenc = avcodec_alloc_context3(acodec);
+        aenc->sample_rate = 48000;
+        aenc->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        av_channel_layout_copy(&aenc->ch_layout, &stereo);
+        aenc->bit_rate = 96000;
+        aenc->time_base = AVRational{1, 48000};
+        if (oc->oformat->flags & AVFMT_GLOBALHEADER) aenc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (!check(avcodec_open2(aenc, acodec, nullptr), "open audio encoder")) return false;
+        avcodec_parameters_from_context(ast->codecpar, aenc);
+        ast->time_base = aenc->time_base;
+    }
 
     if (!check(avio_open(&oc->pb, path.c_str(), AVIO_FLAG_WRITE), "open file")) return false;
     AVDictionary* mux = nullptr;
@@ -211,15 +236,18 @@ bool makeClip(const std::string& path, const ClipSpec& spec, const Paint& paint,
     vf->height = spec.height;
     av_frame_get_buffer(vf, 0);
     AVFrame* af = av_frame_alloc();
-    af->format = AV_SAMPLE_FMT_FLTP;
-    af->sample_rate = 48000;
-    av_channel_layout_copy(&af->ch_layout, &stereo);
-    af->nb_samples = aenc->frame_size;
-    av_frame_get_buffer(af, 0);
+    if (aenc) {
+        af->format = AV_SAMPLE_FMT_FLTP;
+        af->sample_rate = 48000;
+        av_channel_layout_copy(&af->ch_layout, &stereo);
+        af->nb_samples = aenc->frame_size;
+        av_frame_get_buffer(af, 0);
+    }
 
     const int frames = static_cast<int>(std::lround(spec.seconds * spec.fps));
-    const std::int64_t samples = std::min<std::int64_t>(std::llround(spec.seconds * 48000),
-                                                        static_cast<std::int64_t>(sound.size() / 2));
+    const std::int64_t samples =
+        aenc ? std::min<std::int64_t>(std::llround(spec.seconds * 48000), static_cast<std::int64_t>(sound.size() / 2))
+             : 0;
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(spec.width) * spec.height * 3);
     std::int64_t written = 0;
     for (int i = 0; i < frames && ok; ++i) {
@@ -247,7 +275,7 @@ bool makeClip(const std::string& path, const ClipSpec& spec, const Paint& paint,
             ok = writePackets(oc, aenc, ast, af);
         }
     }
-    ok = ok && writePackets(oc, venc, vst, nullptr) && writePackets(oc, aenc, ast, nullptr);
+    ok = ok && writePackets(oc, venc, vst, nullptr) && (!aenc || writePackets(oc, aenc, ast, nullptr));
     ok = ok && check(av_write_trailer(oc), "trailer");
 
     sws_freeContext(sws);
@@ -284,10 +312,17 @@ int main(int argc, char** argv) {
     const ClipSpec clips[] = {
         {"flat/NumberedFrames.mp4", 320, 240, 25, 2.0},
         {"360/NumberedFrames360.mp4", 640, 320, 25, 3.0},
+        {"Video/EntScore.mp4", 320, 160, 10, 8.0, true},
     };
     for (const auto& c : clips) {
-        const Paint numbered = [&c](std::vector<std::uint8_t>& rgb, int i) { drawFrame(rgb, c.width, c.height, i); };
-        if (!write(c, numbered, tone(c.seconds))) return 1;
+        const int frames = static_cast<int>(std::lround(c.seconds * c.fps));
+        const Paint picture = c.score ? Paint([&c, frames](std::vector<std::uint8_t>& rgb, int i) {
+            drawScore(rgb, c.width, c.height, i, frames);
+        })
+                                      : Paint([&c](std::vector<std::uint8_t>& rgb, int i) {
+                                            drawFrame(rgb, c.width, c.height, i);
+                                        });
+        if (!write(c, picture, c.score ? std::vector<float>{} : tone(c.seconds))) return 1;
     }
 
     cubedancevideo::Painter painter;
