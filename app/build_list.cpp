@@ -6,6 +6,7 @@
 #include "rooms/hub/hub_scene.hpp"
 #include "rooms/orbifold/orbifold_scene.hpp"
 #include "rooms/others/moebius/moebius_scene.hpp"
+#include "rooms/others/ent/ent_scene.hpp"
 #include "rooms/others/pi/pi_scene.hpp"
 #include "rooms/others/rubik/rubik_scene.hpp"
 #include "rooms/planets/planet4d_scene.hpp"
@@ -31,7 +32,7 @@ std::vector<engine::SceneEntry> BuildList() {
         {"9PlanetShow", BuildEmptyScene},
         {"10Voices", BuildVoicesScene},
         {"11Phases4D", BuildEmptyScene},
-        {"12Ent", BuildEmptyScene},
+        {"12Ent", BuildEntScene},
         {"13Pi", BuildPiScene},
         {"14Rubik", BuildRubikScene},
         {"15Compass", BuildCompassScene},
