@@ -82,15 +82,15 @@ GameObject* MakePlanets(Transform* parent) {
     for (int i = 0; i < DrawEnt::kPlanets; ++i) {
         GameObject* p = GameObject::Create("P" + Two(i), all->transform());
         p->setTag("EntNote");
-        // Scaled by the drawing: 0.1 makes the body 0.8 m across.
+        // Scaled by the drawing: 0.1 makes the body 1.2 m across.
         GameObject* body = GameObject::Create("Body", p->transform());
-        body->transform()->setLocalScale(Vector3(8));
+        body->transform()->setLocalScale(Vector3(12));
         body->AddComponent<MeshFilter>()->setSharedMesh(Mesh::GetPrimitive(PrimitiveType::Sphere));
         Color c = PitchClassColor(i % 12);
         if (i >= 12) c = Color(0.55f + 0.45f * c.r, 0.55f + 0.45f * c.g, 0.55f + 0.45f * c.b, 1);
         body->AddComponent<MeshRenderer>()->setSharedMaterial(Mat("Standard", "Ent Planet " + Two(i), c));
         auto* trigger = p->AddComponent<SphereCollider>();
-        trigger->setRadius(4);
+        trigger->setRadius(6);
         trigger->setIsTrigger(true);
         auto* tone = p->AddComponent<AudioSource>();
         tone->clip = AudioClip::LoadResource("Audio/Ent/P" + Two(i));
@@ -134,9 +134,9 @@ DrawEnt* PlaceDrawing() {
     texture->setName("EntScore");
     GameObject* sheet = CreatePrimitive(PrimitiveType::Quad);
     sheet->setName("ScoreSheet");
-    sheet->transform()->setPosition(kEntCentre + Vector3(4, 6.2f, 0));
+    sheet->transform()->setPosition(kEntCentre + Vector3(2, 7, 0));
     sheet->transform()->setRotation(LookRotation({-1, 0, 0}));   // its face toward the visitor
-    sheet->transform()->setLocalScale({6, 3, 1});
+    sheet->transform()->setLocalScale({8, 4, 1});
     if (auto* col = sheet->GetComponent<Collider>()) col->setEnabled(false);
     auto screen = Mat("Video/Screen", "Ent Score Sheet", {1, 1, 1, 1});
     screen->setMainTexture(texture);
@@ -165,8 +165,8 @@ DrawEnt* PlaceDrawing() {
 void PlaceGround() {
     GameObject* platform = CreatePrimitive(PrimitiveType::Cube);
     platform->setName("Platform");
-    platform->transform()->setPosition(kEntStand + Vector3(0.5f, -0.15f, 0));
-    platform->transform()->setLocalScale({4, 0.3f, 5});
+    platform->transform()->setPosition(kEntStand + Vector3(-0.5f, -0.15f, 0));
+    platform->transform()->setLocalScale({6, 0.3f, 5});
     platform->GetComponent<MeshRenderer>()->setSharedMaterial(Mat("Unlit/Color", "Ent Platform", {0.2f, 0.21f, 0.28f, 1}));
     GameObject* floor = CreatePrimitive(PrimitiveType::Cube);
     floor->setName("Floor");

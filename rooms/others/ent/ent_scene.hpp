@@ -13,9 +13,9 @@ class GameManagerEnt;
 struct RoomMenu;
 
 // The centre of the drawing and the visitor's feet; the visitor faces -x, toward the planet at
-// angles (0, 0), 10 m along +x from the centre.
+// angles (0, 0), 10 m along +x from the centre, and hears the planets of the near half.
 inline constexpr engine::Vector3 kEntCentre{0, 1.6f, 0};
-inline constexpr engine::Vector3 kEntStand{13.5f, 0, 0};
+inline constexpr engine::Vector3 kEntStand{18, 0, 0};
 
 void BuildEntScene(engine::Scene& scene);
 // The room's tabs: "ItemMoves" (steps, P, L, R, demonstrations, the song), "ItemShow" (spheres,
