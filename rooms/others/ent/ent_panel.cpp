@@ -119,6 +119,7 @@ void TimeTab(RoomMenu& menu, GameManagerEnt& gm) {
     bar->slider = row.slider;
     bar->valueText = row.value->gameObject();
     bar->step = 1;
+    bar->valuePresentedAs = SliderProgressBar::ValuePresentedAs::Number;
     row.slider->onValueChanged.AddPersistentListener(&gm, "ttogoBarChanged",
                                                      [](Object* o) {
                                                          if (auto* m = dynamic_cast<GameManagerEnt*>(o)) m->ttogoBarChanged();
@@ -128,12 +129,12 @@ void TimeTab(RoomMenu& menu, GameManagerEnt& gm) {
     gm.tmpTtogo = Label("TtgoText", g, 730, 50, 120, 40, "1s", 22);
     Label("TtgoNote", g, 12, 110, 700, 48, "Each step doubles the time of a move. The cube spins faster for quicker moves; "
                                            "the ball lights while the lattice moves.", 16);
-    // Centred at (870, 150) and (940, 150) from the group's top left, before its face.
-    gm.speedCube = Solid("SpeedCube", g, PrimitiveType::Cube, {-490 + 870, 120 - 150, -40}, 50,
+    // Right of the duration, from the group's top left (y up), before its face.
+    gm.speedCube = Solid("SpeedCube", g, PrimitiveType::Cube, {880, -70, -40}, 50,
                          Flat("Ent Speed Cube", {0.45f, 0.7f, 1, 1}));
     gm.materialOn = Flat("Ent Moving", {1, 0.55f, 0.2f, 1});
     gm.materialOff = Flat("Ent Resting", {0.3f, 0.32f, 0.38f, 1});
-    gm.whoChanges = Solid("WhoChanges", g, PrimitiveType::Sphere, {-490 + 940, 120 - 150, -30}, 40, gm.materialOff);
+    gm.whoChanges = Solid("WhoChanges", g, PrimitiveType::Sphere, {945, -70, -30}, 40, gm.materialOff);
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ DrawEnt* PlaceDrawing() {
     texture->setName("EntScore");
     GameObject* sheet = CreatePrimitive(PrimitiveType::Quad);
     sheet->setName("ScoreSheet");
-    sheet->transform()->setPosition(kEntCentre + Vector3(2, 7, 0));
+    sheet->transform()->setPosition(kEntCentre + Vector3(0, 8.2f, 0));
     sheet->transform()->setRotation(LookRotation({-1, 0, 0}));   // its face toward the visitor
     sheet->transform()->setLocalScale({8, 4, 1});
     if (auto* col = sheet->GetComponent<Collider>()) col->setEnabled(false);
