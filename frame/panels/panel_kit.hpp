@@ -40,6 +40,17 @@ engine::ui::Text* Label(const std::string& name, engine::Transform* parent, floa
 // A button with a centred caption (its child "Text").
 engine::ui::Button* MakeButton(const std::string& name, engine::Transform* parent, float x, float y, float w, float h,
                                const std::string& caption, float size = 20);
+// A button (MakeButton, 40 high, captions of 20) whose click calls `call` on the manager `gm`, as
+// a persistent listener under the manager's method name, which a room's favourites and tests find.
+template <class Manager, class F>
+engine::ui::Button* MethodButton(const std::string& name, engine::Transform* parent, float x, float y, float w,
+                                 const std::string& caption, Manager& gm, const std::string& method, F call) {
+    engine::ui::Button* b = MakeButton(name, parent, x, y, w, 40, caption, 20);
+    b->onClick.AddPersistentListener(&gm, method, [call](engine::Object* o) {
+        if (auto* m = dynamic_cast<Manager*>(o)) call(*m);
+    });
+    return b;
+}
 // Gives a button made by MakeButton a dark caption, for light highlight colours.
 void DarkCaption(engine::ui::Button* b);
 engine::ui::Slider* MakeSlider(const std::string& name, engine::Transform* parent, float x, float y, float w, float h);

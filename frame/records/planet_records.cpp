@@ -1,5 +1,8 @@
 #include "frame/records/planet_records.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/format.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
@@ -27,6 +30,21 @@ void DodovuPilotP4D::PlayTick(bool high) {
         if (s->clip) s->PlayDelayed(0.1f);
     }
     Vodavi::debAddTxt[9] = Format("P4DPilot dt:{0:F4} Tick:{1}", Time::deltaTime(), high);
+}
+
+void DodovuPilotP4D::SendMove(float alpha0, float theta0, float alpha1, float theta1) {
+    Alpha0 = alpha0;
+    Theta0 = theta0;
+    Alpha1 = alpha1;
+    Theta1 = theta1;
+    fireAnimation = true;
+}
+
+float DodovuPilotP4D::ShortAngleDelta(float from, float to) {
+    const float d = to - from;
+    float r = d - std::floor(d / 360.0f) * 360.0f;
+    r = std::clamp(r, 0.0f, 360.0f);
+    return r > 180.0f ? r - 360.0f : r;
 }
 
 void DodovuPilotP4D::ResetForTests() {

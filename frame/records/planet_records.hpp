@@ -70,6 +70,10 @@ public:
 
     // Asks for an animation and plays the high or low tick 0.1 s later.
     static void PlayTick(bool high);
+    // Asks for a glide from (alpha0, theta0) to (alpha1, theta1): the four angles, then fireAnimation.
+    static void SendMove(float alpha0, float theta0, float alpha1, float theta1);
+    // The short signed way from one angle to another: in (-180, 180], exactly 180 going up.
+    static float ShortAngleDelta(float from, float to);
     // Every field back to its default (tests open the room several times in one process).
     static void ResetForTests();
 

@@ -53,13 +53,6 @@ const int DrawAny::JqzPartnerTable[24][3] = {
     {6, 10, 3},   {5, 9, 2},    {4, 8, 1},    {3, 7, 0},    {2, 6, 11},   {1, 5, 10},
 };
 
-float ShortAngleDelta(float from, float to) {
-    const float d = to - from;
-    float r = d - std::floor(d / 360.0f) * 360.0f;
-    r = std::clamp(r, 0.0f, 360.0f);
-    return r > 180.0f ? r - 360.0f : r;
-}
-
 Vector2 DrawAny::AngleForChord(int chordNr, bool isMinor) {
     const int n = Mod12(chordNr);
     const bool jqz = Pilot::jqzMode();

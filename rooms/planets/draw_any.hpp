@@ -28,6 +28,7 @@
 #include "engine/render/material.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/render/text_mesh.hpp"
+#include "frame/records/planet_records.hpp"
 #include "rooms/planets/surface_maps.hpp"
 
 namespace engine::ui {
@@ -166,7 +167,8 @@ private:
     bool cached_ = false;
 };
 
-// The short signed way from one angle to another: in (-180, 180], exactly 180 going up.
-float ShortAngleDelta(float from, float to);
+// The short signed way from one angle to another (the room state's): in (-180, 180], exactly
+// 180 going up.
+inline float ShortAngleDelta(float from, float to) { return DodovuPilotP4D::ShortAngleDelta(from, to); }
 
 }  // namespace museum

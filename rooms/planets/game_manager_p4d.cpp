@@ -157,11 +157,7 @@ void GameManagerP4D::walkFrame() {
 }
 
 void GameManagerP4D::applyMoves() {
-    Pilot::Alpha0 = Alpha;
-    Pilot::Theta0 = Theta;
-    Pilot::Alpha1 = Alpha1;
-    Pilot::Theta1 = Theta1;
-    Pilot::fireAnimation = true;
+    Pilot::SendMove(Alpha, Theta, Alpha1, Theta1);
     fireAnimation = false;
     goFast = false;
 }

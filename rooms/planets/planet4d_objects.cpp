@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/tags.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/render/impostor_sphere.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/render/text_mesh.hpp"
@@ -48,23 +49,11 @@ GameObject* Body(Transform* parent, PrimitiveType kind, const Vector3& size, con
 }
 
 // The balls of the families: thousands of them, most a few pixels wide, drawn then as sphere
-// impostors (two triangles shaded as the sphere); the sphere's own meshes up close.
-const std::shared_ptr<Mesh>& BallMesh() {
-    static const std::shared_ptr<Mesh> mesh = [] {
-        const std::shared_ptr<Mesh> sphere = Mesh::GetPrimitive(PrimitiveType::Sphere);
-        auto m = std::make_shared<Mesh>(*sphere);
-        std::vector<Mesh::Lod> lods = sphere->lods();
-        lods.push_back({nullptr, 16.0f, true});
-        m->setLods(std::move(lods));
-        return m;
-    }();
-    return mesh;
-}
-
+// impostors; the sphere's own meshes up close.
 GameObject* Ball(Transform* parent, const std::string& name, const Color& c, float diameter) {
     GameObject* b = GameObject::Create(name, parent);
     b->transform()->setLocalScale(Vector3(diameter));
-    b->AddComponent<MeshFilter>()->setSharedMesh(BallMesh());
+    b->AddComponent<MeshFilter>()->setSharedMesh(ImpostorSphere());
     b->AddComponent<MeshRenderer>()->setSharedMaterial(Flat("P4D " + name, c));
     return b;
 }

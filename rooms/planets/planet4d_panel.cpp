@@ -43,11 +43,7 @@ void NameTabs(const RoomMenu& menu, const std::string& lastName) {
 template <class F>
 ui::Button* Handler(Transform* parent, const std::string& name, float x, float y, float w, const std::string& caption,
                     GameManagerP4D& gm, const std::string& method, F call) {
-    ui::Button* b = MakeButton(name, parent, x, y, w, 40, caption, 20);
-    b->onClick.AddPersistentListener(&gm, method, [call](Object* o) {
-        if (auto* m = dynamic_cast<GameManagerP4D*>(o)) call(*m);
-    });
-    return b;
+    return MethodButton(name, parent, x, y, w, caption, gm, method, call);
 }
 
 void Hover(ui::Button* b, std::function<void()> enter, std::function<void()> exit) {

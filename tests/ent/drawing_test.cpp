@@ -70,7 +70,8 @@ TEST(EntMoves, TakeTheSignedShortestTurnAcrossTheWrap) {
         float from, to, turn;
     } cases[] = {{350, 10, 20},   {10, 350, -20}, {10, 190, 180}, {190, 10, 180}, {0, 540, 180},
                  {0, -190, 170},  {720, 0, 0},    {-30, 30, 60},  {376, -283, 61}, {0, 181, -179}};
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(DrawEnt::ShortestTurn(c.from, c.to), c.turn) << c.from << " to " << c.to;
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(DodovuPilotP4D::ShortAngleDelta(c.from, c.to), c.turn) << c.from << " to " << c.to;
 }
 
 TEST_F(EntDrawing, StartsWithEveryPieceTheRingsAndFourteenLinesAndMovesNoFasterThanATenth) {

@@ -47,13 +47,6 @@ Vector2 DrawEnt::PlanetAngles(int i) {
     return p;
 }
 
-float DrawEnt::ShortestTurn(float from, float to) {
-    const float diff = to - from;
-    float d = diff - 360.0f * std::floor(diff / 360.0f);
-    d = std::clamp(d, 0.0f, 360.0f);
-    return d > 180 ? d - 360 : d;
-}
-
 bool DrawEnt::Lists(const std::string& lit, int i) { return lit.find("," + std::to_string(i) + ",") != std::string::npos; }
 
 bool DrawEnt::checkScene() {
@@ -241,8 +234,8 @@ void DrawEnt::startMove() {
     Theta1 = Pilot::Theta1;
     timeToGo = Pilot::timeToGo;
     Pilot::fireAnimation = false;
-    dAlpha = ShortestTurn(Alpha0, Alpha1);
-    dTheta = ShortestTurn(Theta0, Theta1);
+    dAlpha = Pilot::ShortAngleDelta(Alpha0, Alpha1);
+    dTheta = Pilot::ShortAngleDelta(Theta0, Theta1);
     tInLoop = 0;
     if (timeToGo < 0.1f) timeToGo = 0.1f;
 }

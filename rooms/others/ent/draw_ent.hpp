@@ -84,8 +84,6 @@ public:
     engine::Vector3 QtoXYZ(float alphaIn, float thetaIn) const;
     // Planet i's own angles (before the offset).
     static engine::Vector2 PlanetAngles(int i);
-    // The signed shortest turn from a to b, in (-180, 180].
-    static float ShortestTurn(float from, float to);
     // Whether a lit text lists planet i (",i,").
     static bool Lists(const std::string& lit, int i);
     void loadSong();

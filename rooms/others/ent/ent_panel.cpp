@@ -28,11 +28,7 @@ void NameLastTab(const RoomMenu& menu, const std::string& name) {
 template <class F>
 ui::Button* Handler(Transform* parent, const std::string& name, float x, float y, float w, const std::string& caption,
                     GameManagerEnt& gm, const std::string& method, F call) {
-    ui::Button* b = MakeButton(name, parent, x, y, w, 40, caption, 20);
-    b->onClick.AddPersistentListener(&gm, method, [call](Object* o) {
-        if (auto* m = dynamic_cast<GameManagerEnt*>(o)) call(*m);
-    });
-    return b;
+    return MethodButton(name, parent, x, y, w, caption, gm, method, call);
 }
 
 std::shared_ptr<Material> Flat(const std::string& name, const Color& c) {

@@ -10,6 +10,7 @@
 #include "engine/core/tags.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/impostor_sphere.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
@@ -44,22 +45,10 @@ std::shared_ptr<Material> Mat(const char* shader, const std::string& name, const
 }
 
 // The ring balls: 1,400 of them, most a few pixels wide, drawn then as sphere impostors.
-const std::shared_ptr<Mesh>& BallMesh() {
-    static const std::shared_ptr<Mesh> mesh = [] {
-        const std::shared_ptr<Mesh> sphere = Mesh::GetPrimitive(PrimitiveType::Sphere);
-        auto m = std::make_shared<Mesh>(*sphere);
-        std::vector<Mesh::Lod> lods = sphere->lods();
-        lods.push_back({nullptr, 16.0f, true});
-        m->setLods(std::move(lods));
-        return m;
-    }();
-    return mesh;
-}
-
 GameObject* BallTemplate(Transform* parent, const char* name, const Color& c) {
     GameObject* b = GameObject::Create(name, parent);
     b->transform()->setLocalScale(Vector3(0.07f));
-    b->AddComponent<MeshFilter>()->setSharedMesh(BallMesh());
+    b->AddComponent<MeshFilter>()->setSharedMesh(ImpostorSphere());
     b->AddComponent<MeshRenderer>()->setSharedMaterial(Mat("Unlit/Color", std::string("Ent ") + name, c));
     return b;
 }

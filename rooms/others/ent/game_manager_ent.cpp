@@ -62,11 +62,7 @@ void GameManagerEnt::Update() {
 }
 
 void GameManagerEnt::sendMove() {
-    Pilot::Alpha0 = Alpha;
-    Pilot::Theta0 = Theta;
-    Pilot::Alpha1 = Alpha1;
-    Pilot::Theta1 = Theta1;
-    Pilot::fireAnimation = true;
+    Pilot::SendMove(Alpha, Theta, Alpha1, Theta1);
     fireAnimation = false;
     goFast = false;
 }
