@@ -25,6 +25,7 @@
 #include "rooms/chordgraph/tetraquark_chords.hpp"
 #include "rooms/chordgraph/tristan_tables.hpp"
 #include "timbres.hpp"
+#include "tools/phase_tables/phase_sets.hpp"
 
 namespace fs = std::filesystem;
 
@@ -147,6 +148,35 @@ Sound FillChime() {
     for (std::size_t i = 0; i < a.data.size(); ++i) s.data[i] += a.data[i];
     for (std::size_t i = 0; i < b.data.size(); ++i) s.data[offset + i] += b.data[i];
     Normalise(s, 0.45f);
+    return s;
+}
+
+// ---------------------------------------------------------------- the Zadara-4D song
+// The recording of the phase room's first built-in song: each row's set sounds from the
+// row's time to the next row's, as soft organ chords a fifth below middle C to the octave
+// above, with 40 ms ramps at each change; two seconds of silence after the last row.
+Sound Dremont() {
+    const std::vector<phasesets::SongRow> rows = phasesets::FirstSong();
+    const double total = static_cast<double>(rows.back().time) + 2.0;
+    Sound s;
+    s.data.assign(static_cast<std::size_t>(total * kRate), 0.0f);
+    const double ramp = 0.04;
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        const double t0 = rows[i].time, t1 = rows[i + 1].time;
+        const auto n0 = static_cast<std::size_t>(t0 * kRate), n1 = static_cast<std::size_t>(t1 * kRate);
+        for (int pc : rows[i].pcs) {
+            const double hz = NoteHz(55 + (pc + 5) % 12);
+            for (int k = 1; k <= 4; ++k) {
+                const double step = kTwoPi * hz * k / kRate, amp = 0.5 / (k * k);
+                for (std::size_t n = n0; n < n1 && n < s.data.size(); ++n) {
+                    const double t = static_cast<double>(n - n0) / kRate, left = t1 - t0 - t;
+                    const double g = std::min({1.0, t / ramp, left / ramp});
+                    s.data[n] += static_cast<float>(amp * g * std::sin(step * static_cast<double>(n)));
+                }
+            }
+        }
+    }
+    Normalise(s, 0.5f);
     return s;
 }
 
@@ -408,6 +438,9 @@ int main(int argc, char** argv) {
             ok &= Write(audio / "RizezOvorido" / (instrument.set + "_" + instrument.name + "_" + phrase.letter + ".wav"),
                         RoomClip(instrument, phrase, instrument.frames[static_cast<std::size_t>(r)]));
         }
+    ok &= Write(audio / "Clicks" / "PanelStart.wav", Burst(1500, 0.14, 0.04, 0.7f, 0.02));
+    ok &= Write(audio / "Clicks" / "PanelStop.wav", Burst(700, 0.14, 0.04, 0.7f, 0.02));
+    ok &= Write(audio / "Songs" / "dremont.wav", Dremont());
     auto loops = Loops();
     for (std::size_t i = 0; i < loops.size(); ++i)
         ok &= Write(audio / "Loops" / ("Loop_" + Two(static_cast<int>(i) + 1) + ".wav"), loops[i]);
