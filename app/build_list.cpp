@@ -9,6 +9,7 @@
 #include "rooms/others/ent/ent_scene.hpp"
 #include "rooms/others/pi/pi_scene.hpp"
 #include "rooms/others/rubik/rubik_scene.hpp"
+#include "rooms/planets/phases4d_scene.hpp"
 #include "rooms/planets/planet4d_scene.hpp"
 #include "rooms/theater/theater_scene.hpp"
 #include "rooms/voices/cube_dance_scene.hpp"
@@ -31,7 +32,7 @@ std::vector<engine::SceneEntry> BuildList() {
         {"8Moebius", BuildMoebiusScene},
         {"9PlanetShow", BuildEmptyScene},
         {"10Voices", BuildVoicesScene},
-        {"11Phases4D", BuildEmptyScene},
+        {"11Phases4D", BuildPhases4DScene},
         {"12Ent", BuildEntScene},
         {"13Pi", BuildPiScene},
         {"14Rubik", BuildRubikScene},

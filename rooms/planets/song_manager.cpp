@@ -69,11 +69,5 @@ void SongManager::Update() {
     }
 }
 
-void DrawAnyPhases::Update() {
-    if (!VodaviPersistent::panic) return;
-    if (AudioSource* s = songAudioTrack.get()) s->Stop();
-    if (musicState) musicState->isWavSongPlaying = false;
-    VodaviPersistent::panic = false;
-}
 
 }  // namespace museum

@@ -1,7 +1,8 @@
 #pragma once
 // The planet rooms' song player and the phase drawing, as far as the frame relies on them:
 // the song's audio source, the start request from the hub, the stop request after a hub
-// visit, and the hand-over of the loaded song into the song record.
+// visit, and the hand-over of the loaded song into the song record. The phase drawing, which
+// stops its song on a hub visit too, is in draw_any_phases.hpp.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "frame/records/song_records.hpp"
+#include "rooms/planets/draw_any_phases.hpp"
 
 namespace museum {
 
@@ -50,13 +52,5 @@ private:
     int menuRebuilds_ = 0;
 };
 
-// The Zadara-4D phase drawing: stops its song track after a hub visit.
-class DrawAnyPhases : public engine::Component {
-public:
-    engine::Ref<engine::AudioSource> songAudioTrack;
-    MusicState* musicState = nullptr;
-
-    void Update() override;
-};
 
 }  // namespace museum

@@ -61,7 +61,7 @@ TEST_F(PlanetRoom, HubStartRequestWaitsForTheSoundThenPlaysFromTheBeginning) {
 
 TEST_F(PlanetRoom, StopRequestOfAHubVisitIsTakenOnceByTheFirstReader) {
     auto* phases = GameObject::Create("DrawAnyPhases")->AddComponent<DrawAnyPhases>();
-    phases->musicState = state;
+    phases->_musicState = state;
     DodovuPilotP4D::songStopClicked = false;
     VodaviPersistent::panic = true;
     loop.step();
@@ -75,7 +75,7 @@ TEST_F(PlanetRoom, StopRequestOfAHubVisitIsTakenOnceByTheFirstReader) {
     auto* track = GameObject::Create("Track")->AddComponent<AudioSource>();
     track->clip = AudioClip::Create("Phases", 48000, 1, 48000);
     track->Play();
-    phases->songAudioTrack = track;
+    phases->dremont = track;
     state->isWavSongPlaying = true;
     VodaviPersistent::panic = true;
     loop.step();
