@@ -12,6 +12,7 @@
 #include "frame/gadgets/gadgets.hpp"
 #include "frame/records/music_state.hpp"
 #include "frame/records/vodavi.hpp"
+#include "rooms/planets/draw_any.hpp"
 #include "rooms/planets/vodavi_pilot_phases.hpp"
 
 namespace museum {
@@ -168,14 +169,6 @@ void DrawAnyPhases::ForceRedraw() {
     VP::forceRedraw = false;
 }
 
-float DrawAnyPhases::ShortDelta(float from, float to) {
-    const float d = to - from;
-    float r = d - std::floor(d / 360.0f) * 360.0f;
-    r = std::min(std::max(r, 0.0f), 360.0f);
-    if (r > 180) r -= 360;
-    return r;
-}
-
 // ---------------------------------------------------------------- lifecycle
 
 void DrawAnyPhases::Start() {
@@ -260,8 +253,8 @@ void DrawAnyPhases::motion() {
         Theta1 = VP::Theta1;
         timeToGo = VP::timeToGo;
         VP::fireAnimation = false;
-        dAlpha = ShortDelta(Alpha0, Alpha1);
-        dTheta = ShortDelta(Theta0, Theta1);
+        dAlpha = ShortAngleDelta(Alpha0, Alpha1);
+        dTheta = ShortAngleDelta(Theta0, Theta1);
         tInit = Time::time();
         tInLoop = 0;
         Debug::Log("Start Animation");

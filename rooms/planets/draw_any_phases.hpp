@@ -91,8 +91,6 @@ public:
     void DrawBBalls(float oa, float ot);
     void DrawXYBalls(float oa, float ot);
     void UpdatePhasesVisibility();
-    // The signed short way from one angle to another, in (-180, 180]; exactly 180 turns +180.
-    static float ShortDelta(float from, float to);
 
     // The first song (times, angles) and its step; the second (times, phase-object names).
     void LoadSongAsPhases();

@@ -20,6 +20,7 @@
 #include "engine/platform/screen.hpp"
 #include "engine/render/light.hpp"
 #include "engine/ui/canvas.hpp"
+#include "rooms/planets/draw_any.hpp"
 #include "rooms/planets/draw_any_phases.hpp"
 #include "rooms/planets/game_manager_phases4d.hpp"
 #include "rooms/planets/phases4d_scene.hpp"
@@ -246,10 +247,10 @@ TEST_F(Phases, FlightByHeadingWrapsAt720AndAnimationsTakeTheShortWay) {
     EXPECT_LT(draw->Alpha, 720);
     EXPECT_NEAR(draw->Alpha, 5, 0.05);
 
-    EXPECT_FLOAT_EQ(DrawAnyPhases::ShortDelta(0, 180), 180);
-    EXPECT_FLOAT_EQ(DrawAnyPhases::ShortDelta(0, -180), 180);
-    EXPECT_FLOAT_EQ(DrawAnyPhases::ShortDelta(350, 10), 20);
-    EXPECT_FLOAT_EQ(DrawAnyPhases::ShortDelta(10, 350), -20);
+    EXPECT_FLOAT_EQ(ShortAngleDelta(0, 180), 180);
+    EXPECT_FLOAT_EQ(ShortAngleDelta(0, -180), 180);
+    EXPECT_FLOAT_EQ(ShortAngleDelta(350, 10), 20);
+    EXPECT_FLOAT_EQ(ShortAngleDelta(10, 350), -20);
 
     // Stopped, a move requested through the record runs its animation.
     gm->StartClicked();
