@@ -1,6 +1,7 @@
 #include "rooms/planets/vodavi_pilot_phases.hpp"
 
 #include "engine/base/format.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "frame/records/vodavi.hpp"
 
