@@ -126,11 +126,9 @@ DrawAnyPhases* PlaceDrawing() {
                              Unlit({1, 1, 1, 0.6f}));
     user->SetActive(false);
     draw->userPositionObject = user;
-    draw->skyMatDefault = std::make_shared<Material>("Skybox/Procedural");
-    draw->skyMatDefault->setName("Phases Sky");
-    draw->skyMatDefault->SetColor("_SkyColor", {0.02f, 0.03f, 0.08f, 1});
-    draw->skyMatDefault->SetColor("_HorizonColor", {0.08f, 0.09f, 0.16f, 1});
-    draw->skyMatDefault->SetColor("_GroundColor", {0.02f, 0.02f, 0.03f, 1});
+    // The room's own sky is none: the camera clears to its dark background colour, which costs
+    // a software rasteriser nothing, where a sky pass over the whole view halves its frame rate.
+    draw->skyMatDefault = nullptr;
     draw->skyMatOnSong = std::make_shared<Material>("Skybox/Procedural");
     draw->skyMatOnSong->setName("Phases Song Sky");
     draw->skyMatOnSong->SetColor("_SkyColor", {0.25f, 0.05f, 0.3f, 1});
@@ -314,6 +312,7 @@ void BuildPhases4DScene(Scene&) {
     PlaceRecord();
     PlayerRig rig = CreatePlayerRig(Phases4DViewingPosition(3), ViewingRotation(3));
     rig.camera->clearFlags = CameraClearFlags::Skybox;
+    rig.camera->backgroundColor = Vector4(0.02f, 0.025f, 0.06f, 1);
     rig.camera->farClipPlane = 400;
     rig.root->AddComponent<SimpleLocomotionV3>()->moveSpeed = 3;
     PlaceLight();
