@@ -78,7 +78,9 @@ public:
     void recyclePicture(Bitmap image) override {
         if (image.rgba.empty()) return;
         std::lock_guard lock(mutex_);
-        if (free_.size() < 2) free_.push_back(std::move(image));
+        // As many spare rooms as pictures may wait: when a run of late pictures is dropped at
+        // once, their rooms are kept for the decoder instead of freed and allocated again.
+        if (free_.size() < pictureCap_) free_.push_back(std::move(image));
     }
 
     bool takeSound(Sound& out) override {
