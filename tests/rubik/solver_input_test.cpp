@@ -23,8 +23,11 @@ TEST(RubikSolver, ShuffleThenSolveEndsSolvedAndTheLogHoldsTheStateAndTheSolversI
                                    20000));
     EXPECT_EQ(room.Read(), cube::FaceletCube::solvedText());
     const std::string shuffled = ModelAfter(moves);
-    EXPECT_TRUE(log.contains("[SolveTwoPhase] state " + shuffled));
-    const int queued = log.indexOf("[SolveTwoPhase] queued ");
+    // The start's own solve may end after the log began (on a loaded machine), so the answer is
+    // the one queued after the shuffled state.
+    const int state = log.indexOf("[SolveTwoPhase] state " + shuffled);
+    ASSERT_GE(state, 0);
+    const int queued = log.indexOf("[SolveTwoPhase] queued ", state);
     ASSERT_GE(queued, 0);
     // The answer, played on the shuffled model, solves it.
     const std::string line = log.messages()[static_cast<std::size_t>(queued)];
