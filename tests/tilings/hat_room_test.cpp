@@ -22,6 +22,7 @@
 #include "rooms/tilings/penrose/tiles/tiling_factor.hpp"
 #include "rooms/tilings/tilings_scene.hpp"
 #include "support/room_scenes.hpp"
+#include "tiling_room.hpp"
 
 using namespace museum::RizezOvorido;
 namespace si = engine::ScriptedInput;
@@ -38,19 +39,7 @@ struct Room {
     engine::Camera* camera = nullptr;
 
     explicit Room(bool draw = false) {
-        if (draw) {
-            setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-            auto rs = engine::RenderSystem::CreateOffscreen(1280, 720);
-            render = rs.get();
-            engine::Engine::instance().addSystem(std::move(rs));
-        }
-        engine::Screen::setSize(1280, 720);
-        engine::InputDevices::Install();
-        engine::ui::Install();
-        museum::InstallLaserInput();
-        roomtest::InstallRoom(17, "17RizezOvorido", museum::BuildRizezOvoridoScene);
-        loop.start(17);
-        loop.step(3);
+        render = tilingtest::StartTilingRoom(loop, draw, 1280, 720);
         if (GameObject* root = GameObject::Find("PenroseTilesRoot")) settings = root->GetComponent<TilingFactor>();
         hat = engine::FindObjectOfType<HatFactor>(true);
         camera = engine::Camera::main();

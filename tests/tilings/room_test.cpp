@@ -24,6 +24,7 @@
 #include "rooms/tilings/penrose/tiles/raycast_bridge.hpp"
 #include "rooms/tilings/tilings_scene.hpp"
 #include "support/room_scenes.hpp"
+#include "tiling_room.hpp"
 #include "support/temp_folder.hpp"
 #include "tiling_fixture.hpp"
 
@@ -44,19 +45,7 @@ struct Room {
     engine::Camera* camera = nullptr;
 
     explicit Room(bool draw = false) {
-        if (draw) {
-            setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-            auto rs = engine::RenderSystem::CreateOffscreen(640, 360);
-            render = rs.get();
-            engine::Engine::instance().addSystem(std::move(rs));
-        }
-        engine::Screen::setSize(640, 360);
-        engine::InputDevices::Install();
-        engine::ui::Install();
-        museum::InstallLaserInput();
-        roomtest::InstallRoom(17, "17RizezOvorido", museum::BuildRizezOvoridoScene);
-        loop.start(17);
-        loop.step(3);
+        render = tilingtest::StartTilingRoom(loop, draw, 640, 360);
         if (GameObject* root = GameObject::Find("PenroseTilesRoot")) {
             tiles = root->GetComponent<RizezOvoridoTilesController>();
             settings = root->GetComponent<TilingFactor>();
