@@ -16,6 +16,7 @@
 #include "engine/render/text_mesh.hpp"
 #include "frame/gadgets/gadgets.hpp"
 #include "frame/gadgets/room_lights.hpp"
+#include "frame/gadgets/scene_materials.hpp"
 #include "frame/locomotion/loco_planet.hpp"
 #include "rooms/others/moebius/moebius_panel.hpp"
 
@@ -30,21 +31,6 @@ constexpr float kPlanetModelDiameter = 10;   // the planets' model, sized by the
 constexpr float kHearingRadius = 6;          // the visitor's at arrival: a planet passing close sounds
 constexpr float kBoundary = 60;              // the visitor stays within this of the centre
 constexpr const char* kNoteNames[12] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
-
-std::shared_ptr<Material> lit(const std::string& name, const Color& c, float gloss) {
-    auto m = std::make_shared<Material>("Standard");
-    m->setName(name);
-    m->setColor(c);
-    m->SetFloat("_Glossiness", gloss);
-    return m;
-}
-
-std::shared_ptr<Material> unlit(const std::string& name, const Color& c) {
-    auto m = std::make_shared<Material>("Unlit/Color");
-    m->setName(name);
-    m->setColor(c);
-    return m;
-}
 
 // The built-in sphere at `diameter`, with its coarser levels, and for the thousands of balls a
 // few pixels wide on screen a sphere impostor (two triangles shaded as the sphere).
@@ -92,7 +78,7 @@ std::array<GameObject*, 4> templates() {
     std::array<GameObject*, 4> out{};
     for (std::size_t k = 0; k < 4; ++k) {
         out[k] = drawn(kinds[k].name, holder->transform(), ballMesh,
-                       lit(std::string("Moebius ") + kinds[k].name, kinds[k].colour, 0.4f));
+                       LitMaterial(std::string("Moebius ") + kinds[k].name, kinds[k].colour, 0.4f));
         out[k]->SetActive(false);
     }
     return out;
@@ -114,7 +100,7 @@ GameObject* planets() {
     for (int k = 0; k < 12; ++k) {
         const std::string nn = std::string(k < 10 ? "0" : "") + std::to_string(k);
         GameObject* p = drawn("C" + nn, all->transform(), mesh,
-                              lit("Moebius Planet " + nn, Color::HSVToRGB(k / 12.0f, 0.8f, 1.0f), 0.6f));
+                              LitMaterial("Moebius Planet " + nn, Color::HSVToRGB(k / 12.0f, 0.8f, 1.0f), 0.6f));
         p->setTag("PlanetNote");
         auto* source = p->AddComponent<AudioSource>();
         source->clip = clip("Audio/Shepard/Shepard_" + nn);
@@ -137,7 +123,7 @@ GameObject* planets() {
 
 GameObject* carrier() {
     GameObject* c = drawn("DummyPos", nullptr, sphere("Moebius Carrier", 0.6f, false),
-                          unlit("Moebius Carrier", {0.6f, 1.0f, 0.7f, 1}));
+                          UnlitMaterial("Moebius Carrier", {0.6f, 1.0f, 0.7f, 1}));
     return c;
 }
 
@@ -147,7 +133,7 @@ GameObject* floor() {
     f->transform()->setPosition({0, kMoebiusFloorY - 0.1f, 0});
     f->transform()->setLocalScale({2 * kBoundary + 10, 0.2f, 2 * kBoundary + 10});
     // Unlit: the floor fills half the picture and costs little to draw in software.
-    f->GetComponent<MeshRenderer>()->setSharedMaterial(unlit("Moebius Floor", {0.07f, 0.075f, 0.1f, 1}));
+    f->GetComponent<MeshRenderer>()->setSharedMaterial(UnlitMaterial("Moebius Floor", {0.07f, 0.075f, 0.1f, 1}));
     return f;
 }
 

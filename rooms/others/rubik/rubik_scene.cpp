@@ -16,6 +16,7 @@
 #include "engine/render/renderers.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "frame/gadgets/room_lights.hpp"
+#include "frame/gadgets/scene_materials.hpp"
 #include "frame/locomotion/loco_planet.hpp"
 #include "frame/panels/room_menu.hpp"
 #include "frame/records/song_records.hpp"
@@ -38,21 +39,6 @@ constexpr float kMarkerDistance = 2, kMarkerRadius = 0.15f;   // face markers, o
 constexpr Color kRubikBackground{0.05f, 0.06f, 0.09f, 1};
 constexpr float kRigEyeHeight = 1.36144f;                // the rig's camera above its feet
 
-std::shared_ptr<Material> lit(const std::string& name, const Color& c, float gloss) {
-    auto m = std::make_shared<Material>("Standard");
-    m->setName(name);
-    m->setColor(c);
-    m->SetFloat("_Glossiness", gloss);
-    return m;
-}
-
-std::shared_ptr<Material> unlit(const std::string& name, const Color& c) {
-    auto m = std::make_shared<Material>("Unlit/Color");
-    m->setName(name);
-    m->setColor(c);
-    return m;
-}
-
 std::shared_ptr<Mesh> scaledCube(const Vector3& size, const char* name) {
     auto mesh = Mesh::CreatePrimitiveMesh(PrimitiveType::Cube);
     std::vector<Vector3> v = mesh->vertices();
@@ -67,13 +53,13 @@ struct CubeLook {
     std::shared_ptr<Mesh> body = scaledCube(Vector3(kBodySize), "Rubik Piece");
     std::shared_ptr<Mesh> sticker = scaledCube({kStickerSize, kStickerSize, kStickerThickness}, "Rubik Sticker");
     // The black plastic needs no light: unlit, it costs far less to draw in software.
-    std::shared_ptr<Material> plastic = unlit("Rubik Plastic", {0.03f, 0.03f, 0.035f, 1});
+    std::shared_ptr<Material> plastic = UnlitMaterial("Rubik Plastic", {0.03f, 0.03f, 0.035f, 1});
     std::array<std::shared_ptr<Material>, 6> stickers;   // by Face
     CubeLook() {
         for (int f = 0; f < engine::cube::kFaceCount; ++f) {
             const char letter = engine::cube::kFaceLetters[static_cast<std::size_t>(f)];
             stickers[static_cast<std::size_t>(f)] =
-                lit(std::string("Rubik Sticker ") + letter, *CubeMap::LetterColour(letter), 0.35f);
+                LitMaterial(std::string("Rubik Sticker ") + letter, *CubeMap::LetterColour(letter), 0.35f);
         }
     }
 };
@@ -202,7 +188,7 @@ namespace {
 // The visitor's stand before the cube's front and a pedestal under the cube, in a dark
 // space: no floor or sky to shade over the whole picture, so the room draws fast in software.
 void room(const Vector3& feet) {
-    auto standMat = lit("Rubik Stand", {0.32f, 0.30f, 0.28f, 1}, 0.2f);
+    auto standMat = LitMaterial("Rubik Stand", {0.32f, 0.30f, 0.28f, 1}, 0.2f);
     auto box = [](const char* name, const Vector3& centre, const Vector3& size, const std::shared_ptr<Material>& m) {
         GameObject* go = CreatePrimitive(PrimitiveType::Cube);
         go->setName(name);
