@@ -34,4 +34,30 @@ inline void RecordOrientationGag() {
 }
 }  // namespace CompassSession
 
+// The tiling edition's recorder: seconds spent in each activity of the tiling room, and the
+// demos started and played to their end.
+enum class SessionActivity { None = 0, PenroseInteractive = 1, PenroseRandom = 2, PenroseDemo = 3, Hat = 4 };
+
+class ITilingSessionRecorder {
+public:
+    virtual ~ITilingSessionRecorder() = default;
+    virtual void ReportActivity(SessionActivity activity) = 0;
+    virtual void RecordDemoStarted() = 0;
+    virtual void RecordDemoCompleted() = 0;
+
+    static inline ITilingSessionRecorder* Current = nullptr;
+};
+
+namespace TilingSession {
+inline void ReportActivity(SessionActivity activity) {
+    if (ITilingSessionRecorder* r = ITilingSessionRecorder::Current) r->ReportActivity(activity);
+}
+inline void RecordDemoStarted() {
+    if (ITilingSessionRecorder* r = ITilingSessionRecorder::Current) r->RecordDemoStarted();
+}
+inline void RecordDemoCompleted() {
+    if (ITilingSessionRecorder* r = ITilingSessionRecorder::Current) r->RecordDemoCompleted();
+}
+}  // namespace TilingSession
+
 }  // namespace museum
