@@ -70,7 +70,7 @@ void LocoMainMini_v2::Start() {
     Debug::Log(Format("[LocoMainMini_v2] Start - firstStart = {0}", VodaviPersistent::firstStart));
     if (startCube) startCube->SetActive(VodaviPersistent::firstStart);
     VodaviPersistent::firstStart = false;
-    if (restoreHubPosition(transform()))
+    if (restoreHubPositionAtStart && restoreHubPosition(transform()))
         Debug::Log(Format("[LocoMainMini_v2] Position restored to: {0}", transform()->position()));
     else
         Debug::Log("[LocoMainMini_v2] No saved position found, using default");

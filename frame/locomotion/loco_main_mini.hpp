@@ -23,6 +23,9 @@ public:
     engine::Vector3 lastMoveDirection{0, 0, 0};
     float lastLogTime = 0;
     float logInterval = 0.5f;
+    // The hub's place of the visitor is taken back at start; a room that uses this walk in
+    // its own layout turns that off.
+    bool restoreHubPositionAtStart = true;
 
     void OnEnable() override;
     void Start() override;

@@ -5,6 +5,7 @@
 
 #include "engine/base/format.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "frame/records/vodavi.hpp"
 
@@ -73,4 +74,12 @@ void DodovuPilotP4D::ResetForTests() {
     collTag.clear();
     audioSource = nullptr;
     tickHighClip = tickLowClip = nullptr;
+}
+
+void VodaviTonnetz::Start() {
+    laserPointer = GameObject::FindIncludingInactive("Laser");
+    if (GameObject* laser = laserPointer.get())
+        Debug::Log("Laser found: " + laser->name());
+    else
+        Debug::Log("Laser not found - this is OK");
 }

@@ -20,6 +20,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/object.hpp"
 
 class DodovuPilotP4D : public engine::Component {
@@ -85,11 +86,15 @@ public:
 };
 
 // Squared distances of the Tonnetz display's fade: transparent before dMin0, fading in up to
-// dMin1, fading out after dMax0, transparent after dMax1.
-class VodaviTonnetz {
+// dMin1, fading out after dMax0, transparent after dMax1. Its component in the Tonnetz room
+// finds the rig's laser ("Laser") at start.
+class VodaviTonnetz : public engine::Component {
 public:
     static inline float dMin0 = 10;
     static inline float dMin1 = 60;
     static inline float dMax0 = 200;
     static inline float dMax1 = 300;
+
+    engine::Ref<engine::GameObject> laserPointer;
+    void Start() override;
 };
