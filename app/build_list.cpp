@@ -11,6 +11,7 @@
 #include "rooms/others/rubik/rubik_scene.hpp"
 #include "rooms/planets/phases4d_scene.hpp"
 #include "rooms/planets/planet4d_scene.hpp"
+#include "rooms/planets/tonnetz_scene.hpp"
 #include "rooms/theater/theater_scene.hpp"
 #include "rooms/voices/cube_dance_scene.hpp"
 #include "rooms/voices/voices_scene.hpp"
@@ -23,7 +24,7 @@ std::vector<engine::SceneEntry> BuildList() {
     return {
         {"0Main", BuildHubScene},
         {"1Orbifold", BuildOrbifoldScene},
-        {"2Tonnetz", BuildEmptyScene},
+        {"2Tonnetz", BuildTonnetzScene},
         {"3ChordGraph", BuildChordGraphScene},
         {"4Planet4D", BuildPlanet4DScene},
         {"5CubeDance", BuildCubeDanceScene},

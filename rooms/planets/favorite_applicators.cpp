@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/routine.hpp"
+#include "engine/core/time.hpp"
 #include "frame/records/planet_records.hpp"
 #include "rooms/planets/midi_song_player.hpp"
 
@@ -79,7 +80,14 @@ engine::Routine FavoriteApplicator_Tonnetz::Apply() {
     if (song.empty() || !visualizer) co_return;
     LmdSongData* found = nullptr;
     co_await WaitForSong(song, "FavoriteApplicator_Tonnetz", &found);
-    if (found) StartRoutine(LmdTonnetzVisualizer::PlaySong(found));
+    if (!found) co_return;
+    // A song asked for before the SoundFont is ready would not start.
+    const float until = engine::Time::realtimeSinceStartup() + kSoundFontWaitSeconds;
+    co_await engine::WaitUntil([until] {
+        MidiSongPlayer* p = MidiSongPlayer::Instance();
+        return !p || p->SoundFontSettled() || engine::Time::realtimeSinceStartup() >= until;
+    });
+    if (LmdTonnetzVisualizer* v = visualizer.get()) v->StartRoutine(v->PlaySong(found));
 }
 
 std::vector<SceneParam> FavoriteApplicator_Tonnetz::GetFavoriteParams() {

@@ -8,6 +8,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "rooms/planets/lmd_songs.hpp"
+#include "rooms/planets/lmd_tonnetz_visualizer.hpp"
 #include "services/favorites/favorites.hpp"
 
 namespace museum {
@@ -24,10 +25,13 @@ private:
     engine::Routine Apply();
 };
 
-// Tonnetz room (scene 2): the four fade distances, then the song on the Tonnetz.
+// Tonnetz room (scene 2): the four fade distances, then the song on the Tonnetz, once the
+// MIDI player's SoundFont is ready (waiting at most kSoundFontWaitSeconds of real time, as
+// the SoundFont loads on a worker).
 class FavoriteApplicator_Tonnetz : public engine::Component, public IFavoriteProvider {
 public:
     static constexpr int kSceneIndex = 2;
+    static constexpr float kSoundFontWaitSeconds = 10;
     engine::Ref<LmdTonnetzVisualizer> visualizer;
     void Start() override;
     std::vector<SceneParam> GetFavoriteParams() override;

@@ -380,11 +380,4 @@ Routine PlayWhenLoaded(LmdSongData* song, const SongFollowerLines& lines, std::f
     }
 }
 
-Routine LmdTonnetzVisualizer::PlaySong(LmdSongData* song) {
-    static const SongFollowerLines lines{"[LmdTonnetzVisualizer] PlaySong: ", "[LmdTonnetzVisualizer] PlaySong: null song.",
-                                 "[LmdTonnetzVisualizer] LmdJsonLoader null.", nullptr, nullptr,
-                                 "[LmdTonnetzVisualizer] MIDI bytes failed: '"};
-    co_await PlayWhenLoaded(song, lines, [](LmdSongData* s) { playing = s->folderName; });
-}
-
 }  // namespace museum

@@ -232,17 +232,4 @@ private:
     float appliedSyncOffset = 0;
 };
 
-// Follows songs of the data set on the Tonnetz; its ride keeps its state across scenes.
-class LmdTonnetzVisualizer : public engine::Component {
-public:
-    static inline bool& OnPath = SongPlayerFlags::tonnetzOnPath;
-    bool rideToggle = false;   // the ride switch the room starts with
-
-    static void SetOnPath(bool on) { OnPath = on; }
-    static engine::Routine PlaySong(LmdSongData* song);
-    static inline std::string playing;
-
-    void Awake() override { OnPath = rideToggle; }
-};
-
 }  // namespace museum

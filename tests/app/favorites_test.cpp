@@ -169,7 +169,7 @@ TEST_F(Favorites, TonnetzNumbersRoundTripInvariantAndTheSongWaitsForTheDataSet) 
     VodaviTonnetz::dMin0 = 1, VodaviTonnetz::dMin1 = 2, VodaviTonnetz::dMax0 = 3, VodaviTonnetz::dMax1 = 4;
     captured->sceneParams[3].value = "3OO";   // not a number: that one stays
     captured->midiSongName = "Bach_Prelude";
-    LmdTonnetzVisualizer::playing.clear();
+    LogCapture log;
     open(captured);
     std::setlocale(LC_ALL, "C");
     EXPECT_FLOAT_EQ(VodaviTonnetz::dMin0, 10.0f);
@@ -178,10 +178,12 @@ TEST_F(Favorites, TonnetzNumbersRoundTripInvariantAndTheSongWaitsForTheDataSet) 
     EXPECT_FLOAT_EQ(VodaviTonnetz::dMax1, 4.0f);
     EXPECT_EQ(manager().CurrentFavorite, nullptr);
     loop.step(5);
-    EXPECT_EQ(LmdTonnetzVisualizer::playing, "");   // the data set is still loading
+    EXPECT_FALSE(log.contains("[LmdTonnetzVisualizer] PlaySong: Bach_Prelude"));   // the data set is still loading
     loader->IsLoaded = true;
     loop.step(5);
-    EXPECT_EQ(LmdTonnetzVisualizer::playing, "Bach_Prelude");
+    // No MIDI player in this scene: nothing to wait for, and nothing that could play it.
+    EXPECT_TRUE(log.contains("[LmdTonnetzVisualizer] PlaySong: Bach_Prelude"));
+    EXPECT_TRUE(log.contains("[LmdTonnetzVisualizer] MidiSongPlayer null."));
 }
 
 TEST_F(Favorites, UnknownSongIsWarnedAbout) {

@@ -50,7 +50,7 @@ TEST(Doors, ADoorStoresItsMarkerAndAVolumeBackToTheHubPlacesTheVisitorThere) {
     // In the room a plain volume back to the hub: the hub position stays the door's marker.
     // (A flying rig passes through volumes; here the visitor walks.)
     loop.step(3);
-    FindObjectOfType<LocoPlanetAll_v3>()->canFly = false;
+    if (auto* loco = FindObjectOfType<LocoPlanetAll_v3>()) loco->canFly = false;
     GameObject* back = GameObject::Create("Back");
     back->transform()->setPosition(Rig()->transform()->position() + Vector3{0, 1, 3});
     back->AddComponent<BoxCollider>()->setIsTrigger(true);

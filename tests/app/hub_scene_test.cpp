@@ -88,7 +88,7 @@ TEST_F(HubFixture, TheRigCarriesTheNamesTheFrameLooksUp) {
     EXPECT_NE(actions->actionAssets[0]->name().find("XRI"), std::string::npos);
 
     // Every room gets the same rig.
-    for (int scene : {1, 2, 19}) {
+    for (int scene : {1, 2, 7}) {
         SceneManager::LoadScene(scene);
         loop.step();
         GameObject* r = GameObject::Find("XR Origin (XR Rig)");
@@ -97,7 +97,7 @@ TEST_F(HubFixture, TheRigCarriesTheNamesTheFrameLooksUp) {
         EXPECT_NE(r->transform()->Find("Camera Offset/Main Camera"), nullptr) << scene;
         EXPECT_NE(r->GetComponentInChildren<ui::kit::VRPointer>(), nullptr) << scene;
         // A room still to come gives the visitor a floor to stand on.
-        if (scene != 1) EXPECT_TRUE(Physics::Raycast(r->transform()->position() + Vector3{0, 0.5f, 0}, Vec3::down, 1.0f))
+        if (scene == 7) EXPECT_TRUE(Physics::Raycast(r->transform()->position() + Vector3{0, 0.5f, 0}, Vec3::down, 1.0f))
             << scene;
     }
 }

@@ -17,12 +17,12 @@ TEST_F(MenuTest, SkeletonHasTheNamesRoomsLookUpAndTheTextsOfItsRoomNumber) {
     EXPECT_NE(menu.mainGui->transform()->Find("TabPanel/Background"), nullptr);
     ASSERT_NE(menu.mainGui->transform()->Find("TabPanel/Contents/IntroTab"), nullptr);
 
-    // Build index 2 reads the texts numbered 02; only its title ships so far.
+    // Build index 2 reads the texts numbered 02.
     auto* title = Page("IntroTab")->transform()->Find("TitleText")->gameObject()->GetComponent<ui::TextBase>();
     EXPECT_EQ(title->text, "The Tonnetz");
     EXPECT_TRUE(log.contains("[GuiTextReader] Loaded title from Resources"));
-    EXPECT_TRUE(log.contains("[GuiTextReader] Intro file Texts/LevelIntro02 not found in Resources"));
-    EXPECT_TRUE(log.contains("[GuiTextReader] Help file Texts/LevelHelp02 not found in Resources"));
+    EXPECT_TRUE(log.contains("[GuiTextReader] Loaded intro from Resources"));
+    EXPECT_TRUE(log.contains("[GuiTextReader] Prepended scene help to global help text (source=Texts/LevelHelp02)"));
     EXPECT_TRUE(log.contains("(resolvedIndex=02, isQuastel=False, isPelvo=False,"));
     EXPECT_TRUE(Page("IntroTab")->activeSelf());
     EXPECT_FALSE(Page("HelpMainCommon")->activeSelf());

@@ -8,6 +8,7 @@
 #include "frame/records/vodavi.hpp"
 #include "rooms/planets/game_manager_p4d.hpp"
 #include "rooms/planets/lmd_songs.hpp"
+#include "rooms/planets/lmd_tonnetz_visualizer.hpp"
 #include "frame/records/planet_records.hpp"
 #include "rooms/planets/song_manager.hpp"
 #include "frame/records/music_state.hpp"
@@ -124,10 +125,6 @@ TEST_F(PlanetRoom, ForcedSongStopsTheRandomWalkAndPressesPlay) {
     EXPECT_TRUE(songs->IsSongPlaying());
 }
 
-namespace {
-struct Player : Component {};
-}  // namespace
-
 TEST(SongDataSet, FollowersLoadTheMidiBytesBeforePlayingAndWarnOnFailure) {
     TempFolder streaming;
     Paths::setStreamingAssetsPath(streaming.path.string());
@@ -135,11 +132,11 @@ TEST(SongDataSet, FollowersLoadTheMidiBytesBeforePlayingAndWarnOnFailure) {
     TestLoop loop;
     loop.start({{"2Tonnetz", nullptr}});
     LogCapture cap;
-    auto* owner = GameObject::Create("Owner")->AddComponent<Player>();
     auto* planets = GameObject::Create("Planets")->AddComponent<LmdPlanetVisualizer>();
+    auto* tonnetz = GameObject::Create("Tonnetz")->AddComponent<LmdTonnetzVisualizer>();
 
     planets->StartRoutine(planets->PlaySong(nullptr));
-    owner->StartRoutine(LmdTonnetzVisualizer::PlaySong(nullptr));
+    tonnetz->StartRoutine(tonnetz->PlaySong(nullptr));
     LmdSongData song;
     song.folderName = "Song_A";
     song.trackId = "song_a";
@@ -165,10 +162,10 @@ TEST(SongDataSet, FollowersLoadTheMidiBytesBeforePlayingAndWarnOnFailure) {
     LmdSongData missing;
     missing.folderName = "Song_B";
     missing.trackId = "song_b";
-    owner->StartRoutine(LmdTonnetzVisualizer::PlaySong(&missing));
+    tonnetz->StartRoutine(tonnetz->PlaySong(&missing));
     loop.step(2);
     EXPECT_TRUE(cap.contains("[LmdTonnetzVisualizer] PlaySong: Song_B"));
     EXPECT_TRUE(cap.contains("[LMD] MIDI not found: 'Song_B/song_b.mid' — "));
     EXPECT_TRUE(cap.contains("[LmdTonnetzVisualizer] MIDI bytes failed: 'Song_B'."));
-    EXPECT_NE(LmdTonnetzVisualizer::playing, "Song_B");
+    EXPECT_FALSE(tonnetz->isPlaying());
 }
