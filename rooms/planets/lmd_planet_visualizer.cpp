@@ -23,6 +23,20 @@ int AdvanceChordIndex(const std::vector<LmdChordEvent>& events, int index, float
     return index;
 }
 
+std::string ChordShortName(const LmdChordEvent& e) {
+    if (e.rootNote < 0 || e.rootNote > 11) return "?";
+    return std::string(LmdPlanetVisualizer::kRootNames[e.rootNote]) + (e.quality != "Major" ? "m" : "");
+}
+
+std::array<std::string, 5> ChordWindowAt(const std::vector<LmdChordEvent>& events, int index) {
+    std::array<std::string, 5> names;
+    for (int k = 0; k < 5; ++k) {
+        const int i = index - 1 + k;
+        if (i >= 0 && i < static_cast<int>(events.size())) names[static_cast<std::size_t>(k)] = ChordShortName(events[static_cast<std::size_t>(i)]);
+    }
+    return names;
+}
+
 void LmdPlanetVisualizer::Awake() {
     Instance = this;
     if (!musicState) musicState = MusicState::Shared();
@@ -34,10 +48,7 @@ void LmdPlanetVisualizer::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-std::string LmdPlanetVisualizer::FormatChordName(const LmdChordEvent* e) {
-    if (!e || e->rootNote < 0 || e->rootNote > 11) return "?";
-    return std::string(kRootNames[e->rootNote]) + (e->quality != "Major" ? "m" : "");
-}
+std::string LmdPlanetVisualizer::FormatChordName(const LmdChordEvent* e) { return e ? ChordShortName(*e) : "?"; }
 
 int LmdPlanetVisualizer::TotalChords() const { return currentSong_ ? static_cast<int>(currentSong_->chords.size()) : 0; }
 
@@ -47,13 +58,8 @@ std::string LmdPlanetVisualizer::CurrentChordName() const {
 }
 
 std::array<std::string, 5> LmdPlanetVisualizer::GetChordWindow() const {
-    std::array<std::string, 5> names;
-    if (!isPlaying) return names;
-    for (int k = 0; k < 5; ++k) {
-        const int i = chordIndex - 1 + k;
-        if (i >= 0 && i < TotalChords()) names[static_cast<std::size_t>(k)] = FormatChordName(&currentSong_->chords[static_cast<std::size_t>(i)]);
-    }
-    return names;
+    if (!isPlaying || !currentSong_) return {};
+    return ChordWindowAt(currentSong_->chords, chordIndex);
 }
 
 float LmdPlanetVisualizer::SongElapsedTime() const {

@@ -179,6 +179,11 @@ engine::Routine PlayWhenLoaded(LmdSongData* song, const SongFollowerLines& lines
 // must have started by song time t (its timestamp minus the travel time has passed), never
 // beyond the last chord. So each chord arrives at its own time.
 int AdvanceChordIndex(const std::vector<LmdChordEvent>& events, int index, float t, float travel);
+// A chord's name on the followers' read-outs: its root ("C#"), with "m" for any quality but
+// "Major"; "?" for a root outside 0..11.
+std::string ChordShortName(const LmdChordEvent& e);
+// The names of the chords at `index` -1, 0, +1, +2 and +3; "" outside the song.
+std::array<std::string, 5> ChordWindowAt(const std::vector<LmdChordEvent>& events, int index);
 
 class MusicState;
 

@@ -98,10 +98,7 @@ Vector3 LmdTonnetzVisualizer::ChordPosition(int root, const std::string& quality
     return localToWorld(ChordPositions()[static_cast<std::size_t>(index)] + followerOffset);
 }
 
-std::string LmdTonnetzVisualizer::ChordName(const LmdChordEvent& e) {
-    const std::string root = e.rootNote >= 0 && e.rootNote < 12 ? kRootNames[static_cast<std::size_t>(e.rootNote)] : "?";
-    return root + (e.quality == "Major" ? "" : "m");
-}
+std::string LmdTonnetzVisualizer::ChordName(const LmdChordEvent& e) { return ChordShortName(e); }
 
 std::string LmdTonnetzVisualizer::CurrentChordName() const {
     if (!isPlaying_ || !currentSong_) return {};
@@ -111,14 +108,8 @@ std::string LmdTonnetzVisualizer::CurrentChordName() const {
 }
 
 std::array<std::string, 5> LmdTonnetzVisualizer::GetChordWindow() const {
-    std::array<std::string, 5> names;
-    if (!isPlaying_ || !currentSong_) return names;
-    const auto& chords = currentSong_->chords;
-    for (int k = 0; k < 5; ++k) {
-        const int i = chordIndex_ - 1 + k;
-        if (i >= 0 && i < static_cast<int>(chords.size())) names[static_cast<std::size_t>(k)] = ChordName(chords[static_cast<std::size_t>(i)]);
-    }
-    return names;
+    if (!isPlaying_ || !currentSong_) return {};
+    return ChordWindowAt(currentSong_->chords, chordIndex_);
 }
 
 bool LmdTonnetzVisualizer::GetSongPathBounds(Vector3& centre, float& halfX, float& halfZ) const {

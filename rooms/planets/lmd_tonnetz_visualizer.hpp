@@ -2,8 +2,9 @@
 // The Tonnetz song visualiser: plays a song of the data set on the MIDI song player and moves
 // a follower (a chord label with an optional top and treble clef) over the target Tonnetz
 // copy from chord to chord, by the MIDI clock less the sync offset, each glide starting one
-// travel time (`dtMinus`) early. While `OnPath` is on the visitor's rig glides after the
-// follower at its own height; the second (TV) camera follows the song from above.
+// travel time (`dtMinus`) before its chord sounds (the planet rooms' `AdvanceChordIndex`); the
+// last chord stays until the music ends. While `OnPath` is on the visitor's rig glides after
+// the follower at its own height; the second (TV) camera follows the song from above.
 //
 // A song that the MIDI player does not start (its SoundFont still loading, or bytes it cannot
 // read) leaves the visualiser idle, with one warning: it never follows a clock that stands
