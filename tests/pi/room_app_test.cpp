@@ -74,7 +74,11 @@ RoomRun RunRoom(const std::string& name, int frames, bool picture, const std::st
         run.png = (keep && *keep ? fs::path(".") : dir) / ("pi-room-" + name + ".png");
         args += " --screenshot " + run.png.string();
     }
-    run.r = testsupport::RunZelm(args);
+    // With the picture, the software rasteriser builds its shaders on the main thread, whose
+    // thread-local blocks of the driver's late-loaded libraries the leak checker's thread-local
+    // scan misreads and crashes on at exit. Without that scan the check can only find more,
+    // never less; what those libraries keep in their thread-locals is suppressed.
+    run.r = testsupport::RunZelm(args, picture ? "LSAN_OPTIONS=\"$LSAN_OPTIONS:use_tls=0\"" : "");
     return run;
 }
 
