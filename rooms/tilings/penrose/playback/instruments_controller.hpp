@@ -257,6 +257,33 @@ public:
     // --- chains and the recorded work (their own files) ------------------------------------------
     void OnChainAdvanced(RizezOvoridoPathPlayer* player, const TourKey& oldKey, const TourKey& newKey) override;
 
+    // The paths of the recorded work (work_paths.cpp): silent players that walk a whole tour
+    // over a row's duration on voices 1 to 6, apart from the interactive tours and chains
+    // (never in the tours' voice or player lists, untouched by StopAll). `eventTime` is the
+    // row's time in the piece, `sourceLine` its line in the timing file. None when the row is
+    // skipped (no tiles controller, no path, a duration that is not above 0, no carrier).
+    RizezOvoridoPathPlayer* StartWorkPath(int star, Ring ring, double durationSeconds, int requestedVoice,
+                                          double eventTime, int sourceLine);
+    const std::vector<engine::Ref<RizezOvoridoPathPlayer>>& WorkPlayers() const { return _workPlayers; }
+    void PauseWorkPaths();
+    void ResumeWorkPaths();
+    void StopAllWorkPaths();
+    // Drops the ended entries; the number left.
+    int PruneWorkPaths();
+    // The elements a work path of that tour would walk; empty for none.
+    std::vector<std::string> GetWorkRoute(int star, Ring ring) const;
+    // The voice a row would get at that time: the requested one when free, else the first free
+    // voice with a follower, else the first free voice, else 0.
+    int PredictWorkVoice(int requested, double eventTime) const;
+    // The newest work path on the voice that has not stopped.
+    RizezOvoridoPathPlayer* WorkPlayerOnVoice(int voice) const;
+
+protected:
+    // Sets the new work path's player going (a seam for tests of a failing start).
+    virtual void LaunchWorkPlayer(RizezOvoridoPathPlayer* player, const TourKey& key, std::vector<std::string> path,
+                                  engine::GameObject* carrier, double durationSeconds, engine::GameObject* follower);
+
+public:
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -281,6 +308,11 @@ private:
     void AttachChainIfAny(const TourKey& key, RizezOvoridoPathPlayer* player);
     void DropChainOfPending(const std::shared_ptr<PendingStart>& p);
     void DropChainOfPlayer(const RizezOvoridoPathPlayer* player);
+    // The work paths' inside (work_paths.cpp).
+    std::vector<std::string> BuildWorkPath(int star, Ring ring) const;
+    bool WorkVoiceFree(int voice, double eventTime) const;
+    int ResolveWorkVoice(int requested, double eventTime, int sourceLine) const;
+    void EndWorkPathOnVoice(int voice);
 };
 
 std::string EnumName(RizezOvoridoInstrumentsController::SoundMode mode);
