@@ -17,6 +17,7 @@
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "rooms/tilings/penrose/playback/sound_sets.hpp"
 #include "rooms/tilings/penrose/playback/tour_file.hpp"
+#include "rooms/tilings/penrose/playback/work_player.hpp"
 #include "rooms/tilings/penrose/tiles/observer_placement.hpp"
 #include "rooms/tilings/penrose/tiles/penrose_tiling_builder.hpp"
 #include "rooms/tilings/penrose/tiles/raycast_bridge.hpp"
@@ -102,6 +103,9 @@ void BuildRizezOvoridoScene(engine::Scene&) {
     instruments->voiceFollowers = PlaceVoiceFollowers(root->transform(), *settings);
     instruments->userLight = userLight;
     controller->instrumentsController = instruments;
+    auto* work = root->AddComponent<RizezOvoridoWorkPlayer>();
+    work->instrumentsController = instruments;
+    work->workAudio = LoadWorkRecording();
     engine::Debug::Log(engine::Format(
         "[RizezOvoridoScene] Penrose tiling built: {0} tiles ({1} in the core), {2} click targets, {3} back faces; {4} tours.",
         counts.tiles, counts.coreTiles, counts.clickTargets, counts.backFaces, static_cast<int>(instruments->tours.size())));

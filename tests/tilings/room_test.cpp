@@ -21,6 +21,7 @@
 #include "frame/laser/laser_input_module.hpp"
 #include "frame/locomotion/loco_planet.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
+#include "rooms/tilings/penrose/playback/work_player.hpp"
 #include "rooms/tilings/penrose/tiles/raycast_bridge.hpp"
 #include "rooms/tilings/tilings_scene.hpp"
 #include "support/room_scenes.hpp"
@@ -108,6 +109,16 @@ TEST(RizezOvoridoRoom, TheSceneHoldsTheTilingAFlyingRigWithTheBridgeAndTheMenu) 
     EXPECT_TRUE(loco->canFly);
     EXPECT_NE(GameObject::Find("RoomMenu"), nullptr);
     EXPECT_NE(GameObject::Find("PenroseTilesRoot/ProjectionFillLight"), nullptr);
+    // The recorded work: slot 1 plays the room's streamed recording with the default timing.
+    auto* work = room.tiles->GetComponent<RizezOvoridoWorkPlayer>();
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->instrumentsController.get(), room.tiles->GetComponent<RizezOvoridoInstrumentsController>());
+    ASSERT_TRUE(work->workAudio);
+    EXPECT_TRUE(work->workAudio->streamed());
+    EXPECT_TRUE(work->IsSlotActive(0));
+    EXPECT_EQ(work->FirstActiveSlot(), 0);
+    EXPECT_EQ(work->SelectedTitle(), "Ormeline");
+    EXPECT_GT(work->PieceLength(), 150);
     // The observer stands at the vertical plane's viewpoint, and stays there.
     room.loop.step(5);
     EXPECT_LT(engine::Distance(room.camera->transform()->position(), {0, 0, -10}), 1e-3f);
