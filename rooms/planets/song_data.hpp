@@ -1,7 +1,8 @@
 #pragma once
 // What a room that plays the song data set places in its scene: the data set's loader, and
 // the MIDI file player (active from the start, so that its SoundFont preloads) with the
-// `MidiSongPlayer` wired to it. The Tonnetz, Zazuze-4Z and Zadara-4D rooms call it.
+// `MidiSongPlayer` wired to it; and the scrolled list of song cards on a song tab. The Tonnetz,
+// Zazuze-4Z and Zadara-4D rooms call them.
 #include "engine/core/game_object.hpp"
 #include "engine/midi/midi_file_player.hpp"
 #include "rooms/planets/lmd_songs.hpp"
@@ -16,5 +17,14 @@ struct SongData {
 };
 
 SongData PlaceSongData();
+
+// On a song tab's page: the scrolled list "SongList" at (x, y, w, h) with its container
+// "ListVerticalLMD", and the (inactive) card template "LmdSongEntry" beside it, whose cards
+// scroll the list when dragged: title (cut with an ellipsis), artist, duration, chord count.
+struct SongList {
+    engine::GameObject* content = nullptr;
+    engine::GameObject* cardTemplate = nullptr;
+};
+SongList PlaceSongList(engine::Transform* page, float x, float y, float w, float h);
 
 }  // namespace museum

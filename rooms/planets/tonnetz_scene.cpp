@@ -193,29 +193,6 @@ TextBase* Text16(const std::string& name, Transform* parent, float x, float y, f
     return Label(name, parent, x, y, w, h, s, size);
 }
 
-// The card template: title (cut with an ellipsis), artist, duration and chord count.
-GameObject* CardTemplate(Transform* parent) {
-    GameObject* go = Placed("LmdSongEntry", parent, 0, 0, 400, 64);
-    go->AddComponent<LayoutElement>()->preferredHeight = 64;
-    AddImage(go, {0.16f, 0.17f, 0.21f, 0.97f});
-    auto* button = go->AddComponent<Button>();
-    auto* entry = go->AddComponent<LmdSongEntry>();
-    entry->button = button;
-    GameObject* title = Placed("Title", go->transform(), 10, 4, 380, 30);
-    auto* t = title->AddComponent<RichText>();
-    t->fontSize = 20;
-    t->enableWordWrapping = false;
-    t->overflowMode = TextOverflowModes::Ellipsis;
-    t->color = kTextColour;
-    t->raycastTarget = false;
-    entry->tmpTitle = t;
-    entry->tmpArtist = Text16("Artist", go->transform(), 10, 34, 200, 26, "", 15);
-    entry->tmpDuration = Text16("Duration", go->transform(), 214, 34, 70, 26, "", 15);
-    entry->tmpChordCount = Text16("ChordCount", go->transform(), 288, 34, 110, 26, "", 15);
-    go->SetActive(false);
-    return go;
-}
-
 struct Tab {
     LmdTonnetzGUI* gui = nullptr;
     Toggle* top = nullptr;
@@ -247,24 +224,9 @@ Tab BuildSongTab(RoomMenu& menu, GameObject* panelObject, const TvView& tv) {
     filter("FilterAll", 10, "All", &LmdSongPanel::OnFilterAll);
     filter("FilterPaths", 148, "Paths", &LmdSongPanel::OnFilterPaths);
     filter("FilterSongs", 286, "Songs", &LmdSongPanel::OnFilterSongs);
-    GameObject* view = Placed("SongList", p, 10, 52, 410, 486);
-    AddImage(view, {0, 0, 0, 0.35f});
-    view->AddComponent<RectMask2D>();
-    auto* scroll = view->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = ScrollRect::MovementType::Clamped;
-    GameObject* content = Rect("ListVerticalLMD", view->transform(), {0, 1}, {1, 1});
-    RectTransform::Of(content)->setPivot({0.5f, 1});
-    auto* column = content->AddComponent<VerticalLayoutGroup>();
-    column->childForceExpandHeight = false;
-    column->spacing = 4;
-    column->padding = {4, 4, 4, 4};
-    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    scroll->content = RectTransform::Of(content);
-    gui->listVerticalLMD = content;
-    GameObject* card = CardTemplate(p);
-    card->GetComponent<LmdSongEntry>()->parentScroll = scroll;
-    gui->lmdSongEntryPrefab = card;
+    const SongList list = PlaceSongList(p, 10, 52, 410, 486);
+    gui->listVerticalLMD = list.content;
+    gui->lmdSongEntryPrefab = list.cardTemplate;
     gui->textLmdStatus = Text16("Status", p, 10, 542, 410, 32, "Loading LMD songs...", 17);
 
     // Right: the song and the transport.
