@@ -13,6 +13,7 @@
 #include "frame/records/music_state.hpp"
 #include "frame/records/vodavi.hpp"
 #include "rooms/planets/draw_any.hpp"
+#include "rooms/planets/lmd_phases_visualizer.hpp"
 #include "rooms/planets/vodavi_pilot_phases.hpp"
 
 namespace museum {

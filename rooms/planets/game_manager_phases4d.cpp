@@ -9,6 +9,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/renderers.hpp"
 #include "frame/records/vodavi.hpp"
+#include "rooms/planets/lmd_phases_gui.hpp"
 #include "rooms/planets/vodavi_pilot_phases.hpp"
 
 namespace museum {
@@ -294,7 +295,13 @@ void GameMagagerPhases4D::Update() {
     if (ListSelectionHelper* tabs = theGUI.get())
         if (GameObject* item = tabs->SelectedTabObject()) onGuiTab = item->name();
     if (onGuiTab == "ItemMidiSongs") {
-        // The phases song panel comes with the phases visualiser; until then a card click waits.
+        if (LmdPhasesGUI* songs = lmdPhasesGUI.get()) {
+            songs->OnTabActive();
+            if (Vodavi::HorizontalMovieCardClicked) {
+                songs->LmdCardClicked();
+                Vodavi::HorizontalMovieCardClicked = false;
+            }
+        }
     } else if (onGuiTab == "ItemFly") {
         if (speedCube) speedCube->Rotate({0, groundSpeed * Time::deltaTime(), 0});
     }

@@ -2,7 +2,8 @@
 // The Zadara-4D room's manager: it owns the flight panel (start and stop, heading, ground
 // speed, slopes, compass rose), the choice of surface with its viewing positions, the view
 // toggles and the song button, and copies them into VodaviPilotPhases every frame; the phase
-// drawing polls the record. The hold buttons repeat at once and then every invokePeriod;
+// drawing polls the record. While the song tab is selected it relays the tab and a card's click
+// to the song panel. The hold buttons repeat at once and then every invokePeriod;
 // after a release the next press starts at the fast period.
 #include <array>
 #include <memory>
@@ -19,6 +20,8 @@
 
 namespace museum {
 
+class LmdPhasesGUI;
+
 class GameMagagerPhases4D : public engine::Component {
 public:
     // ---- set in the scene
@@ -28,6 +31,7 @@ public:
     engine::Ref<engine::Transform> compass, headingSpeedBar, speedCube, listHorizontal;
     engine::Ref<engine::ui::Text> headingText, groundSpeedText, startText, dxSlopeText, dySlopeText, tmpTtogo, demoText;
     engine::Ref<engine::GameObject> whoChanges;
+    engine::Ref<LmdPhasesGUI> lmdPhasesGUI;
     std::shared_ptr<engine::Material> materialOn, materialOff;
     engine::Ref<engine::AudioSource> asGui;
     std::shared_ptr<engine::AudioClip> acTickHigh, acTickLow, acStart, acStop, acSClick;

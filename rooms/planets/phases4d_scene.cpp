@@ -20,6 +20,9 @@
 #include "frame/rig/player_rig.hpp"
 #include "rooms/planets/draw_any_phases.hpp"
 #include "rooms/planets/game_manager_phases4d.hpp"
+#include "rooms/planets/lmd_phases_gui.hpp"
+#include "rooms/planets/lmd_phases_visualizer.hpp"
+#include "rooms/planets/song_data.hpp"
 #include "rooms/planets/vodavi_pilot_phases.hpp"
 #include "services/music/music_carrier.hpp"
 
@@ -292,6 +295,33 @@ void BuildModelTab(RoomMenu& menu, GameMagagerPhases4D* gm) {
     }
 }
 
+// The song tab "ItemMidiSongs": the cards of every song of the data set, the status and the
+// stop button, and what the tab does.
+LmdPhasesGUI* BuildSongTab(RoomMenu& menu, GameObject* panelObject, LmdPhasesVisualizer* visualizer) {
+    GameObject* page = AddMenuTab(menu, "Songs", "MidiSongsTab");
+    for (int i = 0; i < menu.tabList->childCount(); ++i) {
+        GameObject* t = menu.tabList->GetChild(i)->gameObject();
+        if (t->name() == "Songs") t->setName("ItemMidiSongs");
+    }
+    Transform* p = page->transform();
+    auto* gui = panelObject->AddComponent<LmdPhasesGUI>();
+    gui->visualizer = visualizer;
+    const SongList list = PlaceSongList(p, 10, 8, 470, 530);
+    gui->listVerticalLMD = list.content;
+    gui->lmdSongEntryPrefab = list.cardTemplate;
+    gui->textLmdStatus = Label("Status", p, 10, 542, 470, 32, "Loading LMD songs...", 17);
+    ui::Button* stop = MakeButton("ButtonStop", p, 500, 8, 160, 44, "Stop", 20);
+    stop->onClick.AddPersistentListener(gui, "LmdStopClicked", [](Object* o) {
+        if (auto* g = dynamic_cast<LmdPhasesGUI*>(o)) g->LmdStopClicked();
+    });
+    Label("TabNote", p, 500, 70, 480, 200,
+          "Choose a song: as the music plays, the surface turns each chord's phase object to you, a tenth of a "
+          "second before the chord sounds. The flight stops while a song plays; start it again on the Fly tab. "
+          "Stop ends the song.",
+          17, TextAnchor::UpperLeft);
+    return gui;
+}
+
 }  // namespace
 
 Vector3 Phases4DViewingPosition(int model) {
@@ -348,6 +378,13 @@ void BuildPhases4DScene(Scene&) {
         menu.tabList->GetChild(n - 1)->gameObject()->setName("ItemModel");
     }
     if (menu.introTab) menu.introTab->gameObject()->setName("ItemInfo");
+    // The songs of the data set on the surface: the loader, the MIDI player, the visualiser and
+    // the song tab.
+    PlaceSongData();
+    GameObject* songs = GameObject::Create("LmdPhases");
+    auto* visualizer = songs->AddComponent<LmdPhasesVisualizer>();
+    visualizer->musicState = MusicState::Shared();
+    gm->lmdPhasesGUI = BuildSongTab(menu, songs, visualizer);
     // Flight is on from the start; the drawing shows the toggles from its first frame.
     VodaviPilotPhases::isFlying = VodaviPilotPhases::modeFlying = true;
     VodaviPilotPhases::forceRedraw = true;

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "frame/records/vodavi.hpp"
+#include "rooms/planets/lmd_phases_visualizer.hpp"
 
 namespace museum {
 

@@ -59,9 +59,4 @@ public:
     void Update() override;
 };
 
-// The phases song visualiser's flag: a song of the data set is shown on the phase surface.
-struct LmdPhasesVisualizer {
-    static inline bool IsLmdActive = false;
-};
-
 }  // namespace museum

@@ -23,6 +23,7 @@
 #include "rooms/planets/draw_any.hpp"
 #include "rooms/planets/draw_any_phases.hpp"
 #include "rooms/planets/game_manager_phases4d.hpp"
+#include "rooms/planets/lmd_phases_visualizer.hpp"
 #include "rooms/planets/phases4d_scene.hpp"
 #include "rooms/planets/vodavi_pilot_phases.hpp"
 #include "support/room_scenes.hpp"
