@@ -11,6 +11,8 @@
 #include "rooms/others/rubik/rubik_scene.hpp"
 #include "rooms/planets/phases4d_scene.hpp"
 #include "rooms/planets/planet4d_scene.hpp"
+#include "rooms/planets/planet_draw_scene.hpp"
+#include "rooms/planets/planet_show_scene.hpp"
 #include "rooms/planets/tonnetz_scene.hpp"
 #include "rooms/theater/theater_scene.hpp"
 #include "rooms/voices/cube_dance_scene.hpp"
@@ -29,9 +31,9 @@ std::vector<engine::SceneEntry> BuildList() {
         {"4Planet4D", BuildPlanet4DScene},
         {"5CubeDance", BuildCubeDanceScene},
         {"6.Theater", BuildTheaterScene},
-        {"7PlanetDraw", BuildEmptyScene},
+        {"7PlanetDraw", BuildPlanetDrawScene},
         {"8Moebius", BuildMoebiusScene},
-        {"9PlanetShow", BuildEmptyScene},
+        {"9PlanetShow", BuildPlanetShowScene},
         {"10Voices", BuildVoicesScene},
         {"11Phases4D", BuildPhases4DScene},
         {"12Ent", BuildEntScene},

@@ -62,7 +62,7 @@ MyToggle* Switch(Transform* parent, const std::string& name, float x, float y, c
     return t;
 }
 
-void BuildMovesTab(RoomMenu& menu, GameManagerP4D& gm) {
+void BuildMovesTab(RoomMenu& menu, GameManagerP4D& gm, bool full) {
     GameObject* page = AddMenuTab(menu, "Moves", "MovesTab");
     NameTabs(menu, "ItemMoves");
     Transform* p = page->transform();
@@ -96,13 +96,17 @@ void BuildMovesTab(RoomMenu& menu, GameManagerP4D& gm) {
     Transform* walks = MakeGroup("Walks", p, 510, 212, 480, 132, "By itself")->transform();
     Handler(walks, "RandomWalk", 12, 44, 216, "Random walk", gm, "RandomMove_Clicked",
             [](GameManagerP4D& m) { m.RandomMove_Clicked(); });
-    ui::Button* turns = Handler(walks, "DemoPlanet", 244, 44, 110, "Demo", gm, "DemoClickPlanet",
-                                [](GameManagerP4D& m) { m.DemoClickPlanet(); });
-    gm.demoTextPlanet = turns->GetComponentInChildren<ui::TextBase>();
-    Handler(walks, "DemoChicken", 358, 44, 110, "P L R", gm, "DemoClickChicken",
-            [](GameManagerP4D& m) { m.DemoClickChicken(); });
+    if (full) {
+        ui::Button* turns = Handler(walks, "DemoPlanet", 244, 44, 110, "Demo", gm, "DemoClickPlanet",
+                                    [](GameManagerP4D& m) { m.DemoClickPlanet(); });
+        gm.demoTextPlanet = turns->GetComponentInChildren<ui::TextBase>();
+        Handler(walks, "DemoChicken", 358, 44, 110, "P L R", gm, "DemoClickChicken",
+                [](GameManagerP4D& m) { m.DemoClickChicken(); });
+    }
     Label("WalksNote", walks, 12, 88, 456, 40,
-          "Each button starts or stops. The walk follows the mode and rests a second at each step.", 16);
+          full ? "Each button starts or stops. The walk follows the mode and rests a second at each step."
+               : "Starts or stops. The walk follows the mode and rests a second at each step.",
+          16);
 
     Transform* modes = MakeGroup("Modes", p, 10, 352, 980, 176, "What the drawing shows")->transform();
     struct Mode {
@@ -120,13 +124,15 @@ void BuildMovesTab(RoomMenu& menu, GameManagerP4D& gm) {
         {"ModeTonnetze", "Tonnetze", "ModeTonnetze_Clicked", &GameManagerP4D::ModeTonnetze_Clicked},
         {"ModeJQZ", "J Q Z", "ModeJQZClicked", &GameManagerP4D::ModeJQZClicked},
     };
-    for (int i = 0; i < 7; ++i) {
+    // The plain drawing shows the first four modes only: notes, triads, P/L/R and J balls.
+    for (int i = 0; i < (full ? 7 : 4); ++i) {
         const Mode& m = row[i];
         Handler(modes, m.name, 12 + i * 138.0f, 44, 132, m.caption, gm, m.method, [call = m.call](GameManagerP4D& g) { (g.*call)(); });
     }
     gm.tmpModeCreatorGui = Label("ModeCaption", modes, 12, 90, 600, 80, "", 18);
     gm.tmpHoverNote = Label("HoverNote", modes, 630, 90, 160, 36, "", 20);
     gm.tmpHoverChord = Label("HoverChord", modes, 800, 90, 170, 36, "Goto", 20);
+    if (!full) return;
 
     // Shown in the JQZ mode only; its mode buttons are inert there (leave by the row above).
     GameObject* jqz = MakeGroup("JqzOnly", modes, 620, 124, 356, 48, "");
@@ -139,6 +145,8 @@ void BuildMovesTab(RoomMenu& menu, GameManagerP4D& gm) {
     jqz->SetActive(false);
     gm.jqzOnlyObjects.emplace_back(jqz);
 }
+
+void BuildAnglesGroup(Transform* p, float y, GameManagerP4D& gm);
 
 void BuildViewTab(RoomMenu& menu, GameManagerP4D& gm) {
     GameObject* page = AddMenuTab(menu, "View", "ViewTab");
@@ -194,7 +202,11 @@ void BuildViewTab(RoomMenu& menu, GameManagerP4D& gm) {
         Handler(v, w.name, 12 + i * 138.0f, 92, 132, w.caption, gm, w.method, [call = w.call](GameManagerP4D& g) { (g.*call)(); });
     }
 
-    Transform* a = MakeGroup("Angles", p, 10, 354, 980, 176, "Turn the drawing")->transform();
+    BuildAnglesGroup(p, 354, gm);
+}
+
+void BuildAnglesGroup(Transform* p, float y, GameManagerP4D& gm) {
+    Transform* a = MakeGroup("Angles", p, 10, y, 980, 176, "Turn the drawing")->transform();
     struct Turn {
         const char* name;
         const char* caption;
@@ -233,8 +245,16 @@ void BuildViewTab(RoomMenu& menu, GameManagerP4D& gm) {
 }  // namespace
 
 GameObject* BuildPlanet4DPanel(RoomMenu& menu, GameManagerP4D& gm) {
-    BuildMovesTab(menu, gm);
+    BuildMovesTab(menu, gm, true);
     BuildViewTab(menu, gm);
+    return menu.contents;
+}
+
+GameObject* BuildPlanetDrawPanel(RoomMenu& menu, GameManagerP4D& gm) {
+    BuildMovesTab(menu, gm, false);
+    GameObject* page = AddMenuTab(menu, "View", "ViewTab");
+    NameTabs(menu, "ItemView");
+    BuildAnglesGroup(page->transform(), 8, gm);
     return menu.contents;
 }
 

@@ -13,5 +13,8 @@
 namespace museum {
 
 engine::GameObject* BuildPlanet4DPanel(RoomMenu& menu, GameManagerP4D& manager);
+// The planet drawing's panel: the same "Moves" tab with the random walk alone and the first
+// four modes, and a "View" tab of the angle buttons and the travel-time bar.
+engine::GameObject* BuildPlanetDrawPanel(RoomMenu& menu, GameManagerP4D& manager);
 
 }  // namespace museum
