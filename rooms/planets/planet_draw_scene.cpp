@@ -81,7 +81,6 @@ DrawPlanet4D* PlaceDrawing() {
     draw->refLBall = t.balls[1];
     draw->refRBall = t.balls[2];
     draw->refJBall = t.balls[3];
-    draw->nbBalls = 8;   // rows of small balls rather than pairs
 
     auto* colours = go->AddComponent<SetTxtandMat>();
     colours->allPlanet = draw->allPlanetObjects;
