@@ -43,12 +43,7 @@ void LmdPhasesGUI::LmdCardClicked() {
     LmdJsonLoader* loader = LmdJsonLoader::Instance;
     if (!loader || !loader->IsLoaded) return;
     const std::string name = Vodavi::lastButtonName;
-    std::shared_ptr<LmdSongData> found;
-    for (const auto& s : loader->Songs)
-        if (s && s->folderName == name) {
-            found = s;
-            break;
-        }
+    const std::shared_ptr<LmdSongData> found = songpanel::SongByFolder(*loader, name);
     if (!found) {
         Debug::LogWarning("[LmdPhasesGUI] LmdCardClicked: no song matched '" + name + "'.");
         return;

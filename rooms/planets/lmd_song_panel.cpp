@@ -56,6 +56,12 @@ std::string PlayerStatePrefix() {
 
 float FieldOfView(float focalMm) { return 2 * std::atan(18.0f / focalMm) * Mathf::Rad2Deg; }
 
+std::shared_ptr<LmdSongData> SongByFolder(const LmdJsonLoader& loader, const std::string& folder) {
+    for (const auto& s : loader.Songs)
+        if (s && s->folderName == folder) return s;
+    return nullptr;
+}
+
 }  // namespace songpanel
 
 // ---------------------------------------------------------------- the card
@@ -245,12 +251,7 @@ void LmdTonnetzGUI::LmdCardClicked() {
         Debug::LogWarning("[LmdTonnetzGUI] LmdCardClicked: no songs loaded.");
         return;
     }
-    std::shared_ptr<LmdSongData> found;
-    for (const auto& s : loader->Songs)
-        if (s && s->folderName == name) {
-            found = s;
-            break;
-        }
+    const std::shared_ptr<LmdSongData> found = songpanel::SongByFolder(*loader, name);
     if (!found) {
         Debug::LogWarning("[LmdTonnetzGUI] LmdCardClicked: no song matched button name '" + name + "'.");
         return;

@@ -42,6 +42,8 @@ std::string ArtistOr(const LmdSongData& song);   // "Unknown Artist" when empty
 std::string PlayerStatePrefix();
 // The field of view (vertical, degrees) of a focal length in millimetres: 2 atan(18 / f).
 float FieldOfView(float focalMm);
+// The first of the loader's songs, in data-set order, whose folder is `folder`; none without one.
+std::shared_ptr<LmdSongData> SongByFolder(const LmdJsonLoader& loader, const std::string& folder);
 }  // namespace songpanel
 
 class LmdSongEntry : public engine::Component,

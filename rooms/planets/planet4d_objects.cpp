@@ -92,17 +92,22 @@ GameObject* MakeNotes(Transform* parent) {
         trigger->setRadius(8);
         trigger->setIsTrigger(true);
         // The note's soft tone, heard within the visitor's hearing radius.
-        auto* tone = n->AddComponent<AudioSource>();
-        tone->clip = AudioClip::LoadResource("Audio/Shepard/Shepard_" + Two(pc));
-        tone->loop = true;
-        tone->playOnAwake = true;
-        tone->volume = 0.3f;
-        tone->spatialBlend = 1;
-        tone->rolloffMode = AudioRolloffMode::Linear;
-        tone->minDistance = 1;
-        tone->maxDistance = 10;
+        AddNoteTone(n, pc);
     }
     return all;
+}
+
+AudioSource* AddNoteTone(GameObject* note, int pc) {
+    auto* tone = note->AddComponent<AudioSource>();
+    tone->clip = AudioClip::LoadResource("Audio/Shepard/Shepard_" + Two(pc));
+    tone->loop = true;
+    tone->playOnAwake = true;
+    tone->volume = 0.3f;
+    tone->spatialBlend = 1;
+    tone->rolloffMode = AudioRolloffMode::Linear;
+    tone->minDistance = 1;
+    tone->maxDistance = 10;
+    return tone;
 }
 
 GameObject* MakeChords(Transform* parent, bool minor) {

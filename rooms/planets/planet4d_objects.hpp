@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/base/math.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/render/material.hpp"
@@ -14,6 +15,9 @@ namespace museum::planets {
 // The twelve pitch classes round the colour wheel, C red.
 engine::Color NoteColour(int pc);
 
+// The soft looping tone of pitch class `pc` on a spatial source of `note`, linear roll-off from 1 m
+// to 10 m, playing from the start.
+engine::AudioSource* AddNoteTone(engine::GameObject* note, int pc);
 // "allPlanetObjects" under `parent`: notes "P00".."P11", each tagged "PlanetNote" with a
 // trigger, a soft looping Shepard tone of its pitch class on a spatial source, and the label
 // "Label" as its first child (the sphere "Body" is its second).

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
@@ -54,15 +53,7 @@ void PlaceNote(int pc) {
     text->characterSize = 0.35f;
     text->color = Color(1, 1, 1, 1);
     label->AddComponent<TextFacesMe>();
-    auto* tone = n->AddComponent<AudioSource>();
-    tone->clip = AudioClip::LoadResource(std::string("Audio/Shepard/Shepard_") + (pc < 10 ? "0" : "") + std::to_string(pc));
-    tone->loop = true;
-    tone->playOnAwake = true;
-    tone->volume = 0.3f;
-    tone->spatialBlend = 1;
-    tone->rolloffMode = AudioRolloffMode::Linear;
-    tone->minDistance = 1;
-    tone->maxDistance = 10;
+    planets::AddNoteTone(n, pc);
 }
 
 void PlaceGround() {
