@@ -97,16 +97,7 @@ BENCHMARK(BM_FrameSimulationAndSubmission)->Arg(Phases)->Arg(Drawing)->Arg(Show)
 void BM_Offscreen1280x720(benchmark::State& state) {
     const Room room = static_cast<Room>(state.range(0));
     bench::RoomWorld& w = Enter(room);
-    long frames = 0;
-    for (auto _ : state) {
-        Refresh(state, room, w);
-        w.loop.step();
-        w.render->finishGpu();
-        ++frames;
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = w.render->stats().drawCalls;
-    state.counters["triangles"] = w.render->stats().triangles;
+    roombench::OffscreenFrames(state, w.loop, w.render, [&] { Refresh(state, room, w); });
 }
 BENCHMARK(BM_Offscreen1280x720)->Arg(Phases)->Arg(Drawing)->Arg(Show)->ArgName("room")->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 

@@ -2,6 +2,8 @@
 // The two measures of a room's frame that the room benchmarks share.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/test_loop.hpp"
 #include "engine/core/time.hpp"
@@ -31,10 +33,13 @@ inline long SimulateAndSubmit(engine::TestLoop& loop, engine::Camera* cam) {
     return static_cast<long>(sink.items.size());
 }
 
-// Whole off-screen frames, GPU finished, with their rate and the last frame's figures.
-inline void OffscreenFrames(benchmark::State& state, engine::TestLoop& loop, engine::RenderSystem* render) {
+// Whole off-screen frames, GPU finished, with their rate and the last frame's figures;
+// `before`, when given, runs ahead of each frame (it pauses the timing for what it does).
+inline void OffscreenFrames(benchmark::State& state, engine::TestLoop& loop, engine::RenderSystem* render,
+                            const std::function<void()>& before = nullptr) {
     long frames = 0;
     for (auto _ : state) {
+        if (before) before();
         loop.step();
         render->finishGpu();
         ++frames;
