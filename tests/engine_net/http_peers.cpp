@@ -177,6 +177,14 @@ void LocalPeer::serve() {
         res.status = std::stoi(req.get_param_value("code"));
         res.set_header("Location", req.get_param_value("to"));
     });
+    any("/reply", [this](const httplib::Request& req, httplib::Response& res) {
+        auto until = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(req.has_param("ms") ? std::stoi(req.get_param_value("ms")) : 0);
+        while (!stopping_ && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        res.status = req.has_param("code") ? std::stoi(req.get_param_value("code")) : 200;
+        res.set_content(req.get_param_value("text"), "application/json");
+    });
     any("/big", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(2u << 20, 'x'), "text/plain");
     });

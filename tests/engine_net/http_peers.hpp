@@ -10,6 +10,7 @@
 //   /delay/<ms>                200 "late" after ms milliseconds
 //   /chain/<n>                 302 to /chain/<n-1>; /chain/0 answers "end of chain"
 //   /redirect?code=<c>&to=<u>  answers c with Location u
+//   /reply?code=<c>&text=<t>&ms=<m>  answers c (200 without it) with the text t after m ms
 //   /big                       200 with 2 MiB
 //   /garbled                   200 with a body that claims gzip and is not
 #include <httplib.h>
