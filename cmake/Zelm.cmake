@@ -14,8 +14,8 @@ function(zelm_glob_sources out)
 endfunction()
 
 # The library a folder of tests or benchmarks builds on, by its name: engine_* the engine,
-# frame_* the frame, services the services, app and fuzz the whole app, otherwise the room of that
-# name (zelm_room_<name>).
+# frame_* the frame, services the services, app and fuzz the whole app, otherwise the room or the
+# edition of that name (zelm_room_<name>, zelm_edition_<name>).
 function(zelm_layer_library name out)
   if(name MATCHES "^engine")
     set(lib engine)
@@ -28,8 +28,10 @@ function(zelm_layer_library name out)
     set(lib zelm_app)
   elseif(TARGET zelm_room_${name})
     set(lib zelm_room_${name})
+  elseif(TARGET zelm_edition_${name})
+    set(lib zelm_edition_${name})
   else()
-    message(FATAL_ERROR "tests/${name}: no layer or room library of that name")
+    message(FATAL_ERROR "tests/${name}: no layer, room or edition library of that name")
   endif()
   set(${out} ${lib} PARENT_SCOPE)
 endfunction()
