@@ -1,5 +1,6 @@
 #include "app/build_list.hpp"
 
+#include "editions/analytics/ombrix_session_analytics.hpp"
 #include "rooms/chordgraph/chordgraph_scene.hpp"
 #include "rooms/compass/compass_scene.hpp"
 #include "rooms/empty/empty_scene.hpp"
@@ -43,7 +44,11 @@ std::vector<engine::SceneEntry> BuildList() {
         {"QuastelCompass", BuildEmptyScene},
         {"17RizezOvorido", BuildRizezOvoridoScene},
         {"PELVOPi", BuildEmptyScene},
-        {"OmbrixRizezOvorido", BuildEmptyScene},
+        {"OmbrixRizezOvorido",
+         [](engine::Scene& scene) {
+             BuildEmptyScene(scene);
+             AddOmbrixSessionAnalytics();
+         }},
     };
 }
 
