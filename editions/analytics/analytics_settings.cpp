@@ -1,6 +1,6 @@
 #include "editions/analytics/analytics_settings.hpp"
 
-#include <mutex>
+#include <set>
 
 #include "engine/base/files.hpp"
 #include "engine/base/paths.hpp"
@@ -53,12 +53,8 @@ std::string WithoutValue(const std::string& jsonError) {
 }
 
 void WarnOnce(std::string_view logTag, const std::string& path, std::string_view className, const std::string& why) {
-    static std::mutex mutex;
     static std::set<std::string> warned;
-    {
-        std::lock_guard lock(mutex);
-        if (!warned.insert(path + "\n" + std::string(className)).second) return;
-    }
+    if (!warned.insert(path + "\n" + std::string(className)).second) return;
     Debug::LogWarning(std::string(logTag) + " settings file not used (" + why + "): " + path + ".");
 }
 

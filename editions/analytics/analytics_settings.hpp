@@ -15,11 +15,10 @@
 // the wrong type for the recorder is named in one warning per run and the files fill nothing,
 // so the recorder keeps what it had: nothing is sent on a damaged file. Warnings name the
 // file and the key, never a value read from it.
-#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <vector>
+#include <utility>
 
 #include "engine/base/json.hpp"
 

@@ -9,6 +9,7 @@
 #include "engine/base/guid.hpp"
 #include "engine/base/json.hpp"
 #include "engine/base/prefs.hpp"
+#include "engine/base/strings.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -44,12 +45,6 @@ struct ReleaseAtEnd {
         if (op) op->release();
     }
 };
-
-// Characters of a UTF-8 text (bytes that do not continue a character).
-std::size_t CharacterCount(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 }  // namespace
 
@@ -360,7 +355,7 @@ Routine Ombrix_SessionAnalytics::PostRow(SessionRow stored, std::string tag, std
     else
         Debug::Log(Format("[Ombrix_SessionAnalytics] session NOT confirmed ({0}), kept: result={1} HTTP={2} answer "
                           "length={3}.",
-                          tag, HttpOutcomeName(op.outcome()), op.code(), CharacterCount(op.text())));
+                          tag, HttpOutcomeName(op.outcome()), op.code(), Str::Length(op.text())));
     done(confirmed);
     pending.op->release();
 }

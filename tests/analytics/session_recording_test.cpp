@@ -40,7 +40,9 @@ TEST_P(InactiveRecorder, WritesNoPreferenceAndItsStaticOperationsDoNothing) {
     EXPECT_EQ(Probe::hat(*a), 0.0f);
     Remove(a);
     for (const auto& key : {kKeyClientId, kKeyCurrent, kKeyQueue}) EXPECT_FALSE(engine::Prefs::HasKey(key)) << key;
-    if (*c.line) EXPECT_EQ(log.count(c.line), 1);
+    if (*c.line) {
+        EXPECT_EQ(log.count(c.line), 1);
+    }
     EXPECT_EQ(log.count("[Ombrix_SessionAnalytics]"), *c.line ? 1 : 0);
 }
 

@@ -233,7 +233,9 @@ TEST_P(LaunchEvent, ItsUrlAndBodyFollowTheEndpointWithEscapedValues) {
     EXPECT_EQ(seen[0].params.find("measurement_id")->second, measurement);
     EXPECT_EQ(seen[0].params.find("api_secret")->second, apiSecret);
     EXPECT_EQ(seen[0].params.size(), *c.ownQuery ? 3u : 2u);
-    if (*c.ownQuery) EXPECT_EQ(seen[0].params.find("v")->second, "2");
+    if (*c.ownQuery) {
+        EXPECT_EQ(seen[0].params.find("v")->second, "2");
+    }
 
     const std::string clientId = engine::Prefs::GetString(kKeyClientId);
     EXPECT_EQ(clientId.size(), 36u);
