@@ -7,13 +7,12 @@
 #include "engine/core/routine.hpp"
 #include "rooms/planets/lmd_phases_visualizer.hpp"
 #include "rooms/planets/lmd_song_panel.hpp"
-#include "rooms/planets/lmd_tonnetz_visualizer.hpp"   // completes the shared panel's field
 
 namespace museum {
 
 class LmdPhasesGUI : public LmdSongPanel {
 public:
-    // This room's visualiser (the shared panel's field is the Tonnetz one, unused here).
+    // This room's visualiser.
     engine::Ref<LmdPhasesVisualizer> visualizer;
 
     void OnTabActive();

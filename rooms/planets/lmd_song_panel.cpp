@@ -165,20 +165,58 @@ void LmdSongPanel::RefreshList() {
         go->transform()->setParent(nullptr);
         Destroy(go);
     }
-    int made = 0;
+    std::vector<std::shared_ptr<LmdSongData>> passing;
     if (LmdJsonLoader* loader = LmdJsonLoader::Instance)
-        for (const auto& s : loader->Songs) {
-            if (!s || !songpanel::PassesFilter(*s, songFilter)) continue;
-            GameObject* card = Instantiate(prefab, list->transform());
-            card->setName("Card " + s->folderName);
-            card->SetActive(true);
-            auto* entry = card->GetComponent<LmdSongEntry>();
-            if (!entry) continue;
-            entry->Populate(s);
-            wireCard(*entry);
-            ++made;
-        }
+        for (const auto& s : loader->Songs)
+            if (s && songpanel::PassesFilter(*s, songFilter)) passing.push_back(s);
+    orderCards(passing);
+    int made = 0;
+    for (const auto& s : passing) {
+        GameObject* card = Instantiate(prefab, list->transform());
+        card->setName("Card " + s->folderName);
+        card->SetActive(true);
+        auto* entry = card->GetComponent<LmdSongEntry>();
+        if (!entry) continue;
+        entry->Populate(s);
+        wireCard(*entry);
+        ++made;
+    }
     setStatus(made == 0 ? std::string("No songs found") : Format("Ready: {0} songs", made));
+}
+
+void LmdSongPanel::showListOnTab() {
+    if (GameObject* list = listVerticalLMD.get())
+        if (!list->activeSelf()) list->SetActive(true);
+    if (listPopulated) return;
+    LmdJsonLoader* loader = LmdJsonLoader::Instance;
+    if (!loader || !loader->IsLoaded)
+        setStatus("Loading LMD songs...");
+    else
+        setStatus("No LMD songs found in " + std::filesystem::path(Paths::streamingAssetsPath()).filename().string() + "/zelm_dataset/");
+}
+
+void LmdSongPanel::fillInfoLabels(const LmdSongData& s) {
+    setLabel(tmpInfoTitle.get(), songpanel::TitleOr(s));
+    setLabel(tmpInfoArtist.get(), songpanel::ArtistOr(s));
+    setLabel(tmpInfoDuration.get(), songpanel::Duration(s.duration_seconds));
+    setLabel(tmpInfoChordCount.get(), Format("Chords: {0}", s.total_chord_changes));
+}
+
+void LmdSongPanel::showReadOuts(float now, const std::string& chord, const std::array<std::string, 5>& window,
+                                ui::TextBase* secondChordLabel) {
+    const float duration = selectedSong ? selectedSong->duration_seconds : 0.0f;
+    setLabel(tmpCurrentTime.get(), songpanel::MinutesSeconds(now) + " / " + songpanel::MinutesSeconds(duration));
+    setLabel(tmpCurrentChord.get(), chord);
+    setLabel(secondChordLabel, chord);
+    ui::TextBase* strip[5] = {tmpChordPrev.get(), tmpChordCurrent.get(), tmpChordNext1.get(), tmpChordNext2.get(),
+                              tmpChordNext3.get()};
+    for (int k = 0; k < 5; ++k) {
+        ui::TextBase* label = strip[k];
+        if (!label) continue;
+        const std::string& name = window[static_cast<std::size_t>(k)];
+        setLabel(label, k == 1 && !name.empty() ? "<b>" + name + "</b>" : name);
+        label->color = Color(1, 1, 1, k == 1 ? 1.0f : 0.5f);
+    }
 }
 
 // ---------------------------------------------------------------- the Tonnetz panel
@@ -195,22 +233,10 @@ void LmdTonnetzGUI::wireCard(LmdSongEntry& card) {
     card.onCardClicked = [self] { if (self) self->LmdCardClicked(); };
 }
 
-void LmdTonnetzGUI::OnTabActive() {
-    if (GameObject* list = listVerticalLMD.get())
-        if (!list->activeSelf()) list->SetActive(true);
-    if (listPopulated) return;
-    LmdJsonLoader* loader = LmdJsonLoader::Instance;
-    if (!loader || !loader->IsLoaded)
-        setStatus("Loading LMD songs...");
-    else
-        setStatus("No LMD songs found in " + std::filesystem::path(Paths::streamingAssetsPath()).filename().string() + "/zelm_dataset/");
-}
+void LmdTonnetzGUI::OnTabActive() { showListOnTab(); }
 
 void LmdTonnetzGUI::fillInfo(const LmdSongData& s) {
-    setLabel(tmpInfoTitle.get(), songpanel::TitleOr(s));
-    setLabel(tmpInfoArtist.get(), songpanel::ArtistOr(s));
-    setLabel(tmpInfoDuration.get(), songpanel::Duration(s.duration_seconds));
-    setLabel(tmpInfoChordCount.get(), Format("Chords: {0}", s.total_chord_changes));
+    fillInfoLabels(s);
     setLabel(tmpTvInfoTitle.get(),
              songpanel::Shorten(songpanel::ArtistOr(s), 12) + " - " + songpanel::Shorten(songpanel::TitleOr(s), 15));
 }
@@ -348,23 +374,10 @@ void LmdTonnetzGUI::OnTvAutoZoom() {
 void LmdTonnetzGUI::Update() {
     MidiSongPlayer* p = MidiSongPlayer::Instance();
     if (!p) return;
-    const float duration = selectedSong ? selectedSong->duration_seconds : 0.0f;
-    setLabel(tmpCurrentTime.get(), songpanel::MinutesSeconds(p->CurrentTime()) + " / " + songpanel::MinutesSeconds(duration));
     LmdTonnetzVisualizer* v = visualizer.get();
-    const std::string chord = v ? v->CurrentChordName() : std::string();
-    setLabel(tmpCurrentChord.get(), chord);
-    setLabel(tmpTvCurrentChord.get(), chord);
+    showReadOuts(p->CurrentTime(), v ? v->CurrentChordName() : std::string(),
+                 v ? v->GetChordWindow() : std::array<std::string, 5>{}, tmpTvCurrentChord.get());
     updatePlayLabel();
-    const std::array<std::string, 5> window = v ? v->GetChordWindow() : std::array<std::string, 5>{};
-    ui::TextBase* strip[5] = {tmpChordPrev.get(), tmpChordCurrent.get(), tmpChordNext1.get(), tmpChordNext2.get(),
-                              tmpChordNext3.get()};
-    for (int k = 0; k < 5; ++k) {
-        ui::TextBase* label = strip[k];
-        if (!label) continue;
-        const std::string& name = window[static_cast<std::size_t>(k)];
-        setLabel(label, k == 1 && !name.empty() ? "<b>" + name + "</b>" : name);
-        label->color = Color(1, 1, 1, k == 1 ? 1.0f : 0.5f);
-    }
 }
 
 }  // namespace museum

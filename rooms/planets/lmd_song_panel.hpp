@@ -2,8 +2,9 @@
 // The song tab of the song rooms: a scrolled list of song cards (`LmdSongEntry`), a status
 // line and the transport. `LmdSongPanel` holds what every room's panel shares: it waits for
 // the data set, fills the list through the filter (0 every song, 1 path songs, whose folder
-// begins with "Demo_", 2 the others) and shows a song's details; `LmdTonnetzGUI` adds the
-// Tonnetz room's info panel, read-outs, chord strip, transport and TV view.
+// begins with "Demo_", 2 the others) and shows a song's details, read-outs and chord strip;
+// `LmdTonnetzGUI` adds the Tonnetz room's transport and TV view (the planet room's panel is
+// in lmd_planet_gui.hpp).
 //
 // A card click names its song by folder: the card stores the folder as the frame's last
 // button name, then runs its click action or raises the frame's card-clicked flag, which the
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
@@ -79,8 +81,12 @@ class LmdSongPanel : public engine::Component {
 public:
     engine::Ref<engine::GameObject> listVerticalLMD;       // the cards' container
     engine::Ref<engine::GameObject> lmdSongEntryPrefab;    // the card template (inactive)
-    engine::Ref<LmdTonnetzVisualizer> visualizer;
     engine::Ref<engine::ui::TextBase> textLmdStatus;
+    // The song's info, the read-outs and the chord strip; each may be missing.
+    engine::Ref<engine::ui::TextBase> tmpInfoTitle, tmpInfoArtist, tmpInfoDuration, tmpInfoChordCount;
+    engine::Ref<engine::ui::TextBase> tmpPlayPauseLabel;
+    engine::Ref<engine::ui::TextBase> tmpCurrentTime, tmpCurrentChord;
+    engine::Ref<engine::ui::TextBase> tmpChordPrev, tmpChordCurrent, tmpChordNext1, tmpChordNext2, tmpChordNext3;
     bool listPopulated = false;
     std::shared_ptr<LmdSongData> selectedSong;
     int songFilter = 0;
@@ -99,7 +105,16 @@ protected:
     virtual const char* panelName() const = 0;
     // Hooks of a card the list makes.
     virtual void wireCard(LmdSongEntry& card) = 0;
+    // The songs the filter passed, in data-set order, arranged for the list.
+    virtual void orderCards(std::vector<std::shared_ptr<LmdSongData>>&) const {}
     void setStatus(const std::string& s);
+    // Shows the list; until it is filled, the loading status or that the set had no songs.
+    void showListOnTab();
+    void fillInfoLabels(const LmdSongData& song);
+    // The time read-out (the player's time against the selected song's length), the current
+    // chord and the strip of the chord window (the current one bold).
+    void showReadOuts(float now, const std::string& chord, const std::array<std::string, 5>& window,
+                      engine::ui::TextBase* secondChordLabel = nullptr);
     void setFilter(int f);
     engine::Routine loadAndPopulate();
     void populateSongList();
@@ -110,12 +125,9 @@ class LmdTonnetzGUI : public LmdSongPanel {
 public:
     static constexpr std::array<float, 6> kFocalLengths = {24, 35, 50, 85, 105, 135};
 
-    engine::Ref<engine::ui::TextBase> tmpInfoTitle, tmpInfoArtist, tmpInfoDuration, tmpInfoChordCount;
-    engine::Ref<engine::ui::TextBase> tmpPlayPauseLabel;
-    engine::Ref<engine::ui::TextBase> tmpCurrentTime, tmpCurrentChord;
+    engine::Ref<LmdTonnetzVisualizer> visualizer;
     engine::Ref<engine::ui::TextBase> tmpTvInfoTitle, tmpTvCurrentChord, tvFocalLengthLabel;
     engine::Ref<engine::ui::Toggle> tvFollowToggle;
-    engine::Ref<engine::ui::TextBase> tmpChordPrev, tmpChordCurrent, tmpChordNext1, tmpChordNext2, tmpChordNext3;
     int focalIndex = 2;
 
     void OnTabActive();
