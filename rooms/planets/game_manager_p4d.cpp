@@ -130,6 +130,14 @@ void GameManagerP4D::Update() {
         }
         _lastGuiTab = onGuiTab;
     }
+    if (onGuiTab == "ItemMidiSongs")
+        if (LmdPlanetGUI* panel = lmdPlanetGUI.get()) {
+            panel->OnTabActive();
+            if (Vodavi::HorizontalMovieCardClicked) {
+                panel->LmdCardClicked();
+                Vodavi::HorizontalMovieCardClicked = false;
+            }
+        }
     if (GameObject* parent = TtgoParent.get()) {
         const bool songTab = onGuiTab.rfind("ItemGT", 0) == 0 || onGuiTab.rfind("ItemMidi", 0) == 0;
         if (parent->activeSelf() != songTab) parent->SetActive(songTab);

@@ -21,7 +21,8 @@
 // the generalised-Tonnetze mode has its own panel of interval toggles (at least one stays on),
 // and in the JQZ mode the mode buttons inside the JQZ-only panels are inert. Angle buttons,
 // a travel-time bar, hover labels and a marker whose material shows that the torus moves.
-// Every panel reference may be missing: what is missing is skipped.
+// While the song tab is chosen, the manager hands it each frame and a card's click to the
+// song panel. Every panel reference may be missing: what is missing is skipped.
 #include <array>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "frame/panels/tab_strip.hpp"
 #include "frame/panels/widgets.hpp"
 #include "rooms/planets/lmd_path_player.hpp"
+#include "rooms/planets/lmd_planet_gui.hpp"
 #include "rooms/planets/song_manager.hpp"
 
 namespace museum {
@@ -52,6 +54,7 @@ public:
     engine::Ref<LmdPathPlayer> walkPathPlayer;   // found in the scene on first need
     engine::Ref<engine::GameObject> listHorizontal, TtgoParent, speedCube, whoChanges, tarvoPanel;
     engine::Ref<SliderProgressBar> TtGoBar;
+    engine::Ref<LmdPlanetGUI> lmdPlanetGUI;   // the song tab "ItemMidiSongs"
     engine::Ref<engine::ui::TextBase> tmpHoverChord, tmpHoverNote, tmpTtogo, demoTextPlanet, textSongInfo,
         textSongStatus, tmpModelName, tmpModeCreatorGui, tarvoActiveText;
     std::shared_ptr<engine::Material> materialOn, materialOff;

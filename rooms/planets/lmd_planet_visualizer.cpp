@@ -102,7 +102,13 @@ Routine LmdPlanetVisualizer::PlaySong(LmdSongData* song) {
                                          "[LmdPlanetVisualizer] MIDI bytes loaded, starting playback",
                                          "[LmdPlanetVisualizer] MIDI bytes could not be loaded for '"};
     if (!song) Debug::Log(std::string(lines.called) + "null");
-    co_await PlayWhenLoaded(song, lines, [this](LmdSongData* s) { startPlayback(s); });
+    const int request = ++playRequest_;
+    co_await PlayWhenLoaded(song, lines, [this, request](LmdSongData* s) {
+        if (request == playRequest_)
+            startPlayback(s);
+        else
+            Debug::Log("[LmdPlanetVisualizer] PlaySong: '" + s->folderName + "' was superseded while it loaded.");
+    });
 }
 
 bool LmdPlanetVisualizer::startPlayback(LmdSongData* song) {
@@ -174,6 +180,7 @@ void LmdPlanetVisualizer::Update() {
 
 void LmdPlanetVisualizer::StopPlayback() {
     Debug::Log("[LmdPlanetVisualizer] StopPlayback");
+    ++playRequest_;
     isPlaying = false;
     IsLmdActive = false;
     chordIndex = 0;

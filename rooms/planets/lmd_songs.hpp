@@ -202,7 +202,8 @@ public:
     float audioSyncOffsetSeconds = 0;   // the music against the chord times
     MusicState* musicState = nullptr;
 
-    // Loads the MIDI bytes when needed, then plays (start it on this component).
+    // Loads the MIDI bytes when needed, then plays (start it on this component), unless
+    // another song was asked for or playback was stopped meanwhile.
     engine::Routine PlaySong(LmdSongData* song);
     // Turns the drawing to the song's first chord at once.
     void PositionOnFirstChord(const LmdSongData* song);
@@ -235,6 +236,9 @@ private:
     bool isPlaying = false;
     float songStartTime = 0;
     float appliedSyncOffset = 0;
+    // Counts the songs asked for and the stops: a song still loading when another is asked for,
+    // or playback is stopped, does not start.
+    int playRequest_ = 0;
 };
 
 }  // namespace museum

@@ -6,8 +6,12 @@
 
 #include "engine/ui/controls.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/base/format.hpp"
 #include "frame/panels/panel_kit.hpp"
 #include "frame/panels/widgets.hpp"
+#include "frame/records/planet_records.hpp"
+#include "rooms/planets/lmd_planet_gui.hpp"
+#include "rooms/planets/song_data.hpp"
 
 namespace museum {
 
@@ -25,6 +29,16 @@ public:
     }
     void OnPointerExit(ui::PointerEventData&) override {
         if (exit) exit();
+    }
+};
+
+// The travel time of the room state on a label, as the manager shows it on the View tab.
+class TravelTimeReadout : public Component {
+public:
+    Ref<ui::TextBase> text;
+    void Update() override {
+        const std::string s = Format("{0}s", DodovuPilotP4D::timeToGo);
+        if (ui::TextBase* t = text.get(); t && t->text != s) t->text = s;
     }
 };
 
@@ -242,11 +256,107 @@ void BuildAnglesGroup(Transform* p, float y, GameManagerP4D& gm) {
     gm.tmpTtogo = bar.value;
 }
 
+// The song tab "ItemMidiSongs": cards and filters on the left; the song, the transport, the
+// read-outs, the sync and travel-time sliders and the save on the right, with the angles and
+// the timings window.
+LmdPlanetGUI* BuildSongsTab(RoomMenu& menu, GameManagerP4D& gm, GameObject* songs) {
+    GameObject* page = AddMenuTab(menu, "Songs", "MidiSongsTab");
+    NameTabs(menu, "ItemMidiSongs");
+    Transform* p = page->transform();
+    auto* gui = songs->AddComponent<LmdPlanetGUI>();
+    PlaceSongFilters(*gui, p, 10, 8);
+    const SongList list = PlaceSongList(p, 10, 52, 410, 486);
+    gui->listVerticalLMD = list.content;
+    gui->lmdSongEntryPrefab = list.cardTemplate;
+    gui->textLmdStatus = Label("Status", p, 10, 542, 410, 32, "Loading LMD songs...", 17);
+
+    auto button = [&](const char* name, float x, float y, float w, const char* caption, void (LmdPlanetGUI::*call)()) {
+        ui::Button* b = MakeButton(name, p, x, y, w, 40, caption, 20);
+        b->onClick.AddPersistentListener(gui, name, [call](Object* o) {
+            if (auto* g = dynamic_cast<LmdPlanetGUI*>(o)) (g->*call)();
+        });
+        return b;
+    };
+    const float x = 436;
+    gui->tmpInfoTitle = Label("InfoTitle", p, x, 8, 330, 32, "", 22);
+    gui->tmpInfoArtist = Label("InfoArtist", p, x, 40, 330, 26, "", 17);
+    gui->tmpInfoDuration = Label("InfoDuration", p, x, 66, 120, 26, "", 17);
+    gui->tmpInfoChordCount = Label("InfoChordCount", p, x + 124, 66, 200, 26, "", 17);
+    ui::Button* play = button("OnPlayPauseClicked", x, 100, 104, "Play", &LmdPlanetGUI::OnPlayPauseClicked);
+    gui->tmpPlayPauseLabel = play->GetComponentInChildren<ui::TextBase>(true);
+    button("OnPauseClicked", x + 112, 100, 104, "Pause", &LmdPlanetGUI::OnPauseClicked);
+    button("OnStopClicked", x + 224, 100, 104, "Stop", &LmdPlanetGUI::OnStopClicked);
+    // Shown for path songs only; its arrow turns while the walk goes backwards.
+    ui::Button* reverse = button("OnReverseButtonClicked", x + 336, 100, 104, "Back", &LmdPlanetGUI::OnReverseButtonClicked);
+    gui->reverseButtonGo = reverse->gameObject();
+    gui->reverseButtonIcon = Label("ReverseIcon", reverse->transform(), 78, 4, 22, 32, ">", 20, TextAnchor::MiddleCenter)->transform();
+    gui->tmpCurrentTime = Label("CurrentTime", p, x, 146, 160, 30, "0:00 / 0:00", 20);
+    gui->tmpCurrentChord = Label("CurrentChord", p, x + 170, 146, 160, 30, "", 24);
+    const char* names[5] = {"ChordPrev", "ChordCurrent", "ChordNext1", "ChordNext2", "ChordNext3"};
+    Ref<ui::TextBase>* strip[5] = {&gui->tmpChordPrev, &gui->tmpChordCurrent, &gui->tmpChordNext1, &gui->tmpChordNext2,
+                                   &gui->tmpChordNext3};
+    for (int i = 0; i < 5; ++i)
+        *strip[i] = Label(names[i], p, x + i * 66.0f, 180, 62, 34, "", i == 1 ? 24 : 20, TextAnchor::MiddleCenter);
+
+    // The sync in quarter seconds; the travel time in quarter seconds, the View tab's bar too.
+    SliderRowLayout row;
+    row.captionWidth = 110;
+    row.valueWidth = 130;
+    const SliderRowParts sync = MakeSliderRow("SyncOffset", p, x, 222, 554, "Sync", false, row);
+    sync.slider->setMinValue(-8);
+    sync.slider->setMaxValue(8);
+    sync.slider->setWholeNumbers(true);
+    sync.slider->SetValueWithoutNotify(0);
+    sync.value->text = "Sync: 0ms";
+    gui->syncSlider = sync.slider;
+    gui->tmpSyncLabel = sync.value;
+    GameObject* ttgoParent = Placed("TtgoParent", p, x, 266, 554, 40);
+    const SliderRowParts travel = MakeSliderRow("TravelTimeSongs", ttgoParent->transform(), 0, 0, 554, "Travel", false, row);
+    ui::Slider* viewBar = gm.TtGoBar ? gm.TtGoBar->slider.get() : nullptr;
+    travel.slider->setMinValue(1);
+    travel.slider->setMaxValue(12);
+    travel.slider->setWholeNumbers(true);
+    travel.slider->SetValueWithoutNotify(viewBar ? viewBar->value() : gm.timeToGo / 0.25f);
+    travel.value->gameObject()->AddComponent<TravelTimeReadout>()->text = travel.value;
+    travel.slider->onValueChanged.AddPersistentListener(&gm, "ttogoBarChanged", [view = Ref<ui::Slider>(viewBar),
+                                                                                 sl = Ref<ui::Slider>(travel.slider)](Object* o) {
+        if (view && sl) view->SetValueWithoutNotify(sl->value());
+        if (auto* m = dynamic_cast<GameManagerP4D*>(o)) m->ttogoBarChanged();
+    });
+    if (viewBar)
+        viewBar->onValueChanged.AddListener([sl = Ref<ui::Slider>(travel.slider)](float v) {
+            if (sl) sl->SetValueWithoutNotify(v);
+        });
+    gui->ttgoSlider = travel.slider;
+    gm.TtgoParent = ttgoParent;
+
+    ui::Button* save = button("OnSaveSyncClicked", x, 314, 216, "Save sync", &LmdPlanetGUI::OnSaveSyncClicked);
+    gui->saveButton = save->gameObject();
+    gui->tmpCurAlpha = Label("CurAlpha", p, x + 232, 314, 150, 40, "α: 0.0", 20);
+    gui->tmpCurTheta = Label("CurTheta", p, x + 390, 314, 150, 40, "θ: 0.0", 20);
+    gui->tmpTvInfoTitle = Label("TvInfoTitle", p, x, 362, 330, 56, "", 17, TextAnchor::UpperLeft);
+    gui->tmpTvInfo = Label("TvInfo", p, x + 340, 362, 214, 84, "", 17, TextAnchor::UpperLeft);
+    Label("TabNote", p, x, 452, 554, 100,
+          "Choose a song: the planets turn to each chord as the music plays. A path song is walked without "
+          "music, forwards or, with Back, backwards. Sync moves the chords against the music in quarter "
+          "seconds; Save sync keeps it, and the travel time, in the song's file. F7: the first chord times.",
+          15, TextAnchor::UpperLeft);
+
+    // The timings window over the right side, hidden until F7.
+    GameObject* timings = MakeGroup("JsonTimings", p, 776, 8, 214, 440, "Chord times");
+    gui->tmpJsonTimings = Label("JsonTimingsText", timings->transform(), 10, 40, 196, 392, "", 15, TextAnchor::UpperLeft);
+    timings->SetActive(false);
+    gui->jsonTimingsPanel = timings;
+    gm.lmdPlanetGUI = gui;
+    return gui;
+}
+
 }  // namespace
 
-GameObject* BuildPlanet4DPanel(RoomMenu& menu, GameManagerP4D& gm) {
+GameObject* BuildPlanet4DPanel(RoomMenu& menu, GameManagerP4D& gm, GameObject* songs, LmdPathPlayer* pathPlayer) {
     BuildMovesTab(menu, gm, true);
     BuildViewTab(menu, gm);
+    if (songs) BuildSongsTab(menu, gm, songs)->pathPlayer = pathPlayer;
     return menu.contents;
 }
 

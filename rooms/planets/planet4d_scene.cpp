@@ -187,13 +187,15 @@ void BuildPlanet4DScene(Scene&) {
     // Created after the drawing, so that in each frame it sees the moving flag the drawing wrote.
     auto* manager = GameObject::Create("GameManagerP4D")->AddComponent<GameManagerP4D>();
     manager->theGUI = menu.tabs;
-    manager->walkPathPlayer = PlacePathPlayer();
+    LmdPathPlayer* pathPlayer = PlacePathPlayer();
+    manager->walkPathPlayer = pathPlayer;
     PlaceSongData();
-    // The songs of the data set on the planets, and a favourite of this room reopening one.
+    // The songs of the data set on the planets, their panel, and a favourite of this room
+    // reopening one.
     GameObject* songs = GameObject::Create("LmdPlanetVisualizer");
     auto* visualizer = songs->AddComponent<LmdPlanetVisualizer>();
     songs->AddComponent<FavoriteApplicator_Planet4D>()->visualizer = visualizer;
-    BuildPlanet4DPanel(menu, *manager);
+    BuildPlanet4DPanel(menu, *manager, songs, pathPlayer);
     PlaceMarkers(*manager);
     // The drawing shows the room state's view flags from its first frame.
     DodovuPilotP4D::forceRedraw = true;

@@ -74,4 +74,16 @@ SongList PlaceSongList(Transform* page, float x, float y, float w, float h) {
     return list;
 }
 
+void PlaceSongFilters(LmdSongPanel& panel, Transform* page, float x, float y) {
+    auto filter = [&](const char* name, float bx, const char* caption, void (LmdSongPanel::*call)()) {
+        Button* b = MakeButton(name, page, bx, y, 132, 36, caption, 18);
+        b->onClick.AddPersistentListener(&panel, name, [call](Object* o) {
+            if (auto* g = dynamic_cast<LmdSongPanel*>(o)) (g->*call)();
+        });
+    };
+    filter("FilterAll", x, "All", &LmdSongPanel::OnFilterAll);
+    filter("FilterPaths", x + 138, "Paths", &LmdSongPanel::OnFilterPaths);
+    filter("FilterSongs", x + 276, "Songs", &LmdSongPanel::OnFilterSongs);
+}
+
 }  // namespace museum

@@ -10,6 +10,8 @@
 
 namespace museum {
 
+class LmdSongPanel;
+
 struct SongData {
     LmdJsonLoader* loader = nullptr;           // on "LmdJsonLoader"
     engine::MidiFilePlayer* midiPlayer = nullptr;   // on "MidiFilePlayer"
@@ -26,5 +28,8 @@ struct SongList {
     engine::GameObject* cardTemplate = nullptr;
 };
 SongList PlaceSongList(engine::Transform* page, float x, float y, float w, float h);
+// The filter buttons "All", "Paths" and "Songs" in a row from (x, y), calling the panel's
+// filters as persistent listeners.
+void PlaceSongFilters(LmdSongPanel& panel, engine::Transform* page, float x, float y);
 
 }  // namespace museum

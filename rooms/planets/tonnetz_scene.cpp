@@ -215,15 +215,7 @@ Tab BuildSongTab(RoomMenu& menu, GameObject* panelObject, const TvView& tv) {
     tab.gui = gui;
 
     // Left: the filters and the list.
-    auto filter = [&](const char* name, float x, const char* caption, void (LmdSongPanel::*call)()) {
-        Button* b = MakeButton(name, p, x, 8, 132, 36, caption, 18);
-        b->onClick.AddPersistentListener(gui, name, [call](Object* o) {
-            if (auto* g = dynamic_cast<LmdSongPanel*>(o)) (g->*call)();
-        });
-    };
-    filter("FilterAll", 10, "All", &LmdSongPanel::OnFilterAll);
-    filter("FilterPaths", 148, "Paths", &LmdSongPanel::OnFilterPaths);
-    filter("FilterSongs", 286, "Songs", &LmdSongPanel::OnFilterSongs);
+    PlaceSongFilters(*gui, p, 10, 8);
     const SongList list = PlaceSongList(p, 10, 52, 410, 486);
     gui->listVerticalLMD = list.content;
     gui->lmdSongEntryPrefab = list.cardTemplate;
