@@ -113,7 +113,7 @@ void BuildMovesTab(RoomMenu& menu, GameManagerP4D& gm, bool full) {
     if (full) {
         ui::Button* turns = Handler(walks, "DemoPlanet", 244, 44, 110, "Demo", gm, "DemoClickPlanet",
                                     [](GameManagerP4D& m) { m.DemoClickPlanet(); });
-        gm.demoTextPlanet = turns->GetComponentInChildren<ui::TextBase>();
+        gm.demoTextPlanet = turns->GetComponentInChildren<ui::TextBase>(true);   // the tab is hidden as it is built
         Handler(walks, "DemoChicken", 358, 44, 110, "P L R", gm, "DemoClickChicken",
                 [](GameManagerP4D& m) { m.DemoClickChicken(); });
     }

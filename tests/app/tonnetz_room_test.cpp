@@ -74,6 +74,9 @@ TEST_F(TonnetzVisit, ACardPlaysTheSongTheFollowerGlidesOnTheMidiClockAndStopRese
     ASSERT_TRUE(loop.runUntil([vis] { return vis->isPlaying(); }, 30));
     EXPECT_EQ(gui->textLmdStatus->text, "Playing: Riemann_Steps");
     EXPECT_TRUE(MusicState::Shared()->isMidiDrivingAnimation);
+    loop.step();
+    ASSERT_TRUE(gui->tmpPlayPauseLabel) << "the label of a button on a tab hidden as it was built";
+    EXPECT_EQ(gui->tmpPlayPauseLabel->text, "Pause");
     LmdSongData* song = vis->currentSong();
     ASSERT_TRUE(song);
     ASSERT_GE(song->chords.size(), 4u);

@@ -249,3 +249,13 @@ TEST_F(RoomControl, ACardClickStopsTheWalkAndAsksForTheSongOutsideTheSongTab) {
     EXPECT_EQ(Vodavi::backLoopNr, 3);
     GameManagerP4D::OptionBackLoopChanged(0);
 }
+
+TEST_F(RoomControl, TheDemoButtonReadsStopWhileItsDemoRuns) {
+    ASSERT_TRUE(gm->demoTextPlanet) << "the label of a button on a tab hidden as it was built";
+    Press("DemoPlanet");
+    loop.step();
+    EXPECT_EQ(gm->demoTextPlanet->text, "STOP");
+    Press("DemoPlanet");
+    loop.step();
+    EXPECT_EQ(gm->demoTextPlanet->text, "Demo");
+}
