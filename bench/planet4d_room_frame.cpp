@@ -11,7 +11,8 @@
 // - a frame of the random walk in the chicken-wire view (P, L and R balls), its tones sounding
 //   through the path player in every frame, with the room's menu open: simulation and
 //   submission, as above;
-// - a frame with a MIDI song of the data set playing on the planets: the same.
+// - a frame with a MIDI song of the data set playing on the planets, started from its card on
+//   the room's song tab, which stays open with its read-outs: the same.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,7 +31,9 @@
 #include "frame/records/planet_records.hpp"
 #include "rooms/planets/draw_any.hpp"
 #include "rooms/planets/game_manager_p4d.hpp"
+#include "frame/records/vodavi.hpp"
 #include "rooms/planets/lmd_path_player.hpp"
+#include "rooms/planets/lmd_planet_gui.hpp"
 #include "rooms/planets/lmd_songs.hpp"
 #include "rooms/planets/midi_song_player.hpp"
 
@@ -147,37 +150,44 @@ void BM_WalkFrameSimulationAndSubmission(benchmark::State& state) {
 BENCHMARK(BM_WalkFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond)->MinTime(4);
 
 // A frame with a MIDI song of the data set playing on the planets (the visualiser firing its
-// chords by the song player's clock, the SoundFont synthesising), the menu open.
+// chords by the song player's clock, the SoundFont synthesising), the menu open on the song tab
+// (its time, chord, strip and angle read-outs).
 void BM_SongFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
-    if (auto* gm = FindObjectOfType<GameManagerP4D>()) gm->randomWalk = false;
-    LmdJsonLoader* loader = LmdJsonLoader::Instance;
+    auto* gm = FindObjectOfType<GameManagerP4D>();
     LmdPlanetVisualizer* viz = LmdPlanetVisualizer::Instance;
     MidiSongPlayer* player = MidiSongPlayer::Instance();
-    if (!loader || !viz || !player) {
-        state.SkipWithError("the room has no song data");
+    LmdPlanetGUI* gui = gm ? gm->lmdPlanetGUI.get() : nullptr;
+    if (!gui || !viz || !player) {
+        state.SkipWithError("the room has no song panel");
         return;
     }
-    loader->StartRoutine(loader->LoadAllSongs());
-    for (int i = 0; i < 300 && !loader->IsLoaded; ++i) w.loop.step();
-    LmdSongData* song = nullptr;
-    for (auto& s : loader->Songs)
-        if (s->folderName == "Riemann_Steps") song = s.get();
+    gm->randomWalk = false;
+    for (int i = 0; i < 300 && !gui->listPopulated; ++i) w.loop.step();
     for (int i = 0; i < 2000 && !player->SoundFontSettled(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         w.loop.step();
     }
-    if (!song || !player->midiFilePlayer->soundFontReady()) {
+    bool found = false;
+    if (LmdJsonLoader* loader = LmdJsonLoader::Instance)
+        for (const auto& s : loader->Songs) found = found || s->folderName == "Riemann_Steps";
+    if (!found || !player->midiFilePlayer->soundFontReady()) {
         state.SkipWithError("no song or no SoundFont");
         return;
     }
+    gm->theGUI->SelectItemQX("ItemMidiSongs");
+    w.loop.step(2);
     long items = 0;
     for (auto _ : state) {
         if (!viz->IsPlaying()) {
             state.PauseTiming();
-            viz->PositionOnFirstChord(song);
-            viz->StartRoutine(viz->PlaySong(song));
-            w.loop.step(3);
+            Vodavi::lastButtonName = "Riemann_Steps";
+            Vodavi::HorizontalMovieCardClicked = true;
+            for (int i = 0; i < 120 && !viz->IsPlaying(); ++i) w.loop.step();
+            if (!viz->IsPlaying()) {
+                state.SkipWithError("the song did not start");
+                break;
+            }
             state.ResumeTiming();
         }
         items = roombench::SimulateAndSubmit(w.loop, w.camera);
