@@ -102,6 +102,7 @@ Routine LmdPlanetVisualizer::PlaySong(LmdSongData* song) {
                                          "[LmdPlanetVisualizer] MIDI bytes loaded, starting playback",
                                          "[LmdPlanetVisualizer] MIDI bytes could not be loaded for '"};
     if (!song) Debug::Log(std::string(lines.called) + "null");
+    const std::shared_ptr<LmdSongData> held = HoldLoadedSong(song);   // across the wait for the bytes
     const int request = ++playRequest_;
     co_await PlayWhenLoaded(song, lines, [this, request](LmdSongData* s) {
         if (request == playRequest_)

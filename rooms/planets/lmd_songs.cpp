@@ -356,6 +356,13 @@ std::string SaveSongTimings(LmdSongData* song, std::optional<float> offsetSecond
 
 // ---------------------------------------------------------------- the visualisers' song start
 
+std::shared_ptr<LmdSongData> HoldLoadedSong(LmdSongData* song) {
+    if (LmdJsonLoader* loader = LmdJsonLoader::Instance)
+        for (auto& s : loader->Songs)
+            if (s.get() == song) return s;
+    return std::shared_ptr<LmdSongData>(std::shared_ptr<void>{}, song);
+}
+
 // Both followers wait for the loader the same way; only their lines differ.
 Routine PlayWhenLoaded(LmdSongData* song, const SongFollowerLines& lines, std::function<void(LmdSongData*)> start) {
     if (!song) {

@@ -162,6 +162,10 @@ private:
 // folder of the data set, or leads outside it, is refused. The status line to show.
 std::string SaveSongTimings(LmdSongData* song, std::optional<float> offsetSeconds, bool inPlanetRoom, float travelSeconds);
 
+// The song's own record when the loader holds it (a reload then cannot pull it away while a
+// follower waits for its bytes or plays it), else a view of the caller's.
+std::shared_ptr<LmdSongData> HoldLoadedSong(LmdSongData* song);
+
 // What a song follower logs while it waits for a song's MIDI bytes.
 struct SongFollowerLines {
     const char* called;

@@ -21,15 +21,6 @@ using namespace engine;
 
 namespace {
 
-// The song's own record when the loader holds it (a reload then cannot pull it away), else a
-// view of the caller's.
-std::shared_ptr<LmdSongData> HoldSong(LmdSongData* song) {
-    if (LmdJsonLoader* loader = LmdJsonLoader::Instance)
-        for (auto& s : loader->Songs)
-            if (s.get() == song) return s;
-    return std::shared_ptr<LmdSongData>(std::shared_ptr<void>{}, song);
-}
-
 void SetShown(GameObject* go, bool on) {
     if (go && go->activeSelf() != on) go->SetActive(on);
 }
@@ -160,8 +151,11 @@ Routine LmdTonnetzVisualizer::PlaySong(LmdSongData* song) {
                                          "[LmdTonnetzVisualizer] LmdJsonLoader null.", nullptr, nullptr,
                                          "[LmdTonnetzVisualizer] MIDI bytes failed: '"};
     if (!song) Debug::Log(std::string(lines.called) + "null");
-    const std::shared_ptr<LmdSongData> held = HoldSong(song);   // across the wait for the bytes
-    co_await PlayWhenLoaded(song, lines, [this](LmdSongData* s) { startPlayback(s); });
+    const std::shared_ptr<LmdSongData> held = HoldLoadedSong(song);   // across the wait for the bytes
+    const int request = ++playRequest_;
+    co_await PlayWhenLoaded(song, lines, [this, request](LmdSongData* s) {
+        if (request == playRequest_) startPlayback(s);   // no song asked for or stop since
+    });
 }
 
 void LmdTonnetzVisualizer::startPlayback(LmdSongData* song) {
@@ -187,7 +181,7 @@ void LmdTonnetzVisualizer::startPlayback(LmdSongData* song) {
         }
     }
     isMoving_ = false;
-    currentSong_ = HoldSong(song);
+    currentSong_ = HoldLoadedSong(song);
     parkedOnCmaj_ = false;
     chordIndex_ = 0;
     lastFiredIndex_ = -1;
@@ -212,6 +206,7 @@ void LmdTonnetzVisualizer::startPlayback(LmdSongData* song) {
 }
 
 void LmdTonnetzVisualizer::StopPlayback() {
+    ++playRequest_;
     isPlaying_ = isMoving_ = isPaused_ = false;
     chordIndex_ = 0;
     lastFiredIndex_ = -1;

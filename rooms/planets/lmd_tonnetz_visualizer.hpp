@@ -121,6 +121,7 @@ private:
     std::shared_ptr<LmdSongData> currentSong_;
     int chordIndex_ = 0;
     int lastFiredIndex_ = -1;
+    int playRequest_ = 0;   // songs asked for and stops: a song still loading then never starts
     bool isPlaying_ = false, isPaused_ = false, isMoving_ = false;
     float pauseStartedAt_ = 0;
     engine::Vector3 followerStartPos_{}, followerTargetPos_{};

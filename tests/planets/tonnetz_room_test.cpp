@@ -279,3 +279,22 @@ TEST_F(TonnetzRoom, FiltersByFolderAndACardClickPlaysTheFirstSongOfItsName) {
     EXPECT_EQ(gui->selectedSong, first);
     EXPECT_EQ(gui->tmpInfoTitle->text, "First twin");
 }
+
+TEST_F(TonnetzRoom, ASongStillLoadingWhenAnotherIsChosenNeverStarts) {
+    Open();
+    while (!LmdJsonLoader::Instance->IsLoaded) loop.step();
+    loop.step();
+    ShowSongsTab();
+    LogCapture log;
+    for (const char* folder : {"Riemann_Steps", "Borrowed_Light"}) {
+        Vodavi::lastButtonName = folder;
+        gui->LmdCardClicked();
+    }
+    LmdSongData* riemann = gui->selectedSong.get();
+    for (const auto& s : LmdJsonLoader::Instance->Songs)
+        if (s->folderName == "Riemann_Steps") riemann = s.get();
+    ASSERT_TRUE(loop.runUntil([&] { return riemann->midiLoaded() && gui->selectedSong->midiLoaded(); }, 600));
+    loop.step(3);
+    EXPECT_TRUE(log.contains("[LmdTonnetzVisualizer] StartPlayback: 'Borrowed_Light'"));
+    EXPECT_FALSE(log.contains("[LmdTonnetzVisualizer] StartPlayback: 'Riemann_Steps'"));
+}
