@@ -348,6 +348,7 @@ LmdPlanetGUI* BuildSongsTab(RoomMenu& menu, GameManagerP4D& gm, GameObject* song
     timings->SetActive(false);
     gui->jsonTimingsPanel = timings;
     gm.lmdPlanetGUI = gui;
+    gm.listHorizontal = gui->listVerticalLMD;
     return gui;
 }
 
