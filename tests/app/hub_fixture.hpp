@@ -12,7 +12,9 @@
 #include "engine/core/game_object.hpp"
 #include "engine/input/input_script.hpp"
 #include "frame/rig/player_rig.hpp"
+#include "engine/ui/text.hpp"
 #include "rooms/hub/hub_scene.hpp"
+#include "services/favorites/explore_tab.hpp"
 #include "support/menu_fixture.hpp"
 
 namespace hubtest {
@@ -60,6 +62,19 @@ protected:
         engine::GameObject* go = engine::GameObject::Find(name);
         ASSERT_TRUE(go) << name;
         Click(go, after);
+    }
+    // Clicks the card of the favourite with that title on the hub's "Explore" tab.
+    void ChooseFavourite(const std::string& title) {
+        Click("Explore");
+        loop.step(2);
+        auto* explore = engine::FindObjectOfType<museum::ExploreTabController>();
+        ASSERT_TRUE(explore);
+        engine::GameObject* card = nullptr;
+        for (const auto& go : explore->cards())
+            for (engine::ui::TextBase* t : go->GetComponentsInChildren<engine::ui::TextBase>(true))
+                if (t->text == title) card = go.get();
+        ASSERT_TRUE(card) << title;
+        Click(card, 1);
     }
     DataFolder data;
     engine::TestLoop loop;

@@ -34,7 +34,7 @@
 #include "rooms/planets/midi_song_player.hpp"
 #include "services/favorites/explore_tab.hpp"
 #include "support/measures.hpp"
-#include "support/temp_folder.hpp"
+#include "support/streaming_copy.hpp"
 
 using namespace engine;
 using namespace museum;
@@ -52,12 +52,7 @@ protected:
         InputDevices::Install();
         ui::Install();
         Pilot::ResetForTests();
-        // The room reads, and the save writes, a copy of the streaming folder.
-        previous = Paths::streamingAssetsPath();
-        fs::copy(previous, streaming.path / "streaming", fs::copy_options::recursive);
-        Paths::setStreamingAssetsPath((streaming.path / "streaming").string());
     }
-    void TearDown() override { Paths::setStreamingAssetsPath(previous); }
     // Frames, with real time for the loading workers, until the songs and the SoundFont are in.
     bool WaitSongsAndSoundFont() {
         for (int i = 0; i < 3000; ++i) {
@@ -91,8 +86,7 @@ protected:
         Click(card, 2);
     }
 
-    TempFolder streaming;
-    std::string previous;
+    StreamingCopy streaming;   // the room reads, and the save writes, a copy of the streaming folder
 };
 
 }  // namespace
@@ -200,7 +194,7 @@ TEST_F(Planet4DVisit, TheModesASongOnTimeAPathInReverseAndASavedSyncThenBackToTh
     gui->syncSlider->setValue(2);
     Click("OnSaveSyncClicked");
     EXPECT_EQ(gui->textLmdStatus->text, "Saved: audioSync=500ms  ttgo=750ms");
-    const auto manifest = Json::Parse(ReadText(streaming / "streaming/zelm_dataset/Fifths_Wheel/manifest.json"));
+    const auto manifest = Json::Parse(ReadText(streaming / "zelm_dataset/Fifths_Wheel/manifest.json"));
     ASSERT_TRUE(manifest);
     EXPECT_EQ((*manifest)["audioSync"].get<int>(), 500);
     EXPECT_EQ((*manifest)["ttgo"].get<int>(), 750);
@@ -218,16 +212,7 @@ TEST_F(Planet4DVisit, AFavouriteChosenInTheHubAppliesItsViewAndModeThenPlaysItsS
     LogCapture log;
     startMuseum();
     loop.step(3);
-    Click("Explore");
-    loop.step(2);
-    auto* explore = FindObjectOfType<ExploreTabController>();
-    ASSERT_TRUE(explore);
-    GameObject* card = nullptr;
-    for (const auto& go : explore->cards())
-        for (ui::TextBase* t : go->GetComponentsInChildren<ui::TextBase>(true))
-            if (t->text == "Hexatonic Graph") card = go.get();
-    ASSERT_TRUE(card);
-    Click(card, 1);
+    ASSERT_NO_FATAL_FAILURE(ChooseFavourite("Hexatonic Graph"));
     ASSERT_TRUE(loop.runUntil([] { return SceneManager::GetActiveScene().buildIndex() == 4; }, 5));
     loop.step(2);
     EXPECT_EQ(Pilot::currentMode, 4) << "the hexatonic mode";

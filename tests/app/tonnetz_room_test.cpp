@@ -127,16 +127,7 @@ TEST_F(TonnetzVisit, AFavouriteChosenInTheHubReopensItsSongOnceTheSoundFontIsRea
     LogCapture log;
     startMuseum();
     loop.step(3);
-    Click("Explore");
-    loop.step(2);
-    auto* explore = FindObjectOfType<ExploreTabController>();
-    ASSERT_TRUE(explore);
-    GameObject* card = nullptr;
-    for (const auto& go : explore->cards())
-        for (ui::TextBase* t : go->GetComponentsInChildren<ui::TextBase>(true))
-            if (t->text == "Tonnetz Wide View") card = go.get();
-    ASSERT_TRUE(card);
-    Click(card, 1);
+    ASSERT_NO_FATAL_FAILURE(ChooseFavourite("Tonnetz Wide View"));
     ASSERT_TRUE(loop.runUntil([] { return SceneManager::GetActiveScene().buildIndex() == 2; }, 5));
     // Frames with real time go by; the applicator itself waits for the SoundFont.
     bool playing = false;

@@ -16,7 +16,7 @@
 #include "engine/base/paths.hpp"
 #include "engine/core/log.hpp"
 #include "rooms/planets/lmd_songs.hpp"
-#include "support/temp_folder.hpp"
+#include "support/streaming_copy.hpp"
 
 using namespace engine;
 using namespace museum;
@@ -35,21 +35,15 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
 class ManifestSave : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::copy(fs::path(Paths::streamingAssetsPath()) / "zelm_dataset", streaming.path / "zelm_dataset",
-                 fs::copy_options::recursive);
-        previous = Paths::streamingAssetsPath();
-        Paths::setStreamingAssetsPath(streaming.path.string());
         song.folderName = "Riemann_Steps";
         song.trackId = "riemann_steps";
         song.audioSyncMs = 0;
         song.ttgo = 0.5f;
     }
-    void TearDown() override { Paths::setStreamingAssetsPath(previous); }
     std::string ManifestPath() const { return streaming / ("zelm_dataset/" + song.folderName + "/manifest.json"); }
     Json::Value Manifest() const { return *Json::Parse(ReadText(ManifestPath())); }
 
-    TempFolder streaming;
-    std::string previous;
+    StreamingCopy streaming;
     LmdSongData song;
 };
 

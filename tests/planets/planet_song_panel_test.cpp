@@ -20,7 +20,7 @@
 #include "planet4d_fixture.hpp"
 #include "rooms/planets/game_manager_p4d.hpp"
 #include "rooms/planets/lmd_planet_gui.hpp"
-#include "support/temp_folder.hpp"
+#include "support/streaming_copy.hpp"
 
 using namespace engine;
 using namespace museum;
@@ -32,11 +32,6 @@ namespace {
 class PlanetSongPanel : public p4dtest::Room {
 protected:
     void SetUp() override {
-        // The room reads, and the save writes, a copy of the data set.
-        fs::copy(fs::path(Paths::streamingAssetsPath()) / "zelm_dataset", streaming.path / "zelm_dataset",
-                 fs::copy_options::recursive);
-        previous = Paths::streamingAssetsPath();
-        Paths::setStreamingAssetsPath(streaming.path.string());
         ASSERT_NO_FATAL_FAILURE(Open());
         gui = FindObjectOfType<LmdPlanetGUI>();
         gm = FindObjectOfType<GameManagerP4D>();
@@ -46,7 +41,6 @@ protected:
         gm->theGUI->SelectItemQX("ItemMidiSongs");
         loop.step();
     }
-    void TearDown() override { Paths::setStreamingAssetsPath(previous); }
     // A click on the song's card, as the pointer gives it, and a frame for the manager.
     void ClickCard(const std::string& folder) {
         GameObject* card = GameObject::Find("Card " + folder);
@@ -56,8 +50,7 @@ protected:
     }
     std::string Status() const { return gui->textLmdStatus->text; }
 
-    TempFolder streaming;
-    std::string previous;
+    StreamingCopy streaming;   // the room reads, and the save writes, a copy of the data set
     LmdPlanetGUI* gui = nullptr;
     GameManagerP4D* gm = nullptr;
 };
