@@ -12,6 +12,7 @@
 #include "engine/render/renderers.hpp"
 #include "frame/locomotion/loco_planet.hpp"
 #include "frame/panels/room_menu.hpp"
+#include "frame/records/music_state.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "rooms/tilings/hat/hat_tiling_builder.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
@@ -106,6 +107,7 @@ void BuildRizezOvoridoScene(engine::Scene&) {
     auto* work = root->AddComponent<RizezOvoridoWorkPlayer>();
     work->instrumentsController = instruments;
     work->workAudio = LoadWorkRecording();
+    work->musicState = MusicState::Shared();
     engine::Debug::Log(engine::Format(
         "[RizezOvoridoScene] Penrose tiling built: {0} tiles ({1} in the core), {2} click targets, {3} back faces; {4} tours.",
         counts.tiles, counts.coreTiles, counts.clickTargets, counts.backFaces, static_cast<int>(instruments->tours.size())));

@@ -18,6 +18,9 @@
 #include "engine/render/render_system.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
+#include "frame/records/music_state.hpp"
+#include "rooms/tilings/penrose/playback/work_player.hpp"
+#include "rooms/tilings/penrose/tiles/tile.hpp"
 #include "frame/laser/laser_input_module.hpp"
 #include "frame/locomotion/loco_planet.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
@@ -295,4 +298,41 @@ TEST(RizezOvoridoRoom, TwoRandomChainsStartedWithPlusHopFromTourToTour) {
     EXPECT_GE(log.count("[Random] Chain #2: "), 2);
     EXPECT_EQ(log.count("[Random] Chain #1 stopped"), 0);
     EXPECT_EQ(instruments->ActiveChainCount(), 2);
+}
+
+TEST(RizezOvoridoRoom, SlotOneOfTheRecordedWorkPlaysWithLitTilesRoutesAndCopiesOnTheBallsThenCleansUp) {
+    Room room;
+    auto* work = room.tiles->GetComponent<RizezOvoridoWorkPlayer>();
+    auto* instruments = room.tiles->GetComponent<RizezOvoridoInstrumentsController>();
+    ASSERT_TRUE(work && instruments);
+    ASSERT_TRUE(work->musicState);
+    EXPECT_EQ(work->spatialMode, SpatialMode::SpatialStereo);   // the desktop
+    engine::LogCapture log;
+    work->PlayWork();
+    ASSERT_TRUE(room.loop.runUntil([&] { return !work->IsPending(); }, 60));
+    EXPECT_TRUE(log.contains("[RizezOvoridoWorkPlayer] PLAY demo 1 'Ormeline'"));
+    EXPECT_TRUE(work->musicState->isWavSongPlaying);
+    ASSERT_TRUE(room.loop.runUntil([&] { return work->RunningPathCount > 0; }, 600));
+    room.loop.step(30);
+    int lit = 0;
+    for (RizezOvoridoTile* t : engine::FindObjectsOfType<RizezOvoridoTile>()) lit += t->State() == TileState::Lit;
+    EXPECT_GT(lit, 0);
+    EXPECT_TRUE(work->transform()->Find("WorkRoute_Current"));
+    ASSERT_FALSE(instruments->WorkPlayers().empty());
+    const engine::Transform* ball = instruments->WorkPlayers()[0]->CarrierTransform();
+    ASSERT_TRUE(ball);
+    // The copy is placed before the ball's own move of the frame: at most a frame behind.
+    EXPECT_LT(engine::Distance(work->SpatialSource(0)->transform()->position(), ball->position()), 0.1f);
+
+    const int frames = static_cast<int>(work->TotalTime() * 60) + 120;
+    ASSERT_TRUE(room.loop.runUntil([&] { return work->IsHolding(); }, frames));
+    EXPECT_TRUE(log.contains("[RizezOvoridoWorkPlayer] END of piece at "));
+    ASSERT_TRUE(room.loop.runUntil([&] { return !work->IsPlaying(); }, 130));
+    room.loop.step();
+    lit = 0;
+    for (RizezOvoridoTile* t : engine::FindObjectsOfType<RizezOvoridoTile>()) lit += t->State() != TileState::Normal;
+    EXPECT_EQ(lit, 0);
+    EXPECT_FALSE(work->transform()->Find("WorkRoute_Current"));
+    EXPECT_FALSE(work->musicState->isWavSongPlaying);
+    EXPECT_FALSE(instruments->interactionSuspended);
 }

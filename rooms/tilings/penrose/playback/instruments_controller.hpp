@@ -290,8 +290,10 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+    // The tiling settings of the tiles controller; none without it.
     TilingFactor* Settings() const;
+
+private:
     engine::GameObject* EnsureChildGroup(engine::Ref<engine::GameObject>& cache, const char* name);
     void PromoteDuePending();
     // A tour that waits for its start: listed, its clicked element shown Pending.

@@ -1,13 +1,25 @@
 #include "rooms/tilings/penrose/playback/work_player.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/base/format.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
+#include "frame/mode/vr_mode_detector.hpp"
+#include "frame/records/music_state.hpp"
+#include "frame/records/session_recorders.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
+#include "rooms/tilings/penrose/playback/path_trace.hpp"
+#include "rooms/tilings/penrose/tiles/tiles_controller.hpp"
+#include "rooms/tilings/penrose/tiles/tiling_factor.hpp"
 
 namespace museum::RizezOvorido {
 
@@ -202,9 +214,19 @@ RizezOvoridoInstrumentsController* RizezOvoridoWorkPlayer::Controller() {
     return instrumentsController.get();
 }
 
+void RizezOvoridoWorkPlayer::Awake() { RizezOvoridoSpatial::Mode = spatialMode; }
+
 void RizezOvoridoWorkPlayer::Start() {
     RepairSlots();
     if (preloadSongsAtStart) StartRoutine(PreloadSongs());
+    if (platformDefaultSpatialMode) StartRoutine(ChooseStartSpatialMode());
+}
+
+void RizezOvoridoWorkPlayer::OnDisable() { StopWork(); }
+
+void RizezOvoridoWorkPlayer::OnDestroy() {
+    DestroyWaker();
+    RizezOvoridoSpatial::Mode = SpatialMode::Full3D;
 }
 
 engine::Routine RizezOvoridoWorkPlayer::PreloadSongs() {
@@ -221,9 +243,125 @@ engine::Routine RizezOvoridoWorkPlayer::PreloadSongs() {
     }
 }
 
+// --- spatial mode ----------------------------------------------------------------------------
+
+void RizezOvoridoWorkPlayer::SetSpatialMode(SpatialMode mode) {
+    _spatialModeChosen = true;
+    spatialMode = mode;
+    RizezOvoridoSpatial::Mode = mode;
+}
+
+engine::Routine RizezOvoridoWorkPlayer::ChooseStartSpatialMode() {
+    if (_spatialModeChosen) co_return;
+    if (engine::SceneManager::GetActiveScene().name() == PhoneSceneName) {
+        spatialMode = SpatialMode::StereoMix;
+        RizezOvoridoSpatial::Mode = spatialMode;
+        engine::Debug::Log(
+            engine::Format("[RizezOvoridoWorkPlayer] Spatial mode at start: {0} (phone).", EnumName(spatialMode)));
+        co_return;
+    }
+    const bool vr = VRModeDetector::IsVRMode();
+    spatialMode = vr ? SpatialMode::Full3D : SpatialMode::SpatialStereo;
+    RizezOvoridoSpatial::Mode = spatialMode;
+    engine::Debug::Log(engine::Format("[RizezOvoridoWorkPlayer] Spatial mode at start: {0} ({1}).",
+                                      EnumName(spatialMode), vr ? "VR" : "PC"));
+    if (vr) co_return;
+    const double since = engine::Time::realtimeSinceStartupAsDouble();
+    while (engine::Time::realtimeSinceStartupAsDouble() - since <= VrConfirmWaitSeconds) {
+        co_await engine::NextFrame{};
+        if (_spatialModeChosen) co_return;
+        if (VRModeDetector::IsVRMode()) {
+            spatialMode = SpatialMode::Full3D;
+            RizezOvoridoSpatial::Mode = spatialMode;
+            engine::Debug::Log(engine::Format("[RizezOvoridoWorkPlayer] VR confirmed after {0:0.0} s — spatial mode now {1}.",
+                                              engine::Time::realtimeSinceStartupAsDouble() - since,
+                                              EnumName(spatialMode)));
+            co_return;
+        }
+    }
+}
+
 // --- playing ---------------------------------------------------------------------------------
-// A press of play finds the slot, the controller and the slot's timing, with their
-// warnings; the recording is not yet played on the audio clock, so the work stays stopped.
+
+engine::AudioSource* RizezOvoridoWorkPlayer::SpatialSource(int i) const {
+    return i >= 0 && i < static_cast<int>(_spatial.size()) ? _spatial[static_cast<std::size_t>(i)] : nullptr;
+}
+
+float RizezOvoridoWorkPlayer::TargetVolume(int i) const {
+    return i >= 0 && i < static_cast<int>(_targetVolume.size()) ? _targetVolume[static_cast<std::size_t>(i)] : 0.0f;
+}
+
+double RizezOvoridoWorkPlayer::CurrentTime() const {
+    if (_pending) return 0;
+    if (_holding) return PieceLength();
+    return _clock ? static_cast<double>(_clock->time()) : 0.0;
+}
+
+engine::AudioSource* RizezOvoridoWorkPlayer::MakeCopy(const std::string& name,
+                                                      const std::shared_ptr<engine::AudioClip>& clip, bool positioned) {
+    engine::GameObject* holder = engine::GameObject::Create(name, transform());
+    auto* src = holder->AddComponent<engine::AudioSource>();
+    src->playOnAwake = false;
+    src->loop = false;
+    src->clip = clip;
+    src->volume = 0;
+    src->spatialBlend = positioned ? 1.0f : 0.0f;
+    src->dopplerLevel = 0;
+    src->rolloffMode = engine::AudioRolloffMode::Linear;
+    src->minDistance = 1;
+    src->maxDistance = 60;
+    if (positioned) RizezOvoridoSpatial::Apply(src, holder->transform()->position(), 1.0f);
+    return src;
+}
+
+void RizezOvoridoWorkPlayer::BuildSourcePool(const std::shared_ptr<engine::AudioClip>& clip) {
+    _clock = MakeCopy("WorkClockSource(2D)", clip, false);
+    _clockHolder = _clock->gameObject();
+    _clockTargetVolume = 0;
+    const int n = std::clamp(spatialSourceCount, 1, MaxSpatialSources);
+    for (int i = 0; i < n; ++i) {
+        engine::AudioSource* src = MakeCopy(engine::Format("WorkSource3D_{0}", i), clip, true);
+        _spatial.push_back(src);
+        _spatialHolders.emplace_back(src->gameObject());
+        _assigned.emplace_back();
+        _targetVolume.push_back(0.0f);
+    }
+}
+
+void RizezOvoridoWorkPlayer::StartWaker() {
+    DestroyWaker();
+    engine::GameObject* holder = engine::GameObject::Create("WorkWaker(silent)", transform());
+    _wakerHolder = holder;
+    _wakerClip = engine::AudioClip::Create("WorkWakerSilence", WakerSamples, 1, WakerRate);
+    auto* src = holder->AddComponent<engine::AudioSource>();
+    src->playOnAwake = false;
+    src->clip = _wakerClip;
+    src->loop = true;
+    src->spatialBlend = 0;
+    src->volume = 1;
+    src->Play();
+}
+
+void RizezOvoridoWorkPlayer::DestroyWaker() {
+    if (engine::GameObject* holder = _wakerHolder.get()) {
+        if (auto* src = holder->GetComponent<engine::AudioSource>()) src->Stop();
+        engine::Destroy(holder);
+    }
+    _wakerHolder = nullptr;
+    _wakerClip.reset();
+}
+
+void RizezOvoridoWorkPlayer::DestroyPool() {
+    if (engine::GameObject* holder = _clockHolder.get()) engine::Destroy(holder);
+    for (engine::Ref<engine::GameObject>& h : _spatialHolders)
+        if (engine::GameObject* holder = h.get()) engine::Destroy(holder);
+    _clock = nullptr;
+    _clockHolder = nullptr;
+    _spatial.clear();
+    _spatialHolders.clear();
+    _assigned.clear();
+    _targetVolume.clear();
+}
 
 void RizezOvoridoWorkPlayer::PlayWork() {
     const int s = ResolvedSelection();
@@ -233,7 +371,8 @@ void RizezOvoridoWorkPlayer::PlayWork() {
         return;
     }
     _selected = s;
-    if (!Controller()) {
+    RizezOvoridoInstrumentsController* c = Controller();
+    if (!c) {
         engine::Debug::LogWarning(
             "[RizezOvoridoWorkPlayer] No RizezOvoridoInstrumentsController found — cannot drive the tiling.");
         return;
@@ -241,16 +380,339 @@ void RizezOvoridoWorkPlayer::PlayWork() {
     if (EventCount() == 0)
         engine::Debug::LogWarning(
             "[RizezOvoridoWorkPlayer] The timing file produced 0 events — the recording will play with no tiles lighting.");
+
+    StopWork();
+    c->StopAll();
+    c->interactionSuspended = true;
+    if (musicState) musicState->isWavSongPlaying = true;
+
+    // A streamed recording decodes only its opening here; the rest follows while it plays.
+    const std::shared_ptr<engine::AudioClip> clip = CurrentClip();
+    if (clip->loadState() == engine::AudioDataLoadState::Unloaded) clip->LoadAudioData();
+    BuildSourcePool(clip);
+    _nextEvent = 0;
+    RunningPathCount = 0;
+    _holding = false;
+    _lastT = 0;
+    _currentEventIndex = -1;
+    _currentVoice = 0;
+    _pausedDsp = 0;
+
+    StartWaker();
+
+    // The DSP time is read after the load, so the lead is not eaten by it.
+    _dspStart = engine::AudioSettings::dspTime() + StartDelaySeconds;
+    _pendingSince = engine::Time::realtimeSinceStartupAsDouble();
+    _clock->PlayScheduled(_dspStart);
+
+    int n = 0;
+    while (n < static_cast<int>(_events.size()) && n < static_cast<int>(_spatial.size()) &&
+           _events[static_cast<std::size_t>(n)].time <= StartWindowSeconds)
+        ++n;
+    const float gain = n > 0 ? masterVolume / std::sqrt(static_cast<float>(n)) : 0.0f;
+    for (std::size_t i = 0; i < _spatial.size(); ++i) {
+        const float v = static_cast<int>(i) < n ? gain : 0.0f;
+        _targetVolume[i] = v;
+        _spatial[i]->volume = v;
+        _spatial[i]->PlayScheduled(_dspStart);
+    }
+    _pending = true;
+    TilingSession::RecordDemoStarted();
 }
 
-void RizezOvoridoWorkPlayer::TogglePause() {}
+void RizezOvoridoWorkPlayer::BeginPlayback(bool forced) {
+    _pending = false;
+    DestroyWaker();
+    if (forced) {
+        engine::Debug::LogWarning(
+            "[RizezOvoridoWorkPlayer] dspTime did not reach the scheduled start within the wait — starting the sources "
+            "immediately (the audio output may be suspended or lost: the [Audio] lines of the log say so, and SDL_AUDIODRIVER picks the sound driver).");
+        // A forced start keeps the piece's clock honest: the DSP start is now.
+        _dspStart = engine::AudioSettings::dspTime();
+        _clock->Stop();
+        _clock->Play();
+        for (engine::AudioSource* src : _spatial) {
+            src->Stop();
+            src->Play();
+        }
+    }
+    _state = State::Playing;
+    _snapVolumes = true;
+    const int s = ResolvedSelection();
+    const std::shared_ptr<engine::AudioClip> clip = CurrentClip();
+    engine::Debug::Log(engine::Format(
+        "[RizezOvoridoWorkPlayer] PLAY demo {0} '{1}' / '{2}' ({3:G6} s), {4} event(s), end={5:G6} s (full piece), {6} spatial source(s) + silent clock, gain rule 1/sqrt(N).",
+        s + 1, SelectedDemoName(), clip ? clip->name() : std::string(), clip ? static_cast<double>(clip->length()) : 0.0,
+        static_cast<int>(_events.size()), PieceLength(), static_cast<int>(_spatial.size())));
+}
+
+void RizezOvoridoWorkPlayer::Update() {
+    if (_pending) {
+        RizezOvoridoInstrumentsController* c = instrumentsController.get();
+        if (!_clock || !c) {
+            StopWork();
+            return;
+        }
+        const bool reached = engine::AudioSettings::dspTime() >= _dspStart;
+        const bool late = engine::Time::realtimeSinceStartupAsDouble() - _pendingSince > StartWatchdogSeconds;
+        if (reached || late) BeginPlayback(!reached);
+        UpdateRoutes(c);
+        return;
+    }
+    if (_state == State::Stopped && !_holding) return;
+    UpdatePlaying(instrumentsController.get());
+}
+
+void RizezOvoridoWorkPlayer::UpdatePlaying(RizezOvoridoInstrumentsController* c) {
+    if (!_clock) {
+        StopWork();
+        return;
+    }
+    if (!c) {
+        engine::Debug::LogWarning(
+            "[RizezOvoridoWorkPlayer] The instruments controller disappeared mid-piece (scene rebuilt?) — stopping the work.");
+        StopWork();
+        return;
+    }
+    if (_holding) {
+        if (engine::Time::realtimeSinceStartupAsDouble() < _holdUntil) {
+            UpdatePlacement(c);
+            return;
+        }
+        engine::Debug::Log("[RizezOvoridoWorkPlayer] END hold over — running the same cleanup as Stop.");
+        StopWork();
+        return;
+    }
+    if (_state == State::Playing) {
+        const float t = _clock->time();
+        const double L = PieceLength();
+        if (L > 0) {
+            if (t >= L - EndMarginSeconds) {
+                ReachEnd();
+                return;
+            }
+            if (!_clock->isPlaying() && _lastT > 0) {
+                // The clock copy stopped: the end only when the piece's own DSP time has run
+                // its length; a lost or restarted output stops the work instead.
+                const double elapsed = engine::AudioSettings::dspTime() - _dspStart - _pausedDsp;
+                if (elapsed >= L - EndMarginSeconds) ReachEnd();
+                else StopWork();
+                return;
+            }
+            _lastT = t;
+        }
+        FireEvents(c, t);
+    }
+    UpdatePlacement(c);
+    UpdateRoutes(c);
+}
+
+void RizezOvoridoWorkPlayer::FireEvents(RizezOvoridoInstrumentsController* c, float t) {
+    while (_nextEvent < static_cast<int>(_events.size()) &&
+           _events[static_cast<std::size_t>(_nextEvent)].time <= static_cast<double>(t)) {
+        const int index = _nextEvent++;
+        const WorkEvent& ev = _events[static_cast<std::size_t>(index)];
+        if (RizezOvoridoPathPlayer* p = c->StartWorkPath(ev.star, ev.ring, ev.duration, ev.voice, ev.time, ev.sourceLine)) {
+            _currentEventIndex = index;
+            _currentVoice = p->workVoice;
+        }
+    }
+}
+
+void RizezOvoridoWorkPlayer::ReachEnd() {
+    _holding = true;
+    if (RizezOvoridoInstrumentsController* c = instrumentsController.get()) c->StopAllWorkPaths();
+    RunningPathCount = 0;
+    _holdUntil = engine::Time::realtimeSinceStartupAsDouble() + EndHoldSeconds;
+    TilingSession::RecordDemoCompleted();
+    engine::Debug::Log(engine::Format(
+        "[RizezOvoridoWorkPlayer] END of piece at {0:G6} s — all paths stopped, holding {1:G2} s, then stop + clean.",
+        PieceLength(), EndHoldSeconds));
+}
+
+void RizezOvoridoWorkPlayer::UpdatePlacement(RizezOvoridoInstrumentsController* c) {
+    RunningPathCount = c->PruneWorkPaths();
+    for (engine::Ref<RizezOvoridoPathPlayer>& a : _assigned) a = nullptr;
+    const auto& players = c->WorkPlayers();
+    int running = 0;
+    for (const engine::Ref<RizezOvoridoPathPlayer>& p : players) {
+        if (!p) continue;
+        if (running < static_cast<int>(_assigned.size())) _assigned[static_cast<std::size_t>(running)] = p;
+        ++running;
+    }
+    if (running > static_cast<int>(_spatial.size()) && !_overflowLogged) {
+        _overflowLogged = true;
+        engine::Debug::LogWarning(engine::Format(
+            "[RizezOvoridoWorkPlayer] More simultaneous work paths ({0}) than spatial sources ({1}): the extra paths still run and light tiles but carry no audio source. Raise spatialSourceCount if this matters.",
+            running, static_cast<int>(_spatial.size())));
+    }
+    const int n = RunningPathCount;
+    const float gain = n > 0 ? masterVolume / std::sqrt(static_cast<float>(n)) : 0.0f;
+    RizezOvoridoSpatial::Mode = spatialMode;
+    const float ramp = gainRampSeconds;
+    const bool jump = _snapVolumes || ramp <= 0.0001f;
+    const float step = jump ? 0.0f : engine::Time::unscaledDeltaTime() / ramp;
+    auto move = [&](float current, float target) {
+        if (jump || std::fabs(target - current) <= step) return target;
+        return current + (target > current ? step : -step);
+    };
+    for (std::size_t i = 0; i < _spatial.size(); ++i) {
+        engine::AudioSource* src = _spatial[i];
+        if (RizezOvoridoPathPlayer* p = _assigned[i].get()) {
+            _targetVolume[i] = gain;
+            if (engine::Transform* ball = p->CarrierTransform()) src->transform()->setPosition(ball->position());
+        } else {
+            _targetVolume[i] = 0;
+        }
+        RizezOvoridoSpatial::Apply(src, src->transform()->position(), 1.0f);
+        src->volume = move(src->volume, _targetVolume[i]);
+    }
+    if (_clock) _clock->volume = move(_clock->volume, _clockTargetVolume);
+    _snapVolumes = false;
+}
+
+// --- route display ---------------------------------------------------------------------------
+
+void RizezOvoridoWorkPlayer::ClearRoutes() {
+    for (engine::Ref<RizezOvoridoPathTrace>* line : {&_currentRoute, &_nextRoute, &_linkLine}) {
+        if (RizezOvoridoPathTrace* t = line->get()) t->Dispose();
+        *line = nullptr;
+    }
+    _builtCurrent = _builtNext = -2;
+    _currentPath.clear();
+    _nextPath.clear();
+}
+
+void RizezOvoridoWorkPlayer::FillRoute(RizezOvoridoInstrumentsController* c, const std::vector<std::string>& route,
+                                       RizezOvoridoInstrument::Ring ring, std::vector<engine::Vector3>& buffer) {
+    buffer.resize(route.size());
+    if (route.empty()) return;
+    TilingFactor* settings = c->Settings();
+    const RizezOvoridoTilesController* tiles = c->tilesController.get();
+    engine::Vector3 fallback{};
+    if (tiles) tiles->TryGetMotifCenter(route.front(), fallback);
+    const float height = settings ? settings->CarrierFor(ring).heightOffset : RingCarrier::DefaultHeightOffset;
+    const float fraction = settings ? settings->pathLineHeightFraction : 1.0f;
+    for (std::size_t i = 0; i < route.size(); ++i)
+        buffer[i] = RizezOvoridoPathTrace::MotifPoint(tiles, settings, route[i], height, fraction, fallback);
+}
+
+void RizezOvoridoWorkPlayer::UpdateRoutes(RizezOvoridoInstrumentsController* c) {
+    TilingFactor* settings = c->Settings();
+    if (!settings || !settings->showPaths || _events.empty()) {
+        if (_currentRoute || _nextRoute || _linkLine || _builtCurrent != -2) ClearRoutes();
+        return;
+    }
+    const int count = static_cast<int>(_events.size());
+    const int next = _nextEvent < count ? _nextEvent : -1;
+    if (_currentEventIndex != _builtCurrent || next != _builtNext) {
+        _builtCurrent = _currentEventIndex;
+        _builtNext = next;
+        _currentPath.clear();
+        _nextPath.clear();
+        if (_currentEventIndex >= 0) {
+            const WorkEvent& ev = _events[static_cast<std::size_t>(_currentEventIndex)];
+            _currentPath = c->GetWorkRoute(ev.star, ev.ring);
+            _currentRing = ev.ring;
+        }
+        if (next >= 0) {
+            const WorkEvent& ev = _events[static_cast<std::size_t>(next)];
+            _nextPath = c->GetWorkRoute(ev.star, ev.ring);
+            _nextRing = ev.ring;
+        }
+    }
+    int voice = _currentVoice;
+    if (_currentEventIndex < 0) {
+        voice = 0;
+        if (next >= 0) {
+            const WorkEvent& ev = _events[static_cast<std::size_t>(next)];
+            voice = c->PredictWorkVoice(ev.voice, ev.time);
+        }
+    }
+    const engine::Color color = settings->voiceColorsEnabled
+                                    ? settings->VoiceTextColor(voice)
+                                    : RizezOvoridoPathTrace::BallColor(c->FollowerForVoice(voice));
+    const float width = settings->pathLineWidth;
+    auto keep = [&](engine::Ref<RizezOvoridoPathTrace>& line, const char* name, bool wanted) -> RizezOvoridoPathTrace* {
+        if (!wanted) {
+            if (RizezOvoridoPathTrace* t = line.get()) t->Dispose();
+            line = nullptr;
+            return nullptr;
+        }
+        if (!line)
+            line = RizezOvoridoPathTrace::Create(transform(), name, RizezOvoridoPathTrace::Kind::Route, color, width, 0,
+                                                 settings->pathLineMaterial);
+        else
+            line->SetColor(color);
+        line->ApplyLive(width, 0);
+        return line.get();
+    };
+    const bool hasCurrent = !_currentPath.empty(), hasNext = !_nextPath.empty();
+    if (RizezOvoridoPathTrace* t = keep(_currentRoute, "WorkRoute_Current", hasCurrent)) {
+        FillRoute(c, _currentPath, _currentRing, _currentBuffer);
+        t->SetRoutePoints(_currentBuffer, static_cast<int>(_currentBuffer.size()));
+    }
+    if (RizezOvoridoPathTrace* t = keep(_nextRoute, "WorkRoute_Next", hasNext)) {
+        FillRoute(c, _nextPath, _nextRing, _nextBuffer);
+        t->SetRoutePoints(_nextBuffer, static_cast<int>(_nextBuffer.size()));
+    }
+    if (RizezOvoridoPathTrace* t = keep(_linkLine, "WorkRoute_Link", hasCurrent && hasNext)) {
+        _linkBuffer[0] = _currentBuffer.back();
+        _linkBuffer[1] = _nextBuffer.front();
+        t->SetRoutePoints(_linkBuffer, 2);
+    }
+}
+
+// --- pause and stop --------------------------------------------------------------------------
+
+void RizezOvoridoWorkPlayer::TogglePause() {
+    if (_holding) return;
+    RizezOvoridoInstrumentsController* c = instrumentsController.get();
+    if (_state == State::Paused) {
+        if (c) c->ResumeWorkPaths();
+        if (_clock) _clock->UnPause();
+        for (engine::AudioSource* src : _spatial) src->UnPause();
+        _pausedDsp += engine::AudioSettings::dspTime() - _pauseDspFrom;
+        _state = State::Playing;
+        engine::Debug::Log(engine::Format("[RizezOvoridoWorkPlayer] RESUME at {0:G6} s.", CurrentTime()));
+    } else if (_state == State::Playing) {
+        if (_clock) _clock->Pause();
+        for (engine::AudioSource* src : _spatial) src->Pause();
+        if (c) c->PauseWorkPaths();
+        _pauseDspFrom = engine::AudioSettings::dspTime();
+        _state = State::Paused;
+        engine::Debug::Log(engine::Format("[RizezOvoridoWorkPlayer] PAUSE at {0:G6} s.", CurrentTime()));
+    }
+}
 
 void RizezOvoridoWorkPlayer::StopWork() {
-    _state = State::Stopped;
+    const bool wasRunning = _state != State::Stopped || _pending || _holding;
     _pending = false;
+    _state = State::Stopped;
     _holding = false;
+    _lastT = 0;
+    if (_clock) {
+        _clock->Stop();
+        _clock->setTime(0);
+    }
+    for (engine::AudioSource* src : _spatial) {
+        src->Stop();
+        src->setTime(0);
+    }
+    if (RizezOvoridoInstrumentsController* c = instrumentsController.get()) {
+        c->StopAllWorkPaths();
+        c->interactionSuspended = false;
+    }
+    if (musicState) musicState->isWavSongPlaying = false;
+    RunningPathCount = 0;
     _nextEvent = 0;
+    DestroyPool();
+    DestroyWaker();
+    ClearRoutes();
     _currentEventIndex = -1;
+    _currentVoice = 0;
+    if (wasRunning)
+        engine::Debug::Log("[RizezOvoridoWorkPlayer] STOP — work paths cleared, sources destroyed, tile clicks live again.");
 }
 
 }  // namespace museum::RizezOvorido

@@ -7,6 +7,13 @@
 // first need into a sorted list of events, again after each change of selection; every bad
 // row is named in the log. The room panel shows the slots as song buttons (`ClickSong`).
 // Soon after start the slots' own recordings are loaded one a frame, unless a work plays.
+//
+// Playing: a silent copy of the recording keeps the time of the piece, and up to twelve
+// positioned copies, all scheduled on the same DSP frame, ride on the balls of the running
+// work paths at 1/sqrt(N) of the master volume each, so the piece sounds from wherever the
+// tiling is lit. The clock copy's position fires the timed paths; a silent looping waker keeps
+// the output running until the scheduled start. The route of the current and the next path is
+// drawn on the tiling. The component also picks the room's spatial mode at start.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -19,10 +26,17 @@
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
+#include "rooms/tilings/penrose/playback/spatial.hpp"
 #include "rooms/tilings/penrose/playback/work_timing.hpp"
 
 namespace engine {
 class AudioClip;
+class AudioSource;
+class GameObject;
+}
+
+namespace museum {
+class MusicState;
 }
 
 namespace museum::RizezOvorido {
@@ -57,6 +71,18 @@ public:
 
     enum class State : std::int32_t { Stopped = 0, Playing = 1, Paused = 2 };
 
+    static constexpr double StartDelaySeconds = 0.25;
+    static constexpr double EndHoldSeconds = 2.0;       // real time
+    static constexpr double VrConfirmWaitSeconds = 20;  // real time
+    static constexpr double StartWatchdogSeconds = 1.75;
+    static constexpr double EndMarginSeconds = 0.01;
+    static constexpr double StartWindowSeconds = 0.001;
+    static constexpr int MaxSpatialSources = 12;
+    static constexpr int WakerSamples = 4410;
+    static constexpr int WakerRate = 44100;
+    // The phone edition's scene, where the start mode is plain stereo.
+    static constexpr const char* PhoneSceneName = "OmbrixRizezOvorido";
+
     // Six slots: slot 1 "Ilvane Verrand" / "Ormeline", the others empty.
     static std::vector<DemoSlot> DefaultDemos();
 
@@ -67,6 +93,12 @@ public:
     std::shared_ptr<engine::TextAsset> timingFile;       // slot 1's timing with workAudio
     bool preloadSongsAtStart = true;
     engine::Ref<RizezOvoridoInstrumentsController> instrumentsController;   // this object's, else the scene's
+    SpatialMode spatialMode = SpatialMode::Full3D;
+    bool platformDefaultSpatialMode = true;
+    float masterVolume = 1;          // 0 to 1
+    int spatialSourceCount = 6;      // 1 to 12
+    float gainRampSeconds = 0.05f;   // 0.005 to 0.5
+    MusicState* musicState = nullptr;
 
     // --- slots ---------------------------------------------------------------------------------
     std::shared_ptr<engine::AudioClip> ClipOf(int slot) const;
@@ -106,8 +138,24 @@ public:
     void StopWork();
     bool IsPlaying() const { return _state != State::Stopped || _pending; }
     bool IsPaused() const { return _state == State::Paused; }
+    bool IsPending() const { return _pending; }
+    bool IsHolding() const { return _holding; }
+    State CurrentState() const { return _state; }
+    void SetSpatialMode(SpatialMode mode);
+    double CurrentTime() const;
+    int RunningPathCount = 0;
+    // The positioned copies and the clock copy while a work runs (for the panel and tests).
+    int SpatialSourceCountInUse() const { return static_cast<int>(_spatial.size()); }
+    engine::AudioSource* SpatialSource(int i) const;
+    engine::AudioSource* ClockSource() const { return _clock; }
+    float TargetVolume(int i) const;
+    double DspStart() const { return _dspStart; }
 
+    void Awake() override;
     void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     // Six slots and a selection that names an active one (or -1).
@@ -115,16 +163,59 @@ private:
     void EnsureTiming();
     RizezOvoridoInstrumentsController* Controller();
     engine::Routine PreloadSongs();
+    engine::Routine ChooseStartSpatialMode();
+    engine::AudioSource* MakeCopy(const std::string& name, const std::shared_ptr<engine::AudioClip>& clip,
+                                  bool positioned);
+    void BuildSourcePool(const std::shared_ptr<engine::AudioClip>& clip);
+    void StartWaker();
+    void DestroyWaker();
+    void DestroyPool();
+    void BeginPlayback(bool forced);
+    void UpdatePlaying(RizezOvoridoInstrumentsController* c);
+    void FireEvents(RizezOvoridoInstrumentsController* c, float t);
+    void ReachEnd();
+    void UpdatePlacement(RizezOvoridoInstrumentsController* c);
+    void UpdateRoutes(RizezOvoridoInstrumentsController* c);
+    void ClearRoutes();
+    void FillRoute(RizezOvoridoInstrumentsController* c, const std::vector<std::string>& route,
+                   RizezOvoridoInstrument::Ring ring, std::vector<engine::Vector3>& buffer);
 
     State _state = State::Stopped;
     std::vector<WorkEvent> _events;
     int _nextEvent = 0;
     bool _parsed = false;
     bool _fallbackLogged = false;
+    bool _overflowLogged = false;
     int _selected = -1;
     bool _holding = false;
+    double _holdUntil = 0;
+    float _lastT = 0;
     bool _pending = false;
+    engine::AudioSource* _clock = nullptr;
+    engine::Ref<engine::GameObject> _clockHolder;
+    std::vector<engine::AudioSource*> _spatial;
+    std::vector<engine::Ref<engine::GameObject>> _spatialHolders;
+    std::vector<engine::Ref<RizezOvoridoPathPlayer>> _assigned;
+    std::vector<float> _targetVolume;
+    float _clockTargetVolume = 0;
+    double _dspStart = 0;
+    double _pendingSince = 0;
+    bool _snapVolumes = false;
+    engine::Ref<engine::GameObject> _wakerHolder;
+    std::shared_ptr<engine::AudioClip> _wakerClip;
+    bool _spatialModeChosen = false;
+    // A lost or restarted output must not pass for the end of the piece: the DSP time that
+    // stood still while paused is kept, so the piece's own elapsed time can be checked.
+    double _pausedDsp = 0;
+    double _pauseDspFrom = 0;
+    engine::Ref<RizezOvoridoPathTrace> _currentRoute, _nextRoute, _linkLine;
     int _currentEventIndex = -1;
+    int _currentVoice = 0;
+    int _builtCurrent = -2, _builtNext = -2;
+    std::vector<std::string> _currentPath, _nextPath;
+    RizezOvoridoInstrument::Ring _currentRing{}, _nextRing{};
+    std::vector<engine::Vector3> _currentBuffer, _nextBuffer;
+    std::array<engine::Vector3, 2> _linkBuffer{};
     static inline std::shared_ptr<engine::TextAsset> s_resTiming;
     static inline bool s_resTimingTried = false;
 };
