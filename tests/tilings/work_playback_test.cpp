@@ -347,3 +347,15 @@ TEST(WorkSpatialMode, AUsersChoiceOutlivesALateHeadsetAndTheModeIsFull3DAgainAft
     chosen.loop.step();
     EXPECT_EQ(RizezOvoridoSpatial::Mode, SpatialMode::Full3D);
 }
+
+TEST(WorkPlayback, ALostClockCopyCleansTheWorkUp) {
+    engine::LogCapture log;
+    PlayRoom room("0,0,B,8,1\n", 10);
+    Player& w = *room.work;
+    room.PlayAndBegin();
+    engine::Destroy(w.ClockSource()->gameObject());
+    room.loop.step(2);
+    EXPECT_FALSE(w.IsPlaying());
+    EXPECT_DOUBLE_EQ(w.CurrentTime(), 0);
+    EXPECT_TRUE(log.contains("[RizezOvoridoWorkPlayer] STOP — work paths cleared"));
+}

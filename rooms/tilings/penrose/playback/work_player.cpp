@@ -294,7 +294,7 @@ float RizezOvoridoWorkPlayer::TargetVolume(int i) const {
 double RizezOvoridoWorkPlayer::CurrentTime() const {
     if (_pending) return 0;
     if (_holding) return PieceLength();
-    return _clock ? static_cast<double>(_clock->time()) : 0.0;
+    return _clock && _clockHolder ? static_cast<double>(_clock->time()) : 0.0;
 }
 
 engine::AudioSource* RizezOvoridoWorkPlayer::MakeCopy(const std::string& name,
@@ -432,6 +432,7 @@ void RizezOvoridoWorkPlayer::BeginPlayback(bool forced) {
         _clock->Stop();
         _clock->Play();
         for (engine::AudioSource* src : _spatial) {
+            if (!src) continue;
             src->Stop();
             src->Play();
         }
@@ -446,7 +447,14 @@ void RizezOvoridoWorkPlayer::BeginPlayback(bool forced) {
         static_cast<int>(_events.size()), PieceLength(), static_cast<int>(_spatial.size())));
 }
 
+void RizezOvoridoWorkPlayer::ForgetLostSources() {
+    if (_clock && !_clockHolder) _clock = nullptr;
+    for (std::size_t i = 0; i < _spatial.size(); ++i)
+        if (!_spatialHolders[i]) _spatial[i] = nullptr;
+}
+
 void RizezOvoridoWorkPlayer::Update() {
+    ForgetLostSources();
     if (_pending) {
         RizezOvoridoInstrumentsController* c = instrumentsController.get();
         if (!_clock || !c) {
@@ -558,6 +566,7 @@ void RizezOvoridoWorkPlayer::UpdatePlacement(RizezOvoridoInstrumentsController* 
     };
     for (std::size_t i = 0; i < _spatial.size(); ++i) {
         engine::AudioSource* src = _spatial[i];
+        if (!src) continue;
         if (RizezOvoridoPathPlayer* p = _assigned[i].get()) {
             _targetVolume[i] = gain;
             if (engine::Transform* ball = p->CarrierTransform()) src->transform()->setPosition(ball->position());
@@ -667,17 +676,20 @@ void RizezOvoridoWorkPlayer::UpdateRoutes(RizezOvoridoInstrumentsController* c) 
 
 void RizezOvoridoWorkPlayer::TogglePause() {
     if (_holding) return;
+    ForgetLostSources();
     RizezOvoridoInstrumentsController* c = instrumentsController.get();
     if (_state == State::Paused) {
         if (c) c->ResumeWorkPaths();
         if (_clock) _clock->UnPause();
-        for (engine::AudioSource* src : _spatial) src->UnPause();
+        for (engine::AudioSource* src : _spatial)
+            if (src) src->UnPause();
         _pausedDsp += engine::AudioSettings::dspTime() - _pauseDspFrom;
         _state = State::Playing;
         engine::Debug::Log(engine::Format("[RizezOvoridoWorkPlayer] RESUME at {0:G6} s.", CurrentTime()));
     } else if (_state == State::Playing) {
         if (_clock) _clock->Pause();
-        for (engine::AudioSource* src : _spatial) src->Pause();
+        for (engine::AudioSource* src : _spatial)
+            if (src) src->Pause();
         if (c) c->PauseWorkPaths();
         _pauseDspFrom = engine::AudioSettings::dspTime();
         _state = State::Paused;
@@ -686,6 +698,7 @@ void RizezOvoridoWorkPlayer::TogglePause() {
 }
 
 void RizezOvoridoWorkPlayer::StopWork() {
+    ForgetLostSources();
     const bool wasRunning = _state != State::Stopped || _pending || _holding;
     _pending = false;
     _state = State::Stopped;
@@ -696,6 +709,7 @@ void RizezOvoridoWorkPlayer::StopWork() {
         _clock->setTime(0);
     }
     for (engine::AudioSource* src : _spatial) {
+        if (!src) continue;
         src->Stop();
         src->setTime(0);
     }

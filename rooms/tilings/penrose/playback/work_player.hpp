@@ -146,7 +146,7 @@ public:
     int RunningPathCount = 0;
     // The positioned copies and the clock copy while a work runs (for the panel and tests).
     int SpatialSourceCountInUse() const { return static_cast<int>(_spatial.size()); }
-    engine::AudioSource* SpatialSource(int i) const;
+    engine::AudioSource* SpatialSource(int i) const;   // none past the end
     engine::AudioSource* ClockSource() const { return _clock; }
     float TargetVolume(int i) const;
     double DspStart() const { return _dspStart; }
@@ -170,6 +170,8 @@ private:
     void StartWaker();
     void DestroyWaker();
     void DestroyPool();
+    // The copies are this component's, but a scene rebuild may take their objects away.
+    void ForgetLostSources();
     void BeginPlayback(bool forced);
     void UpdatePlaying(RizezOvoridoInstrumentsController* c);
     void FireEvents(RizezOvoridoInstrumentsController* c, float t);
