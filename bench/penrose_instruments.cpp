@@ -15,6 +15,8 @@
 #include <cmath>
 #include <memory>
 
+#include "penrose_bench_scene.hpp"
+
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/base/resources.hpp"
@@ -55,18 +57,9 @@ struct World {
     World() {
         engine::Debug::SetConsoleOutput(false);
         audio = &engine::AudioSystem::Install(engine::AudioOutput::NullStepped, kRate);
-        const CropFile crop =
-            PenroseMeshBuilder::Parse(engine::Resources::LoadText(kPenroseCropResource).value_or(""));
         loop.start({{"Tiling", [&](engine::Scene&) {
-                         GameObject* cam = GameObject::Create("Main Camera");
-                         cam->setTag("MainCamera");
-                         cam->AddComponent<engine::Camera>();
-                         GameObject* root = GameObject::Create("PenroseTilesRoot");
-                         auto* settings = root->AddComponent<TilingFactor>();
-                         MakeTileMaterials(*settings);
-                         BuildPenroseTiling(root->transform(), crop, *settings);
-                         tiles = root->AddComponent<RizezOvoridoTilesController>();
-                         tiles->tilingFactor = settings;
+                         tiles = benchsupport::PlacePenroseTiling();
+                         GameObject* root = tiles->gameObject();
                          controller = root->AddComponent<RizezOvoridoInstrumentsController>();
                          controller->tours = LoadTours();
                          RizezOvoridoSongInstrument star0;

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.hpp"
+#include "penrose_bench_scene.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -66,19 +67,10 @@ struct World {
     World() {
         engine::Debug::SetConsoleOutput(false);
         audio = &engine::AudioSystem::Install(engine::AudioOutput::NullStepped, kRate);
-        const CropFile crop =
-            PenroseMeshBuilder::Parse(engine::Resources::LoadText(kPenroseCropResource).value_or(""));
         tours = LoadTours();
         loop.start({{"Tiling", [&](engine::Scene&) {
-                         GameObject* cam = GameObject::Create("Main Camera");
-                         cam->setTag("MainCamera");
-                         cam->AddComponent<engine::Camera>();
-                         GameObject* root = GameObject::Create("PenroseTilesRoot");
-                         auto* settings = root->AddComponent<TilingFactor>();
-                         MakeTileMaterials(*settings);
-                         BuildPenroseTiling(root->transform(), crop, *settings);
-                         tiles = root->AddComponent<RizezOvoridoTilesController>();
-                         host = root->AddComponent<QuietHost>();
+                         tiles = benchsupport::PlacePenroseTiling();
+                         host = tiles->gameObject()->AddComponent<QuietHost>();
                      }}});
         loop.step();
     }

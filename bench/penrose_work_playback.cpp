@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.hpp"
+#include "penrose_bench_scene.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -55,17 +56,9 @@ struct World {
     World() {
         engine::Debug::SetConsoleOutput(false);
         audio = &engine::AudioSystem::Install(engine::AudioOutput::NullStepped, kRate);
-        const CropFile crop =
-            PenroseMeshBuilder::Parse(engine::Resources::LoadText(kPenroseCropResource).value_or(""));
         loop.start({{"Tiling", [&](engine::Scene&) {
-                         GameObject* cam = GameObject::Create("Main Camera");
-                         cam->setTag("MainCamera");
-                         cam->AddComponent<engine::Camera>();
-                         GameObject* root = GameObject::Create("PenroseTilesRoot");
-                         auto* settings = root->AddComponent<TilingFactor>();
-                         MakeTileMaterials(*settings);
-                         BuildPenroseTiling(root->transform(), crop, *settings);
-                         auto* tiles = root->AddComponent<RizezOvoridoTilesController>();
+                         RizezOvoridoTilesController* tiles = benchsupport::PlacePenroseTiling();
+                         GameObject* root = tiles->gameObject();
                          auto* c = root->AddComponent<RizezOvoridoInstrumentsController>();
                          c->tilesController = tiles;
                          c->tours = LoadTours();
