@@ -198,3 +198,18 @@ TEST_F(ApkRecorderTest, ThePiRecorderSendsItsFourteenFieldsAndItsLaunchCount) {
     EXPECT_EQ(Sheets()[0]["app_version"], "PELVOPi-v" + engine::Application::version());
     EXPECT_FALSE(engine::Prefs::HasKey(Apk_PiAnalytics::PREF_PENDING_SESSION));
 }
+
+TEST_F(ApkRecorderTest, TheUsersSettingsFileFillsTheEmptySettings) {
+    WriteText((data.path / "AnalyticsSettings_user.json").string(),
+              "{\"Apk_Analytics\": {\"sheetEndpointUrl\": \"" + Reply("ok") +
+                  "\", \"sheetSecret\": \"user-s3cret\", \"measurementId\": \"G-U\", \"apiSecret\": \"user-api\", "
+                  "\"endpoint\": \"" + peer.url("/code/204") + "\"}}");
+    auto* go = engine::GameObject::Create("Analytics");
+    auto* a = go->AddComponent<Apk_Analytics>();
+    secrets = {"user-s3cret", "user-api"};
+    ASSERT_TRUE(Launched(1));
+    EXPECT_EQ(peer.seen("/code/204").at(0).params.find("api_secret")->second, "user-api");
+    RunToEnd(a, a->FlushSessionRoutine());
+    ASSERT_EQ(Sheets().size(), 1u);
+    EXPECT_EQ(Sheets()[0]["secret"], "user-s3cret");
+}
