@@ -6,7 +6,6 @@
 
 #include "editions/analytics/analytics_settings.hpp"
 #include "engine/base/format.hpp"
-#include "engine/base/guid.hpp"
 #include "engine/base/json.hpp"
 #include "engine/base/prefs.hpp"
 #include "engine/core/application.hpp"
@@ -48,14 +47,6 @@ const ApkFamily kPi{
     "measurementId / apiSecret not assigned (Drizzon GA4) — launch ping skipped.",
     "sheetEndpointUrl / sheetSecret not assigned (Drizzon sheet) — session send skipped.",
     false,
-};
-
-// A request still in flight when its routine is dropped (the recorder destroyed) ends with it.
-struct ReleaseAtEnd {
-    std::shared_ptr<HttpOperation> op;
-    ~ReleaseAtEnd() {
-        if (op) op->release();
-    }
 };
 
 // The rooms' views of the active recorders: every call goes to the static operations.
@@ -186,14 +177,7 @@ void ApkSessionAnalytics::SaveSnapshot() {
     Prefs::Save();
 }
 
-std::string ApkSessionAnalytics::GetOrCreateClientId() const {
-    std::string id = Prefs::GetString(family_.prefClientId);
-    if (!id.empty()) return id;
-    id = Guid::NewGuid().ToString();
-    Prefs::SetString(family_.prefClientId, id);
-    Prefs::Save();
-    return id;
-}
+std::string ApkSessionAnalytics::GetOrCreateClientId() const { return GetOrCreateClientIdAt(family_.prefClientId); }
 
 // ------------------------------------------------------------------ records of earlier runs
 
@@ -346,34 +330,26 @@ Routine ApkSessionAnalytics::FlushSessionRoutine() {
 
 Apk_Analytics::Apk_Analytics() : ApkSessionAnalytics(kCompass) { appVersion = "QuastelCompass-v1"; }
 
-template <class F>
-void Apk_Analytics::Record(F&& change) {
-    if (!InScene(MOBILE_SCENE, instance_)) return;
-    auto* a = static_cast<Apk_Analytics*>(instance_);
-    change(*a);
-    a->SaveSnapshot();
-}
-
 void Apk_Analytics::RecordGISChain() {
-    Record([](Apk_Analytics& a) {
+    Record<Apk_Analytics>([](Apk_Analytics& a) {
         a._gisUsed = true;
         ++a._gisChains;
     });
 }
 void Apk_Analytics::RecordWFScale() {
-    Record([](Apk_Analytics& a) {
+    Record<Apk_Analytics>([](Apk_Analytics& a) {
         a._wfUsed = true;
         ++a._wfScales;
     });
 }
 void Apk_Analytics::RecordOrientationGag() {
-    Record([](Apk_Analytics& a) { a._orientationGag = true; });
+    Record<Apk_Analytics>([](Apk_Analytics& a) { a._orientationGag = true; });
 }
 void Apk_Analytics::RecordSkyToggle() {
-    Record([](Apk_Analytics& a) { a._skyToggled = true; });
+    Record<Apk_Analytics>([](Apk_Analytics& a) { a._skyToggled = true; });
 }
 void Apk_Analytics::RecordModeUsed(const std::string& mode) {
-    Record([&](Apk_Analytics& a) {
+    Record<Apk_Analytics>([&](Apk_Analytics& a) {
         if (mode.empty()) return;
         std::string upper = mode;
         for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
@@ -432,14 +408,6 @@ Routine Apk_Analytics::FlushThenQuit() {
 
 Apk_PiAnalytics::Apk_PiAnalytics() : ApkSessionAnalytics(kPi) { appVersion = "PELVOPi-v1"; }
 
-template <class F>
-void Apk_PiAnalytics::Record(F&& change) {
-    if (!InScene(MOBILE_SCENE, instance_)) return;
-    auto* a = static_cast<Apk_PiAnalytics*>(instance_);
-    change(*a);
-    a->SaveSnapshot();
-}
-
 namespace {
 void Widen(float value, bool& seen, float& lo, float& hi) {
     if (!seen) {
@@ -453,16 +421,16 @@ void Widen(float value, bool& seen, float& lo, float& hi) {
 }  // namespace
 
 void Apk_PiAnalytics::RecordRainValue(float value) {
-    Record([&](Apk_PiAnalytics& a) { Widen(value, a._rainSeen, a._rainMin, a._rainMax); });
+    Record<Apk_PiAnalytics>([&](Apk_PiAnalytics& a) { Widen(value, a._rainSeen, a._rainMin, a._rainMax); });
 }
 void Apk_PiAnalytics::RecordWindValue(float value) {
-    Record([&](Apk_PiAnalytics& a) { Widen(value, a._windSeen, a._windMin, a._windMax); });
+    Record<Apk_PiAnalytics>([&](Apk_PiAnalytics& a) { Widen(value, a._windSeen, a._windMin, a._windMax); });
 }
 void Apk_PiAnalytics::RecordDigitPlayed() {
-    Record([](Apk_PiAnalytics& a) { ++a._digitsPlayed; });
+    Record<Apk_PiAnalytics>([](Apk_PiAnalytics& a) { ++a._digitsPlayed; });
 }
 void Apk_PiAnalytics::RecordFunnelFull() {
-    Record([](Apk_PiAnalytics& a) { a._funnelFull = true; });
+    Record<Apk_PiAnalytics>([](Apk_PiAnalytics& a) { a._funnelFull = true; });
 }
 
 void Apk_PiAnalytics::Register(bool on) {

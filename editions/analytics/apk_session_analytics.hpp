@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editions/analytics/analytics_requests.hpp"
 #include "engine/base/fields.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/routine.hpp"
@@ -93,6 +94,14 @@ protected:
     static bool InScene(const char* scene, ApkSessionAnalytics* instance);
     void SaveSnapshot();
     std::string GetOrCreateClientId() const;
+    // A record operation of member T: only in its scene with its recorder, then a snapshot.
+    template <class T, class F>
+    static void Record(F&& change) {
+        T* a = T::Instance();
+        if (!InScene(T::MOBILE_SCENE, a)) return;
+        change(*a);
+        a->SaveSnapshot();
+    }
     int SessionSeconds() const;
 
     // The text as a log line shows it: on one line, the secrets masked, no URL query.
@@ -162,16 +171,8 @@ public:
         std::string screen_resolution;
         ZELM_FIELDS(app_version, android_version, device_model, screen_resolution)
     };
-    struct Ga4Event {
-        std::string name;
-        Ga4Params params;
-        ZELM_FIELDS(name, params)
-    };
-    struct Ga4Payload {
-        std::string client_id;
-        std::vector<Ga4Event> events;
-        ZELM_FIELDS(client_id, events)
-    };
+    using Ga4Event = AnalyticsEvent<Ga4Params>;
+    using Ga4Payload = AnalyticsEventPayload<Ga4Params>;
 
     Apk_Analytics();
 
@@ -188,8 +189,6 @@ public:
 
 private:
     friend struct ApkSessionAnalyticsProbe;
-    template <class F>
-    static void Record(F&& change);
 
     ApkSessionAnalytics*& Slot() override { return instance_; }
     void Register(bool on) override;
@@ -249,16 +248,8 @@ public:
         int launch_count = 0;
         ZELM_FIELDS(app_version, android_version, device_model, screen_resolution, launch_count)
     };
-    struct Ga4Event {
-        std::string name;
-        Ga4Params params;
-        ZELM_FIELDS(name, params)
-    };
-    struct Ga4Payload {
-        std::string client_id;
-        std::vector<Ga4Event> events;
-        ZELM_FIELDS(client_id, events)
-    };
+    using Ga4Event = AnalyticsEvent<Ga4Params>;
+    using Ga4Payload = AnalyticsEventPayload<Ga4Params>;
 
     Apk_PiAnalytics();
 
@@ -271,8 +262,6 @@ public:
 
 private:
     friend struct ApkSessionAnalyticsProbe;
-    template <class F>
-    static void Record(F&& change);
 
     ApkSessionAnalytics*& Slot() override { return instance_; }
     void Register(bool on) override;

@@ -37,15 +37,6 @@ RoomLink roomLink;
 
 std::string NewSessionId() { return Guid::NewGuid().ToHexString(); }
 
-// A request still in flight when its routine is dropped (the recorder destroyed) is ended
-// with it, so no answer arrives for an owner that is gone.
-struct ReleaseAtEnd {
-    std::shared_ptr<HttpOperation> op;
-    ~ReleaseAtEnd() {
-        if (op) op->release();
-    }
-};
-
 }  // namespace
 
 bool Ombrix_SessionAnalytics::OkTrue(std::string_view answer) {
@@ -252,14 +243,7 @@ SessionRow Ombrix_SessionAnalytics::BuildRow() {
     return row;
 }
 
-std::string Ombrix_SessionAnalytics::GetOrCreateClientId() const {
-    std::string id = Prefs::GetString(KeyClientId());
-    if (!id.empty()) return id;
-    id = Guid::NewGuid().ToString();
-    Prefs::SetString(KeyClientId(), id);
-    Prefs::Save();
-    return id;
-}
+std::string Ombrix_SessionAnalytics::GetOrCreateClientId() const { return GetOrCreateClientIdAt(KeyClientId()); }
 
 // ------------------------------------------------------------------ the queue
 

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editions/analytics/analytics_requests.hpp"
 #include "engine/base/fields.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/routine.hpp"
@@ -80,17 +81,8 @@ struct Ga4Params {
     ZELM_FIELDS(app_version, android_version, device_model, screen_resolution, session_id, engagement_time_msec)
 };
 
-struct Ga4Event {
-    std::string name;
-    Ga4Params params;
-    ZELM_FIELDS(name, params)
-};
-
-struct Ga4Payload {
-    std::string client_id;
-    std::vector<Ga4Event> events;
-    ZELM_FIELDS(client_id, events)
-};
+using Ga4Event = AnalyticsEvent<Ga4Params>;
+using Ga4Payload = AnalyticsEventPayload<Ga4Params>;
 
 class Ombrix_SessionAnalytics : public engine::Component {
 public:
