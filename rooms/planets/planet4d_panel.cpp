@@ -11,6 +11,7 @@
 #include "frame/panels/widgets.hpp"
 #include "frame/records/planet_records.hpp"
 #include "rooms/planets/lmd_planet_gui.hpp"
+#include "rooms/planets/mode_info_line.hpp"
 #include "rooms/planets/song_data.hpp"
 
 namespace museum {
@@ -143,10 +144,13 @@ void BuildMovesTab(RoomMenu& menu, GameManagerP4D& gm, bool full) {
         const Mode& m = row[i];
         Handler(modes, m.name, 12 + i * 138.0f, 44, 132, m.caption, gm, m.method, [call = m.call](GameManagerP4D& g) { (g.*call)(); });
     }
-    gm.tmpModeCreatorGui = Label("ModeCaption", modes, 12, 90, 600, 80, "", 18);
+    gm.tmpModeCreatorGui = Label("ModeCaption", modes, 12, 90, 600, 50, "", 18);
     gm.tmpHoverNote = Label("HoverNote", modes, 630, 90, 160, 36, "", 20);
     gm.tmpHoverChord = Label("HoverChord", modes, 800, 90, 170, 36, "Goto", 20);
     if (!full) return;
+    // Under the caption, the construction of the mode with its credit, kept by a component
+    // outside the menu so that it follows the mode while the menu is closed.
+    GameObject::Create("ModeInfoLine")->AddComponent<ModeInfoLine>()->infoText = Label("ModeInfoText", modes, 12, 140, 960, 30, "", 16);
 
     // Shown in the JQZ mode only; its mode buttons are inert there (leave by the row above).
     GameObject* jqz = MakeGroup("JqzOnly", modes, 620, 124, 356, 48, "");

@@ -24,6 +24,7 @@
 #include "rooms/planets/song_data.hpp"
 #include "rooms/planets/planet4d_objects.hpp"
 #include "rooms/planets/planet_watchers.hpp"
+#include "rooms/planets/set_txt_and_mat.hpp"
 #include "services/music/music_carrier.hpp"
 
 namespace museum {
@@ -77,10 +78,16 @@ void PlaceRecord() {
 
 DrawAny* PlaceDrawing() {
     GameObject* go = GameObject::Create("DrawAny");
+    // The cycle colours start before the drawing, which keeps the notes' first materials to
+    // come back to after greying them.
+    SetTxtandMat* colours = AddCycleColours(go, "Planet4D");
     auto* draw = go->AddComponent<DrawAny>();
     draw->allPlanetObjects = planets::MakeNotes(go->transform());
     draw->allMinor = planets::MakeChords(go->transform(), true);
     draw->allMajor = planets::MakeChords(go->transform(), false);
+    colours->allPlanet = draw->allPlanetObjects;
+    colours->allMinor = draw->allMinor;
+    colours->allMajor = draw->allMajor;
     const planets::Planet4DTemplates t = planets::MakeTemplates();
     draw->myLineRenderer = t.planetLine;
     draw->myLineRendererP = t.pLine;

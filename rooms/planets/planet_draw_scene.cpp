@@ -82,20 +82,10 @@ DrawPlanet4D* PlaceDrawing() {
     draw->refRBall = t.balls[2];
     draw->refJBall = t.balls[3];
 
-    auto* colours = go->AddComponent<SetTxtandMat>();
+    SetTxtandMat* colours = AddCycleColours(go, "PlanetDraw");
     colours->allPlanet = draw->allPlanetObjects;
     colours->allMinor = draw->allMinor;
     colours->allMajor = draw->allMajor;
-    const Color red{0.95f, 0.3f, 0.28f, 1}, green{0.3f, 0.88f, 0.4f, 1}, blue{0.32f, 0.5f, 1.0f, 1};
-    colours->redPlanet = Made("Standard", "PlanetDraw Red Note", red);
-    colours->greenPlanet = Made("Standard", "PlanetDraw Green Note", green);
-    colours->bluePlanet = Made("Standard", "PlanetDraw Blue Note", blue);
-    colours->redMinor = Made("Standard", "PlanetDraw Red Minor", Color(0.66f, 0.2f, 0.2f, 1));
-    colours->greenMinor = Made("Standard", "PlanetDraw Green Minor", Color(0.2f, 0.6f, 0.28f, 1));
-    colours->blueMinor = Made("Standard", "PlanetDraw Blue Minor", Color(0.22f, 0.35f, 0.72f, 1));
-    colours->redMajor = Made("Standard", "PlanetDraw Red Major", Color(1, 0.6f, 0.55f, 1));
-    colours->greenMajor = Made("Standard", "PlanetDraw Green Major", Color(0.6f, 1, 0.65f, 1));
-    colours->blueMajor = Made("Standard", "PlanetDraw Blue Major", Color(0.6f, 0.72f, 1, 1));
     return draw;
 }
 

@@ -33,4 +33,24 @@ void SetTxtandMat::Start() {
     }
 }
 
+SetTxtandMat* AddCycleColours(GameObject* go, const std::string& prefix) {
+    auto made = [&](const char* name, const Color& c) {
+        auto m = std::make_shared<Material>("Standard");
+        m->setName(prefix + " " + name);
+        m->setColor(c);
+        return m;
+    };
+    auto* colours = go->AddComponent<SetTxtandMat>();
+    colours->redPlanet = made("Red Note", Color(0.95f, 0.3f, 0.28f, 1));
+    colours->greenPlanet = made("Green Note", Color(0.3f, 0.88f, 0.4f, 1));
+    colours->bluePlanet = made("Blue Note", Color(0.32f, 0.5f, 1.0f, 1));
+    colours->redMinor = made("Red Minor", Color(0.66f, 0.2f, 0.2f, 1));
+    colours->greenMinor = made("Green Minor", Color(0.2f, 0.6f, 0.28f, 1));
+    colours->blueMinor = made("Blue Minor", Color(0.22f, 0.35f, 0.72f, 1));
+    colours->redMajor = made("Red Major", Color(1, 0.6f, 0.55f, 1));
+    colours->greenMajor = made("Green Major", Color(0.6f, 1, 0.65f, 1));
+    colours->blueMajor = made("Blue Major", Color(0.6f, 0.72f, 1, 1));
+    return colours;
+}
+
 }  // namespace museum

@@ -5,6 +5,7 @@
 // Each object's first mesh renderer (its own, or its body's) takes the material.
 #include <array>
 #include <memory>
+#include <string>
 
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
@@ -23,5 +24,10 @@ public:
 
     void Start() override;
 };
+
+// Adds the colouring to `go` with its nine lit materials, named after `prefix` ("<prefix> Red
+// Note" …); the caller sets the three parents. A drawing that keeps its notes' first materials
+// takes this on its own object before itself, so that it keeps the coloured ones.
+SetTxtandMat* AddCycleColours(engine::GameObject* go, const std::string& prefix);
 
 }  // namespace museum
