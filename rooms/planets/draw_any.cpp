@@ -1,5 +1,6 @@
 #include "rooms/planets/draw_any.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -14,6 +15,9 @@
 #include "engine/ui/graphic.hpp"
 #include "frame/records/planet_records.hpp"
 #include "frame/records/vodavi.hpp"
+#include "rooms/planets/lmd_songs.hpp"
+#include "rooms/planets/lmd_tonnetz_visualizer.hpp"
+#include "rooms/planets/song_manager.hpp"
 
 namespace museum {
 
@@ -215,9 +219,83 @@ void DrawAny::Update() {
         ActivateVoskMode();
     }
     if (Pilot::forceRedraw) forceRedraw();
+    startSong = Pilot::songPlayClicked;
+    if (startSong) startSongStepping();
+    if (Pilot::songStopClicked) {
+        songPlaying = false;
+    } else if (songPlaying) {
+        // During the song only its own move requests animate the drawing.
+        Pilot::fireAnimation = false;
+        stepSong();
+    }
     animate();
     Vodavi::debAddTxt[4] = Format("DrawAny Al:{0:000} Th:{1:000} → Al:{2:000} Th:{3:000} OnAl:{4:000} OnTh:{5:000}", Alpha0,
                                   Theta0, Alpha1, Theta1, Alpha, Theta);
+    // The pause toggle, late in the frame; the song's clock runs on meanwhile.
+    if (Vodavi::joyBClicked) {
+        songPlaying = !songPlaying;
+        Vodavi::joyBClicked = false;
+    }
+}
+
+void DrawAny::startSongStepping() {
+    Debug::Log("Song started ");
+    dtMinus = VodaviSong::dtMinus;
+    songPlanetTypes.clear();
+    songPlanetNr.clear();
+    songTimes.clear();
+    songDelay = VodaviSong::songDelay;
+    // The record's lists are filled together; a shorter one is not read beyond its end.
+    const std::size_t n = std::min({VodaviSong::songPlanetTypes.size(), VodaviSong::songPlanetNr.size(),
+                                    VodaviSong::songTimes.size()});
+    for (std::size_t i = 0; i < n; ++i) {
+        songPlanetTypes.push_back(VodaviSong::songPlanetTypes[i]);
+        songPlanetNr.push_back(VodaviSong::songPlanetNr[i]);
+        songTimes.push_back(VodaviSong::songTimes[i]);
+    }
+    if (LmdPlanetVisualizer* v = LmdPlanetVisualizer::Instance) v->StopPlayback();
+    if (LmdTonnetzVisualizer* v = LmdTonnetzVisualizer::Instance) v->StopPlayback();
+    SongManager::startFromRemote = true;
+    startSong = false;
+    songPlaying = true;
+    songOnIndex = 0;
+    Pilot::songPlayClicked = false;
+    songStartTime = Time::timeSinceLevelLoad() + songDelay + animationStartDelayMs / 1000;
+    Debug::Log("Song started* " + std::to_string(SongManager::onSongNr));
+}
+
+void DrawAny::stepSong() {
+    songOnTime = Time::timeSinceLevelLoad() - songStartTime;
+    const int count = static_cast<int>(songTimes.size());
+    int next = 0;
+    for (int i = songOnIndex; i < count; ++i)
+        if (songOnTime > songTimes[static_cast<std::size_t>(i)] - dtMinus) next = i;
+    if (next >= count - 1) {
+        songPlaying = false;
+        Pilot::songStopClicked = true;
+        Debug::Log("STOP");
+        return;
+    }
+    if (next != 0 && songOnIndex >= next) return;
+    Pilot::timeToGo = VodaviSong::lerpDuration > 0 ? VodaviSong::lerpDuration : dtMinus;
+    const int n = songPlanetNr[static_cast<std::size_t>(next)];
+    const std::string& kind = songPlanetTypes[static_cast<std::size_t>(next)];
+    Vector2 angle;
+    if (kind == "Maj" || kind == "Min") {
+        angle = AngleForChord(n, kind == "Min");
+        Debug::Log(Format("[SONG_NAV] {0} pNr={1} jqzMode={2} alpha={3} theta={4}", kind, n, Pilot::jqzMode(), angle.x,
+                          angle.y));
+    } else {
+        if (kind != "N") Debug::LogWarning("Unknown Styp " + kind);
+        angle = NoteAngle(Mod12(n));
+    }
+    Pilot::Alpha1 = -angle.x;
+    Pilot::Theta1 = -angle.y;
+    Pilot::Alpha0 = Alpha;
+    Pilot::Theta0 = Theta;
+    const auto on = static_cast<std::size_t>(songOnIndex);
+    if (n != songPlanetNr[on] || kind != songPlanetTypes[on] || songOnIndex == 0) Pilot::fireAnimation = true;
+    songOnIndex = next;
 }
 
 void DrawAny::getGUIParameters() {

@@ -92,6 +92,22 @@ public:
     std::shared_ptr<engine::Material> matLDefault, matRDefault;
     engine::Ref<engine::GameObject> userCircle, planetIndicator;   // the two markers' instances
 
+    // ---- the song from the Songs folder, stepped by elapsed time. A start request copies the
+    // song record, asks the song player for the audio and, after the start delay, brings each
+    // entry ("Maj", "Min" chord or "N" note) before the visitor dtMinus seconds before its
+    // time; the last entry only ends the song. The joystick-B flag pauses and resumes it.
+    std::vector<std::string> songPlanetTypes;
+    std::vector<int> songPlanetNr;
+    std::vector<float> songTimes;
+    float dtMinus = 0.5f;
+    float songDelay = -1;
+    float animationStartDelayMs = 1750;
+    bool songPlaying = false, startSong = false;
+    float songStartTime = 0, songOnTime = 0;
+    int songOnIndex = 0;
+    // One step of the song at this frame's time (public for the room's tests).
+    void stepSong();
+
     // The ball families, each a grid of 12 rows.
     enum class Family { P, L, R, J, JqzJ, JqzQ, JqzZ, T1, T2a, T2b, T3, T4, T5, Count };
     struct Ball {
@@ -154,6 +170,7 @@ private:
     void DrawTarvoEdges();
     void DrawIndicators();
     void animate();
+    void startSongStepping();
     // Row `row` of a family from F to G; a hidden row's balls are switched off.
     void drawRow(BallGrid& g, int row, bool shown, const engine::Vector2& from, const engine::Vector2& to);
     void show(Ball& b, bool on);

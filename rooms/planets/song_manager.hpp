@@ -31,6 +31,8 @@ public:
     MusicState* musicState = nullptr;
     // Request from the hub's play control: start the song from the beginning once loaded.
     static inline bool& startFromRemote = SongPlayerFlags::startFromRemote;
+    // The song the visitor's controls chose.
+    static inline int onSongNr = 1;
     // The names of the songs the menu offers; a clicked card names one of them.
     std::vector<SongInfo> songList;
     bool songListLoaded = false;
