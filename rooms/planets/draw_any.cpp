@@ -15,6 +15,7 @@
 #include "engine/ui/graphic.hpp"
 #include "frame/records/planet_records.hpp"
 #include "frame/records/vodavi.hpp"
+#include "rooms/planets/draw_any_phases.hpp"
 #include "rooms/planets/lmd_songs.hpp"
 #include "rooms/planets/lmd_tonnetz_visualizer.hpp"
 #include "rooms/planets/song_manager.hpp"
@@ -267,9 +268,7 @@ void DrawAny::startSongStepping() {
 void DrawAny::stepSong() {
     songOnTime = Time::timeSinceLevelLoad() - songStartTime;
     const int count = static_cast<int>(songTimes.size());
-    int next = 0;
-    for (int i = songOnIndex; i < count; ++i)
-        if (songOnTime > songTimes[static_cast<std::size_t>(i)] - dtMinus) next = i;
+    const int next = LastDueEntry(songTimes, songOnIndex, songOnTime, dtMinus);
     if (next >= count - 1) {
         songPlaying = false;
         Pilot::songStopClicked = true;

@@ -328,9 +328,7 @@ void DrawAnyPhases::LoadSongAsPhases() {
 void DrawAnyPhases::UpdateSongAsPhases() {
     songOnTime = Time::timeSinceLevelLoad() - songStartTime;
     const int count = static_cast<int>(songTimes.size());
-    int next = 0;
-    for (int i = songOnIndex; i < count; ++i)
-        if (songOnTime > songTimes[static_cast<std::size_t>(i)] - dtMinus) next = i;
+    const int next = LastDueEntry(songTimes, songOnIndex, songOnTime, dtMinus);
     if (next >= count - 1) {
         songPlaying = false;
         if (_musicState) _musicState->isWavSongPlaying = false;

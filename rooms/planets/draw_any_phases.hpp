@@ -25,6 +25,16 @@ namespace museum {
 
 class MusicState;
 
+// The timed songs' stepping rule (the phase drawing's and the torus drawing's): the last entry
+// from `from` on that is due at song time t, an entry being due `lead` seconds before its time;
+// 0 when none is.
+inline int LastDueEntry(const std::vector<float>& times, int from, float t, float lead) {
+    int next = 0;
+    for (int i = from; i < static_cast<int>(times.size()); ++i)
+        if (t > times[static_cast<std::size_t>(i)] - lead) next = i;
+    return next;
+}
+
 class DrawAnyPhases : public engine::Component {
 public:
     // The 156 sets: name, chord-type tag and place (units of 180 degrees).
