@@ -14,8 +14,9 @@ function(zelm_glob_sources out)
 endfunction()
 
 # The library a folder of tests or benchmarks builds on, by its name: engine_* the engine,
-# frame_* the frame, services the services, app and fuzz the whole app, otherwise the room or the
-# edition of that name (zelm_room_<name>, zelm_edition_<name>).
+# frame_* the frame, services the services, app and fuzz the whole app, edition_<name> the phone
+# edition of that name (for an edition named as its room), otherwise the room or the edition of
+# that name (zelm_room_<name>, zelm_edition_<name>).
 function(zelm_layer_library name out)
   if(name MATCHES "^engine")
     set(lib engine)
@@ -26,6 +27,8 @@ function(zelm_layer_library name out)
   elseif(name STREQUAL "app" OR name STREQUAL "fuzz")
     # the fuzz harnesses reach the loaders of every layer
     set(lib zelm_app)
+  elseif(name MATCHES "^edition_")
+    string(REGEX REPLACE "^edition_" "zelm_edition_" lib ${name})
   elseif(TARGET zelm_room_${name})
     set(lib zelm_room_${name})
   elseif(TARGET zelm_edition_${name})
