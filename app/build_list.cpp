@@ -1,6 +1,7 @@
 #include "app/build_list.hpp"
 
 #include "editions/analytics/ombrix_session_analytics.hpp"
+#include "editions/pi/pelvo_scene.hpp"
 #include "rooms/chordgraph/chordgraph_scene.hpp"
 #include "rooms/compass/compass_scene.hpp"
 #include "rooms/empty/empty_scene.hpp"
@@ -43,7 +44,7 @@ std::vector<engine::SceneEntry> BuildList() {
         {"15Compass", BuildCompassScene},
         {"QuastelCompass", BuildEmptyScene},
         {"17RizezOvorido", BuildRizezOvoridoScene},
-        {"PELVOPi", BuildEmptyScene},
+        {"PELVOPi", BuildPelvoPiScene},
         {"OmbrixRizezOvorido",
          [](engine::Scene& scene) {
              BuildEmptyScene(scene);

@@ -55,8 +55,10 @@ BarRow MakeBarRow(const std::string& name, Transform* parent, float y, float min
 }  // namespace
 
 void BuildPiPanel(RoomMenu& menu, GameManagerPI& gm) {
-    GameObject* pageGo = AddMenuTab(menu, "Pi", "PiTab");
-    Transform* page = pageGo->transform();
+    BuildPiControls(AddMenuTab(menu, "Pi", "PiTab")->transform(), gm);
+}
+
+void BuildPiControls(Transform* page, GameManagerPI& gm) {
 
     Label("Mode Caption", page, 20, 10, kCaptionW, 44, "Mode", 22);
     static constexpr std::array<const char*, GameManagerPI::kModeCount> kModes = {
@@ -158,7 +160,10 @@ Orbifold::MiniOstrel* BuildRecapRing(Transform* parent, float size) {
 }  // namespace
 
 void BuildRecapPanel(RoomMenu& menu, GameManagerPI& gm) {
-    Transform* container = menu.mainGui->transform()->parent();
+    BuildRecapPanel(menu.mainGui->transform()->parent(), gm);
+}
+
+void BuildRecapPanel(Transform* container, GameManagerPI& gm) {
     constexpr float w = 520, h = 700;
     // To the right of the menu, its top level with the menu's.
     GameObject* panel = CreateUIObject("PanelRecap", container);

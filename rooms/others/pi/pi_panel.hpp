@@ -14,5 +14,9 @@ class GameManagerPI;
 
 void BuildPiPanel(RoomMenu& menu, GameManagerPI& manager);
 void BuildRecapPanel(RoomMenu& menu, GameManagerPI& manager);
+// The same controls on a page of the caller's (980 × 430 canvas units), and the recap panel
+// beside a container of the caller's: the pi edition places them on its portrait screen.
+void BuildPiControls(engine::Transform* page, GameManagerPI& manager);
+void BuildRecapPanel(engine::Transform* container, GameManagerPI& manager);
 
 }  // namespace museum

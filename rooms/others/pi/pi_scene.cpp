@@ -193,7 +193,7 @@ void PlaceLight() {
 
 }  // namespace
 
-void BuildPiScene(Scene&) {
+PiRoom BuildPiRoomContent() {
     PlaceMusicClock();
     PlaceLight();
     Tower tower = BuildTower();
@@ -218,6 +218,13 @@ void BuildPiScene(Scene&) {
     // The piano of the caught notes.
     auto* piano = GameObject::Create("ShepardTonePlayer")->AddComponent<ShepardTonePlayer>();
     LoadChordClips(*piano);
+    return {tower, gm};
+}
+
+void BuildPiScene(Scene&) {
+    PiRoom room = BuildPiRoomContent();
+    Tower& tower = room.tower;
+    GameManagerPI* gm = room.manager;
 
     // The visitor starts on the middle gallery, level with the catching sphere.
     PlayerRig rig = CreatePlayerRig(tower.anchors[1]->position(), Quaternion(1, 0, 0, 0));

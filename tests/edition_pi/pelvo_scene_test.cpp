@@ -1,0 +1,74 @@
+// The pi edition's scene: the pi room through the phone camera, with the flat circle and the
+// portrait panel.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "editions/pi/apk_pi_anchor_fly.hpp"
+#include "editions/pi/apk_pi_flat_ostrel.hpp"
+#include "editions/pi/apk_pi_touch_input.hpp"
+#include "editions/pi/pelvo_scene.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/test_loop.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/selectable.hpp"
+#include "rooms/others/pi/game_manager_pi.hpp"
+#include "support/room_scenes.hpp"
+#include "support/temp_folder.hpp"
+
+using namespace engine;
+using namespace museum;
+
+namespace {
+
+ui::Button* ButtonNamed(const char* name) {
+    for (auto* b : FindObjectsOfType<ui::Button>())
+        if (b->gameObject()->name() == name) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(PelvoPiScene, TheRainIsCaughtAndDrawnOnTheFlatCircleAndTheButtonsFlyTheOrbitingCamera) {
+    TempFolder folder;
+    Application::setPersistentDataPath(folder / "data");
+    Screen::setSize(450, 1000);
+    roomtest::InstallRoom(18, "PELVOPi", BuildPelvoPiScene);
+    TestLoop loop{1.0f / 60};
+    loop.start(18);
+    loop.step(2);
+    auto* gm = FindObjectOfType<GameManagerPI>();
+    ASSERT_NE(gm, nullptr);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto* orbit = cam->gameObject()->GetComponent<Apk_PiTouchInput>();
+    auto* fly = cam->gameObject()->GetComponent<Apk_PiAnchorFly>();
+    ASSERT_TRUE(orbit && fly);
+    ASSERT_TRUE(orbit->orbitPivot);
+    EXPECT_EQ(orbit->Pivot(), Vector3(0, 28, 0)) << "the catching sphere";
+    EXPECT_EQ(fly->orbitController.get(), orbit);
+    ASSERT_EQ(fly->anchors.size(), 4u);
+    ASSERT_EQ(fly->anchorButtons.size(), 4u);
+    auto* circle = FindObjectOfType<Apk_PiFlatOstrel>();
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(dynamic_cast<Apk_PiFlatOstrel*>(gm->flatOstrel.get()), circle);
+
+    // The sky button flies up to the sky anchor; Down goes to the next anchor below.
+    ButtonNamed("AnchorSky")->onClick.Invoke();
+    loop.runFor(1.2);
+    EXPECT_NEAR(cam->transform()->position().y, fly->anchors[3]->position().y, 1e-3f);
+    EXPECT_NEAR(orbit->Pivot().y, fly->anchors[3]->position().y, 1e-3f);
+    ButtonNamed("GoDown")->onClick.Invoke();
+    loop.runFor(1.2);
+    EXPECT_NEAR(cam->transform()->position().y, fly->anchors[2]->position().y, 1e-3f);
+    ButtonNamed("GoUp")->onClick.Invoke();
+    loop.runFor(1.2);
+    EXPECT_NEAR(cam->transform()->position().y, fly->anchors[3]->position().y, 1e-3f);
+
+    // The rain falls into the sphere and every caught note after the first draws a segment.
+    ASSERT_TRUE(loop.runUntil([&] { return gm->RecordedNoteCount() >= 3; }, 60 * 60));
+    EXPECT_GE(circle->_segCount, 2);
+}
