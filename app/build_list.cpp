@@ -1,6 +1,7 @@
 #include "app/build_list.hpp"
 
 #include "editions/analytics/ombrix_session_analytics.hpp"
+#include "editions/pi/apk_pi_event_system_fix.hpp"
 #include "editions/pi/pelvo_scene.hpp"
 #include "rooms/chordgraph/chordgraph_scene.hpp"
 #include "rooms/compass/compass_scene.hpp"
@@ -56,6 +57,8 @@ std::vector<engine::SceneEntry> BuildList() {
 void Install() {
     engine::SceneManager::SetBuildList(BuildList());
     InstallServices();
+    // Only acts when the first scene is the pi edition's.
+    Apk_PiEventSystemFix::Install();
 }
 
 }  // namespace museum

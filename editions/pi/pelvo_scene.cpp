@@ -6,9 +6,15 @@
 
 #include "editions/pi/apk_pi_anchor_fly.hpp"
 #include "editions/pi/apk_pi_flat_ostrel.hpp"
+#include "editions/pi/apk_pi_help_link_opener.hpp"
+#include "editions/pi/apk_pi_help_tab_buttons.hpp"
+#include "editions/pi/apk_pi_quit.hpp"
+#include "editions/pi/apk_pi_sky_toggle.hpp"
 #include "editions/pi/apk_pi_touch_input.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/base/resources.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
@@ -51,11 +57,10 @@ std::array<Transform*, 4> PlaceViewAnchors(const Tower& tower) {
 Camera* PlacePhoneCamera(Transform* sphere) {
     GameObject* go = GameObject::Create("Main Camera");
     go->setTag("MainCamera");
-    go->transform()->setPosition(sphere->position() + Vector3(0, 8, -38));
+    go->transform()->setPosition(sphere->position() + Vector3(0, 6, -26));
     auto* cam = go->AddComponent<Camera>();
     cam->farClipPlane = 400;
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = Vector4(0.05f, 0.06f, 0.13f, 1);
+    cam->clearFlags = CameraClearFlags::Skybox;   // the edition's two skies
     // The ears of the scene, where the replay's capture listens.
     go->AddComponent<AudioListener>();
     return cam;
@@ -96,8 +101,8 @@ void FlyOnUpAndDown(Transform* controls, Apk_PiAnchorFly& fly) {
 }
 
 // The portrait panel: the room's controls, a row of anchor buttons and the auto storm.
-void PlacePanel(Transform* canvas, GameManagerPI& gm, Apk_PiAnchorFly& fly) {
-    const float h = kControlsHeight + 70;
+void PlacePanel(Transform* canvas, GameManagerPI& gm, Apk_PiAnchorFly& fly, GameObject* help) {
+    const float h = kControlsHeight + 126;
     GameObject* panel = Rect("PortraitPanel", canvas, {0, 0}, {1, 0}, {0, 0}, {0, h});
     AddImage(panel, kPanelColour);
     GameObject* controls = Placed("PiControls", panel->transform(), 10, 10, 980, kControlsHeight);
@@ -115,6 +120,19 @@ void PlacePanel(Transform* canvas, GameManagerPI& gm, Apk_PiAnchorFly& fly) {
         if (GameManagerPI* m = self.get()) m->SetAutoStorm(!m->_autoStorm);
     });
 
+    // The help and the sky, on the last row.
+    const float row = kControlsHeight + 66;
+    Button* helpButton = MakeButton("HelpTab", panel->transform(), 140, row, 292, 44, "Help", 18);
+    helpButton->onClick.AddListener([help = Ref<GameObject>(help)] {
+        if (GameObject* g = help.get()) g->SetActive(!g->activeSelf());
+    });
+    Button* skyButton = MakeButton("SkyToggle", panel->transform(), 440, row, 292, 44, "My sky", 18);
+    auto* sky = panel->AddComponent<Apk_PiSkyToggle>();
+    sky->mySky = MakeStarSky(314);
+    sky->jorvelsWorld = MakeNightGradientSky();
+    sky->toggleButton = skyButton;
+    sky->toggleLabel = skyButton->gameObject()->GetComponentInChildren<Text>();
+
     // The recap opens over the top of the screen, below the flat circle.
     BuildRecapPanel(panel->transform(), gm);
     if (GameObject* recap = gm.panelRecap.get()) {
@@ -124,6 +142,35 @@ void PlacePanel(Transform* canvas, GameManagerPI& gm, Apk_PiAnchorFly& fly) {
         r->setPivot({0.5f, 1});
         r->setAnchoredPosition({0, -280});
     }
+}
+
+// The help tab, over the upper screen and hidden at start: the edition's help text with its
+// links, and the registration page, the museum's site, the share and the goodbye.
+GameObject* PlaceHelp(Transform* canvas) {
+    GameObject* help = Rect("HelpTab", canvas, {0.5f, 1}, {0.5f, 1}, {-470, -1180}, {470, -280});
+    AddImage(help, kPanelColour);
+    GameObject* textGo = Rect("HelpText", help->transform(), {0, 0}, {1, 1}, {30, 100}, {-30, -24});
+    auto* text = textGo->AddComponent<RichText>();
+    text->text = Resources::LoadText("Texts/PelvoHelp").value_or("");
+    text->fontSize = 30;
+    text->color = kTextColour;
+    text->alignment = TextAnchor::UpperLeft;
+    textGo->AddComponent<Apk_PiHelpLinkOpener>();
+    auto* buttons = help->AddComponent<Apk_PiHelpTabButtons>();
+    const float y = 900 - 80;
+    buttons->connectButton = MakeButton("Connect", help->transform(), 30, y, 210, 56, "Connect", 20);
+    buttons->zelmButton = MakeButton("MuseumSite", help->transform(), 250, y, 210, 56, "Museum site", 20);
+    buttons->shareButton = MakeButton("Share", help->transform(), 470, y, 210, 56, "Share", 20);
+    buttons->quitButton = MakeButton("Quit", help->transform(), 690, y, 220, 56, "Goodbye", 20);
+    return help;
+}
+
+// The goodbye lets the structure go and the note objects on show fall.
+void PlaceQuit(const Tower& tower, GameManagerPI& gm) {
+    auto* quit = GameObject::Create("Apk_PiQuit")->AddComponent<Apk_PiQuit>();
+    quit->structureToDisable = {tower.funnel, tower.ramp, tower.collector};
+    if (GameObject* notes = gm.allPlanetObjects.get())
+        for (auto* body : notes->GetComponentsInChildren<Rigidbody>()) quit->ballsToRelease.push_back(body);
 }
 
 }  // namespace
@@ -147,7 +194,11 @@ void BuildPelvoPiScene(Scene&) {
     canvas->scaleFactor = Screen::width() / kCanvasWidth;
     cv->AddComponent<GraphicRaycaster>();
     PlaceFlatCircle(cv->transform(), gm);
-    PlacePanel(cv->transform(), gm, *fly);
+    GameObject* help = PlaceHelp(cv->transform());
+    PlacePanel(cv->transform(), gm, *fly, help);
+    help->transform()->SetAsLastSibling();
+    help->SetActive(false);
+    PlaceQuit(room.tower, gm);
 }
 
 }  // namespace museum

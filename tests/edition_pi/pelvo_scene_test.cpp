@@ -7,6 +7,9 @@
 
 #include "editions/pi/apk_pi_anchor_fly.hpp"
 #include "editions/pi/apk_pi_flat_ostrel.hpp"
+#include "editions/pi/apk_pi_help_tab_buttons.hpp"
+#include "editions/pi/apk_pi_quit.hpp"
+#include "editions/pi/apk_pi_sky_toggle.hpp"
 #include "editions/pi/apk_pi_touch_input.hpp"
 #include "editions/pi/pelvo_scene.hpp"
 #include "engine/core/application.hpp"
@@ -14,6 +17,8 @@
 #include "engine/core/test_loop.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/selectable.hpp"
 #include "rooms/others/pi/game_manager_pi.hpp"
 #include "support/room_scenes.hpp"
@@ -71,4 +76,26 @@ TEST(PelvoPiScene, TheRainIsCaughtAndDrawnOnTheFlatCircleAndTheButtonsFlyTheOrbi
     // The rain falls into the sphere and every caught note after the first draws a segment.
     ASSERT_TRUE(loop.runUntil([&] { return gm->RecordedNoteCount() >= 3; }, 60 * 60));
     EXPECT_GE(circle->_segCount, 2);
+
+    // The sky button turns the sky; the help button opens the help tab with its text and buttons.
+    auto* sky = FindObjectOfType<Apk_PiSkyToggle>();
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(RenderSettings::skybox(), sky->jorvelsWorld);
+    ButtonNamed("SkyToggle")->onClick.Invoke();
+    EXPECT_EQ(RenderSettings::skybox(), sky->mySky);
+    EXPECT_EQ(FindObjectOfType<Apk_PiHelpTabButtons>(), nullptr) << "hidden at start";
+    ButtonNamed("HelpTab")->onClick.Invoke();
+    auto* help = FindObjectOfType<Apk_PiHelpTabButtons>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->connectButton && help->zelmButton && help->shareButton && help->quitButton);
+    EXPECT_TRUE(help->connectUrl.empty() && help->zelmUrl.empty());
+    auto* helpText = FindObjectOfType<ui::RichText>();
+    ASSERT_NE(helpText, nullptr);
+    EXPECT_NE(helpText->text.find("<link=\"https://"), std::string::npos);
+
+    // The goodbye holds the tower's structure and the note objects on show.
+    Apk_PiQuit* quit = Apk_PiQuit::Instance();
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->structureToDisable.size(), 3u);
+    EXPECT_EQ(quit->ballsToRelease.size(), 12u);
 }

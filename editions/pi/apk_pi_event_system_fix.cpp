@@ -1,0 +1,33 @@
+#include "editions/pi/apk_pi_event_system_fix.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/event_system.hpp"
+
+namespace museum {
+
+using namespace engine;
+
+void Apk_PiEventSystemFix::Apply() {
+    if (SceneManager::GetActiveScene().name() != MOBILE_SCENE) return;
+    ui::EventSystem* es = FindObjectOfType<ui::EventSystem>(true);
+    if (!es) {
+        Debug::LogWarning("[Apk_PiEventSystemFix] no EventSystem found in PELVOPi.");
+        return;
+    }
+    GameObject* go = es->gameObject();
+    for (auto* m : go->GetComponents<ui::BaseInputModule>())
+        if (m->enabled() && !dynamic_cast<ui::StandaloneInputModule*>(m)) m->setEnabled(false);
+    auto* module = go->GetComponent<ui::StandaloneInputModule>();
+    if (!module) module = go->AddComponent<ui::StandaloneInputModule>();
+    module->setEnabled(true);
+    Debug::Log("[Apk_PiEventSystemFix] EventSystem now uses the touch and mouse UI module in PELVOPi.");
+}
+
+void Apk_PiEventSystemFix::Install() {
+    Engine::instance().addStartupHook(StartupHook::AfterFirstScene, [] { Apply(); });
+}
+
+}  // namespace museum
