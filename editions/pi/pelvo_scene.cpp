@@ -10,6 +10,7 @@
 #include "editions/pi/apk_pi_help_tab_buttons.hpp"
 #include "editions/pi/apk_pi_quit.hpp"
 #include "editions/pi/apk_pi_sky_toggle.hpp"
+#include "editions/pi/apk_pi_text_zoom.hpp"
 #include "editions/pi/apk_pi_touch_input.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/base/resources.hpp"
@@ -156,6 +157,7 @@ GameObject* PlaceHelp(Transform* canvas) {
     text->color = kTextColour;
     text->alignment = TextAnchor::UpperLeft;
     textGo->AddComponent<Apk_PiHelpLinkOpener>();
+    textGo->AddComponent<Apk_PiTextZoom>();
     auto* buttons = help->AddComponent<Apk_PiHelpTabButtons>();
     const float y = 900 - 80;
     buttons->connectButton = MakeButton("Connect", help->transform(), 30, y, 210, 56, "Connect", 20);

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "editions/pi/apk_pi_event_system_fix.hpp"
 #include "editions/pi/apk_pi_help_link_opener.hpp"
 #include "editions/pi/apk_pi_help_tab_buttons.hpp"
 #include "editions/pi/apk_pi_quit.hpp"
 #include "editions/pi/apk_pi_share.hpp"
 #include "editions/pi/apk_pi_sky_toggle.hpp"
+#include "editions/pi/apk_pi_text_zoom.hpp"
 #include "editions/pi/pi_session_flush.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
@@ -230,4 +232,117 @@ TEST(PiHelpLinks, OnlyWebAndMailLinksUnderTheFingerAreOpened) {
     EXPECT_EQ(opener->LinkAt(centre + Vector2(0, 30), nullptr), "https://example.org/pi");
     EXPECT_EQ(opener->LinkAt(centre + Vector2(0, -300), nullptr), "");
     Url::SetRecorder(nullptr);
+}
+
+TEST(PiTextZoom, EnlargingRaisingTheCapAndRestoringGivesBackLayoutAndSizingAndTheCapStays) {
+    TestLoop loop{1.0f / 60};
+    Apk_PiTextZoom *rich = nullptr, *plain = nullptr;
+    GameObject* panel = nullptr;
+    loop.start({{"PELVOPi", [&](Scene&) {
+                     GameObject* cv = ui::CreateUIObject("Canvas");
+                     cv->AddComponent<ui::Canvas>();
+                     panel = ui::CreateUIObject("Panel", cv->transform());
+                     ui::CreateUIObject("Before", panel->transform());
+                     GameObject* r = ui::CreateUIObject("Rich", panel->transform());
+                     ui::CreateUIObject("After", panel->transform());
+                     auto* rt = ui::RectTransform::Of(r);
+                     rt->setAnchors({0.2f, 0.3f}, {0.4f, 0.5f});
+                     rt->setPivot({0, 1});
+                     rt->setAnchoredPosition({12, -7});
+                     rt->setSizeDelta({30, 40});
+                     auto* text = r->AddComponent<ui::RichText>();
+                     text->enableWordWrapping = false;
+                     text->fontSizeMin = 14;
+                     text->fontSizeMax = 30;
+                     rich = r->AddComponent<Apk_PiTextZoom>();
+                     GameObject* p = ui::CreateUIObject("Plain", panel->transform());
+                     auto* t = p->AddComponent<ui::Text>();
+                     t->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
+                     t->verticalOverflow = ui::VerticalWrapMode::Overflow;
+                     t->resizeTextMinSize = 12;
+                     t->resizeTextMaxSize = 20;
+                     plain = p->AddComponent<Apk_PiTextZoom>();
+                 }}});
+    loop.step();
+    ASSERT_EQ(rich->transform()->GetSiblingIndex(), 1);
+    auto* rt = ui::RectTransform::Of(rich);
+    auto* text = rich->GetComponent<ui::RichText>();
+
+    rich->Toggle();
+    EXPECT_TRUE(rich->_maximized);
+    EXPECT_EQ(rich->transform()->parent(), rich->_rootCanvas->transform());
+    EXPECT_EQ(rt->anchorMin(), Vector2(0, 0));
+    EXPECT_EQ(rt->anchorMax(), Vector2(1, 1));
+    EXPECT_EQ(rt->offsetMin(), Vector2(24, 24));
+    EXPECT_EQ(rt->offsetMax(), Vector2(-24, -24));
+    EXPECT_TRUE(text->enableAutoSizing && text->enableWordWrapping);
+    EXPECT_EQ(text->fontSizeMax, 120);
+    rich->IncreaseFont();
+    rich->IncreaseFont();
+    EXPECT_EQ(text->fontSizeMax, 136);
+    rich->Toggle();
+    EXPECT_FALSE(rich->_maximized);
+    EXPECT_EQ(rich->transform()->parent(), panel->transform());
+    EXPECT_EQ(rich->transform()->GetSiblingIndex(), 1);
+    EXPECT_EQ(rt->anchorMin(), Vector2(0.2f, 0.3f));
+    EXPECT_EQ(rt->anchorMax(), Vector2(0.4f, 0.5f));
+    EXPECT_EQ(rt->pivot(), Vector2(0, 1));
+    EXPECT_EQ(rt->anchoredPosition(), Vector2(12, -7));
+    EXPECT_EQ(rt->sizeDelta(), Vector2(30, 40));
+    EXPECT_FALSE(text->enableAutoSizing);
+    EXPECT_EQ(text->fontSizeMin, 14);
+    EXPECT_EQ(text->fontSizeMax, 30);
+    EXPECT_TRUE(text->enableWordWrapping) << "wrapping stays on";
+    rich->Maximize();
+    EXPECT_EQ(text->fontSizeMax, 136) << "the raised cap stays";
+    rich->SetMaxFont(3);
+    EXPECT_EQ(text->fontSizeMax, 11) << "never below the minimum and one";
+
+    // The plain kind: best fit between the rounded sizes, wrapped and truncated, then back.
+    auto* t = plain->GetComponent<ui::Text>();
+    plain->maximizedFontMin = 10.5f;
+    plain->maximizedFontMax = 41.5f;
+    plain->Maximize();
+    EXPECT_TRUE(t->resizeTextForBestFit);
+    EXPECT_EQ(t->resizeTextMinSize, 10) << "half to even";
+    EXPECT_EQ(t->resizeTextMaxSize, 42);
+    EXPECT_EQ(t->horizontalOverflow, ui::HorizontalWrapMode::Wrap);
+    EXPECT_EQ(t->verticalOverflow, ui::VerticalWrapMode::Truncate);
+    plain->Restore();
+    EXPECT_FALSE(t->resizeTextForBestFit);
+    EXPECT_EQ(t->resizeTextMinSize, 12);
+    EXPECT_EQ(t->resizeTextMaxSize, 20);
+    EXPECT_EQ(t->horizontalOverflow, ui::HorizontalWrapMode::Overflow);
+    EXPECT_EQ(t->verticalOverflow, ui::VerticalWrapMode::Overflow);
+}
+
+namespace {
+class LaserLikeModule : public ui::BaseInputModule {
+public:
+    void Process() override {}
+};
+}  // namespace
+
+// Applies the fix in a scene of that name whose event system holds another module only;
+// gives whether that module stayed on and whether the touch-and-mouse module is on.
+std::pair<bool, bool> FixIn(const char* scene) {
+    TestLoop loop{1.0f / 60};
+    GameObject* es = nullptr;
+    loop.start({{scene, [&](Scene&) {
+                     es = GameObject::Create("EventSystem");
+                     es->AddComponent<ui::EventSystem>();
+                     es->AddComponent<LaserLikeModule>();
+                 }}});
+    loop.step();
+    Apk_PiEventSystemFix::Apply();
+    auto* module = es->GetComponent<ui::StandaloneInputModule>();
+    return {es->GetComponent<LaserLikeModule>()->enabled(), module && module->enabled()};
+}
+
+TEST(PiEventSystemFix, TheEditionsSceneGetsTheTouchAndMouseModuleAlone) {
+    EXPECT_EQ(FixIn("PELVOPi"), std::make_pair(false, true));
+}
+
+TEST(PiEventSystemFix, AnotherSceneIsLeftAsItIs) {
+    EXPECT_EQ(FixIn("13Pi"), std::make_pair(true, false));
 }
