@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -53,5 +54,26 @@ TEST(Editions, EachStartsInItsSceneInFlatModeOnAPortraitScreen) {
     EXPECT_TRUE(museum::FindEdition("quastel")->mouseAsTouch);
     EXPECT_FALSE(museum::FindEdition("pelvo")->mouseAsTouch);
     EXPECT_EQ(museum::FindEdition("museum"), nullptr);
+    fs::remove_all(dir);
+}
+
+TEST(Editions, ThePiEditionsRainIsCaughtAndDrawnAndATapOnTheSkyButtonTurnsTheSky) {
+    const fs::path dir = fs::temp_directory_path() / ("zelm-pelvo-run-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // The sky button sits on the panel's last row, at (264, 17) of the 450 × 1000 screen.
+    const fs::path script = dir / "taps.txt";
+    {
+        std::FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("frame 100 touch down 1 264 17\nframe 102 touch up 1\n", f);
+        std::fclose(f);
+    }
+    auto r = RunEdition("zelm-pelvo", "--headless --frames 900 --data " + (dir / "data").string() +
+                                          " --input-script " + script.string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(r.has("[Apk_PiEventSystemFix] EventSystem now uses the touch and mouse UI module in PELVOPi.")) << r.output;
+    EXPECT_TRUE(r.has("[Apk_PiSkyToggle] Sky → My sky (rotating)")) << r.output;
+    EXPECT_TRUE(r.has("[OstrelSphereTrigger] Caught ")) << r.output;
     fs::remove_all(dir);
 }

@@ -8,23 +8,15 @@
 
 using namespace pieditiontest;
 
-namespace {
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
-
 TEST_F(PiCameraTest, StartFacesThePivotAndCapturingThenApplyingLeavesTheCameraWhereItStood) {
     Start({3, 9, -7});
     const Vector3 at = camera()->position();
-    ExpectNear(at, {3, 9, -7});
-    ExpectNear(camera()->forward(), Normalized(Vector3(0, 5, 0) - at));
+    EXPECT_LT(Distance(at, Vector3(3, 9, -7)), 1e-3f);
+    EXPECT_LT(Distance(camera()->forward(), Normalized(Vector3(0, 5, 0) - at)), 1e-3f);
     EXPECT_NEAR(input->_pitch, std::asin(4 / Magnitude(Vector3(3, 4, -7))) * Mathf::Rad2Deg, 1e-3f);
     input->CaptureCurrentPoseAsSpherical();
     input->ApplyPose();
-    ExpectNear(camera()->position(), at);
+    EXPECT_LT(Distance(camera()->position(), at), 1e-3f);
     // On the pivot itself the camera backs off along its forward to the nearest distance.
     camera()->setPosition({0, 5, 0});
     input->CaptureCurrentPoseAsSpherical();
@@ -162,7 +154,7 @@ TEST_F(PiCameraTest, ADoubleTapWithNobodyListeningResetsTheViewAroundThePannedPi
     EXPECT_NEAR(input->_yaw, 0, 1e-3f);
     EXPECT_NEAR(input->_pitch, 0, 1e-3f);
     EXPECT_NEAR(input->_distance, 10, 1e-3f);
-    ExpectNear(camera()->position(), {0, 2, -10});
+    EXPECT_LT(Distance(camera()->position(), Vector3(0, 2, -10)), 1e-3f);
 }
 
 TEST_F(PiCameraTest, ATouchThatStartsOverTheInterfaceNeitherOrbitsNorTaps) {
