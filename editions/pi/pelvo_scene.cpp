@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "editions/analytics/apk_session_analytics.hpp"
 #include "editions/pi/apk_pi_anchor_fly.hpp"
 #include "editions/pi/apk_pi_flat_ostrel.hpp"
 #include "editions/pi/apk_pi_help_link_opener.hpp"
@@ -12,6 +13,7 @@
 #include "editions/pi/apk_pi_sky_toggle.hpp"
 #include "editions/pi/apk_pi_text_zoom.hpp"
 #include "editions/pi/apk_pi_touch_input.hpp"
+#include "editions/pi/pi_session_flush.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/base/resources.hpp"
 #include "engine/core/engine.hpp"
@@ -175,6 +177,28 @@ void PlaceQuit(const Tower& tower, GameManagerPI& gm) {
         for (auto* body : notes->GetComponentsInChildren<Rigidbody>()) quit->ballsToRelease.push_back(body);
 }
 
+// The goodbye's flush, handed to the edition's recorder while both live.
+class PiRecorderFlush final : public Component, public IPiSessionFlush {
+public:
+    void OnEnable() override { Current = this; }
+    void OnDisable() override {
+        if (Current == this) Current = nullptr;
+    }
+    Routine FlushSessionRoutine() override { return Flush(); }
+
+private:
+    static Routine Flush() {
+        if (Apk_PiAnalytics* recorder = Apk_PiAnalytics::Instance()) co_await recorder->FlushSessionRoutine();
+    }
+};
+
+// The edition's session recorder; its addresses and secrets come from the analytics settings.
+void PlaceRecorder() {
+    GameObject* go = GameObject::Create("Apk_PiAnalytics");
+    go->AddComponent<Apk_PiAnalytics>();
+    go->AddComponent<PiRecorderFlush>();
+}
+
 }  // namespace
 
 void BuildPelvoPiScene(Scene&) {
@@ -201,6 +225,7 @@ void BuildPelvoPiScene(Scene&) {
     help->transform()->SetAsLastSibling();
     help->SetActive(false);
     PlaceQuit(room.tower, gm);
+    PlaceRecorder();
 }
 
 }  // namespace museum

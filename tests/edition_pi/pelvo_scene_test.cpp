@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "editions/analytics/apk_session_analytics.hpp"
 #include "editions/pi/apk_pi_anchor_fly.hpp"
 #include "editions/pi/apk_pi_flat_ostrel.hpp"
 #include "editions/pi/apk_pi_help_tab_buttons.hpp"
@@ -12,6 +13,7 @@
 #include "editions/pi/apk_pi_sky_toggle.hpp"
 #include "editions/pi/apk_pi_touch_input.hpp"
 #include "editions/pi/pelvo_scene.hpp"
+#include "editions/pi/pi_session_flush.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/test_loop.hpp"
@@ -21,6 +23,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/selectable.hpp"
 #include "rooms/others/pi/game_manager_pi.hpp"
+#include "rooms/others/pi/pi_room_stats.hpp"
 #include "support/room_scenes.hpp"
 #include "support/temp_folder.hpp"
 
@@ -98,4 +101,9 @@ TEST(PelvoPiScene, TheRainIsCaughtAndDrawnOnTheFlatCircleAndTheButtonsFlyTheOrbi
     ASSERT_NE(quit, nullptr);
     EXPECT_EQ(quit->structureToDisable.size(), 3u);
     EXPECT_EQ(quit->ballsToRelease.size(), 12u);
+
+    // The edition's recorder listens to the room and takes the goodbye's flush.
+    ASSERT_NE(museum::Apk_PiAnalytics::Instance(), nullptr);
+    EXPECT_NE(museum::PiRoomStats::recorder, nullptr);
+    EXPECT_NE(museum::IPiSessionFlush::Current, nullptr);
 }
