@@ -16,6 +16,7 @@
 //   are two-sided, so a ray from inside a mesh hits the face it leaves through.
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/base/geometry.hpp"
@@ -73,6 +74,12 @@ inline std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = In
                                           int layerMask = LayerMask::DefaultRaycastLayers) {
     return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask);
 }
+// Every collider along the ray, nearest first, into `results`: returns how many were written
+// (at most its size; the farther ones are left out). Triggers are hit only when asked for.
+// Allocates nothing once the first calls have sized the engine's own scratch list.
+int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance = Infinity,
+                    int layerMask = LayerMask::DefaultRaycastLayers,
+                    QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
 // World gravity in m/s², (0, -9.81, 0) at start; a change reaches every body at once.
 Vector3 gravity();

@@ -358,6 +358,24 @@ std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& directi
     return out;
 }
 
+int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance, int layerMask,
+                    QueryTriggerInteraction triggers) {
+    // One list for every call on the main thread, kept with its capacity between calls.
+    static std::vector<RaycastHit> scratch;
+    scratch.clear();
+    World* w = current();
+    RayQuery q;
+    if (results.empty() || !w || !makeQuery(ray.origin, ray.direction, maxDistance, q)) return 0;
+    q.layerMask = layerMask;
+    q.hitTriggers = triggers == QueryTriggerInteraction::Collide;
+    w->raycast(q, true, scratch);
+    const std::size_t n = std::min(scratch.size(), results.size());
+    std::partial_sort(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(n), scratch.end(),
+                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::copy_n(scratch.begin(), n, results.begin());
+    return static_cast<int>(n);
+}
+
 void SyncTransforms() {
     if (World* w = current()) w->sync();
 }

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -42,6 +43,25 @@ TEST_F(Raycast, NearestHitOnTheMaskAndAllHitsAlongTheRay) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));         // no direction
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 7}, hit));          // any length of direction
     EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+}
+
+// Into a fixed buffer: nearest first, as many as fit, triggers only when asked for.
+TEST_F(Raycast, AllHitsIntoAFixedBufferKeepTheNearestThatFit) {
+    for (int z = 5; z <= 20; z += 5) sphere("S" + std::to_string(z), {0, 0, static_cast<float>(z)});
+    auto* trigger = sphere("Trigger", {0, 0, 2}, 0.5f);
+    trigger->setIsTrigger(true);
+    std::array<RaycastHit, 3> buffer{};
+    const Ray ray({0, 0, 0}, {0, 0, 1});
+    ASSERT_EQ(Physics::RaycastNonAlloc(ray, buffer), 3);
+    EXPECT_NEAR(buffer[0].distance, 4.5f, 1e-4f);
+    EXPECT_NEAR(buffer[2].distance, 14.5f, 1e-4f);
+    expectNear(buffer[1].point, {0, 0, 9.5f});
+    ASSERT_EQ(Physics::RaycastNonAlloc(ray, buffer, Physics::Infinity, LayerMask::DefaultRaycastLayers,
+                                       QueryTriggerInteraction::Collide),
+              3);
+    EXPECT_EQ(buffer[0].collider, trigger);
+    EXPECT_EQ(Physics::RaycastNonAlloc(ray, buffer, 4.0f), 0);
+    EXPECT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 0}), buffer), 0);
 }
 
 // Every kind of shape, scaled, rotated and offset, from outside and from inside.
