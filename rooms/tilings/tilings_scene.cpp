@@ -14,6 +14,9 @@
 #include "frame/panels/room_menu.hpp"
 #include "frame/records/music_state.hpp"
 #include "frame/rig/player_rig.hpp"
+#include "rooms/tilings/hat/hat_factor.hpp"
+#include "rooms/tilings/hat/hat_player.hpp"
+#include "rooms/tilings/hat/hat_raycast_bridge.hpp"
 #include "rooms/tilings/hat/hat_tiling_builder.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "rooms/tilings/penrose/playback/sound_sets.hpp"
@@ -113,7 +116,9 @@ void BuildRizezOvoridoScene(engine::Scene&) {
         counts.tiles, counts.coreTiles, counts.clickTargets, counts.backFaces, static_cast<int>(instruments->tours.size())));
     // The hat waits, inactive, until the room shows it instead of the Penrose tiling.
     HatTilingCounts hat;
-    BuildHatTiling(settings, &hat);
+    engine::GameObject* hatRoot = BuildHatTiling(settings, &hat);
+    hatRoot->GetComponent<HatFactor>()->shepardSets = LoadHatShepardSets();
+    hatRoot->AddComponent<HatPlayer>();
     engine::Debug::Log(engine::Format("[RizezOvoridoScene] Hat tiling built: {0} kites, {1} sides, {2} labels.",
                                       hat.kites, hat.segments, hat.labels));
 
@@ -135,6 +140,7 @@ void BuildRizezOvoridoScene(engine::Scene&) {
     loco->respawnY = -40;
     if (rig.camera) {
         rig.camera->gameObject()->AddComponent<RizezOvoridoRaycastBridge>();
+        rig.camera->gameObject()->AddComponent<HatRaycastBridge>();
         // The user's light keeps its direction relative to the camera.
         userLight->transform()->SetParent(rig.camera->transform(), false);
         userLight->transform()->setLocalEulerAngles({25, 0, 0});

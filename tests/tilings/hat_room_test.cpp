@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "engine/audio/audio_clip.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
@@ -92,10 +93,13 @@ TEST(HatRoom, TheSceneHoldsTheHatInactiveWithFiveLevelsOfPieces) {
     EXPECT_EQ(room.hat->tilingFactor.get(), room.settings);
     ASSERT_EQ(room.hat->shepardSets.size(), 4u);
     EXPECT_EQ(room.hat->shepardSets[1].name, "Piano");
+    // Each instrument has its twelve samples, read when a note first needs one.
     for (const HatClipSet& set : room.hat->shepardSets) {
         EXPECT_EQ(set.clips.size(), 12u);
-        EXPECT_FALSE(set.Complete());
+        EXPECT_TRUE(set.Complete()) << set.name;
+        EXPECT_GE(set.clips[7]->length(), 3.0f);
     }
+    EXPECT_EQ(room.hat->shepardSets[3].name, "Organ (TEMP)");
     EXPECT_TRUE(log.contains("[RizezOvoridoScene] Hat tiling built: 45 kites, 74 sides, 241 labels."));
     for (int level = 1; level <= 5; ++level) {
         engine::Transform* group = room.hat->levelGroups[static_cast<std::size_t>(level - 1)].get();

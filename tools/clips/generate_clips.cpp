@@ -1,7 +1,9 @@
 // Makes the museum's synthesised clips: Shepard tones for the twelve pitch classes,
 // piano-like, organ, harp and plucked notes per pitch class, clicks, ticks and two interface
 // sounds, looping planet tones, background loops of exactly 4.0 s (two bars at 120 bpm), and the
-// instruments of the tiling room's two sound sets. Everything is computed from fixed formulas, so a
+// instruments of the tiling room's two sound sets, and the hat's four Shepard sets (harp, piano,
+// a reed-like "Brevan" and organ: each partial of the timbre sounds in every octave under the
+// Shepard tones' envelope, so the twelve samples name pitch classes, not notes). Everything is computed from fixed formulas, so a
 // build gives the same files every time. The note timbres are in timbres.hpp, which the music
 // video's generator mixes too.
 //
@@ -9,7 +11,8 @@
 //
 // Writes Audio/<Kind>/<Kind>_NN.wav (NN = pitch class 00..11), Audio/Clicks/*.wav (clicks,
 // ticks, a refusal and a fill chime), Audio/Loops/Loop_NN.wav, the Ent room's planet loops
-// Audio/Ent/PNN.wav (NN = planet 00..23) and Audio/RizezOvorido/<Set>_<Instrument>_<Ring>.wav,
+// Audio/Ent/PNN.wav (NN = planet 00..23), Audio/RizezOvorido/<Set>_<Instrument>_<Ring>.wav and
+// Audio/HatShepard/<Timbre>_NN.wav,
 // 16-bit PCM at 48 kHz.
 #include <sndfile.h>
 
@@ -81,6 +84,50 @@ Sound Shepard(int pc) {
         if (w < 1e-3) continue;
         double cycles = std::round(hz * seconds);  // whole cycles in the clip
         AddSine(s.data, kTwoPi * cycles / n, 0.7 * k, w, 1.0);
+    }
+    Normalise(s, 0.5f);
+    return s;
+}
+
+// The hat's Shepard sets: the timbre's partials on every octave of the pitch class, weighted
+// by the same envelope over log frequency as the Shepard tones, 3.5 s long.
+struct HatTimbre {
+    const char* key;
+    Partials partials;
+    double attack, release;
+};
+
+std::vector<HatTimbre> HatTimbres() {
+    static const double drawbar[] = {0, 1.0, 0.7, 0.5, 0.45, 0, 0.25};
+    return {{"Harp",
+             {6, [](int k) { return std::abs(std::sin(k * M_PI * 0.28)) / std::pow(k, 1.5); },
+              [](int k) { return 2.2 / (1.0 + 0.6 * (k - 1)); }},
+             0.002, 0.1},
+            {"Piano",
+             {6, [](int k) { return 1.0 / std::pow(k, 1.3); }, [](int k) { return 1.6 / (1.0 + 0.45 * (k - 1)); },
+              0.0004},
+             0.003, 0.08},
+            {"Brevan",
+             {7, [](int k) { return k % 2 == 1 ? 1.0 / k : 0.08 / k; }, [](int k) { return 6.0 / k; }},
+             0.06, 0.12},
+            {"Organ", {6, [](int k) { return drawbar[k]; }, [](int) { return 1e9; }}, 0.015, 0.08}};
+}
+
+Sound HatShepard(const HatTimbre& timbre, int pc) {
+    const double seconds = 3.5;
+    const double base = NoteHz(12 + pc);  // C0 .. B0
+    const double centre = std::log2(330.0), sigma = 1.25;
+    Sound s;
+    s.data.assign(static_cast<std::size_t>(seconds * kRate), 0.0f);
+    for (int k = 0; k < 10; ++k) {
+        const double hz = base * std::pow(2.0, k);
+        if (hz < 20.0 || hz > 6000.0) continue;
+        const double z = (std::log2(hz) - centre) / sigma;
+        const double w = std::exp(-0.5 * z * z);
+        if (w < 1e-3) continue;
+        const Sound octave = Additive(hz, seconds, timbre.partials, timbre.attack, timbre.release, 1.0f);
+        for (std::size_t i = 0; i < s.data.size() && i < octave.data.size(); ++i)
+            s.data[i] += static_cast<float>(w) * octave.data[i];
     }
     Normalise(s, 0.5f);
     return s;
@@ -424,6 +471,9 @@ int main(int argc, char** argv) {
         ok &= Write(audio / "Harp" / ("Harp_" + Two(pc) + ".wav"), Harp(60 + pc));
         ok &= Write(audio / "Pluck" / ("Pluck_" + Two(pc) + ".wav"), Pluck(60 + pc));
     }
+    for (const HatTimbre& timbre : HatTimbres())
+        for (int pc = 0; pc < 12; ++pc)
+            ok &= Write(audio / "HatShepard" / (std::string(timbre.key) + "_" + Two(pc) + ".wav"), HatShepard(timbre, pc));
     for (int planet = 0; planet < 24; ++planet)
         ok &= Write(audio / "Ent" / ("P" + Two(planet) + ".wav"), PlanetLoop(planet));
     ok &= Write(audio / "Clicks" / "Click.wav", Burst(3000, 0.01, 0.0015, 0.7f, 0.5));

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_clip.hpp"
 #include "engine/base/format.hpp"
+#include "engine/base/resources.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/renderers.hpp"
@@ -129,6 +131,24 @@ GameObject* BuildHatTiling(TilingFactor* settings, HatTilingCounts* counts) {
     hat->shepardSets = HatFactor::DefaultShepardSets();
     if (counts) *counts = made;
     return root;
+}
+
+std::string HatShepardClipResource(int set, int pitchClass) {
+    static constexpr const char* kTimbres[] = {"Harp", "Piano", "Brevan", "Organ"};
+    if (set < 0 || set > 3) return {};
+    return engine::Format("{0}/{1}_{2:00}", kHatShepardClipFolder, kTimbres[set], pitchClass);
+}
+
+std::vector<HatClipSet> LoadHatShepardSets() {
+    std::vector<HatClipSet> sets = HatFactor::DefaultShepardSets();
+    engine::AudioClip::FileOptions lazy;
+    lazy.preload = false;
+    for (int s = 0; s < static_cast<int>(sets.size()); ++s)
+        for (int pc = 0; pc < HatClipSet::PitchClasses; ++pc)
+            if (const auto file = engine::Resources::Find(HatShepardClipResource(s, pc), {".wav"}))
+                sets[static_cast<std::size_t>(s)].clips[static_cast<std::size_t>(pc)] =
+                    engine::AudioClip::LoadFromFile(*file, lazy);
+    return sets;
 }
 
 }  // namespace museum::RizezOvorido

@@ -5,6 +5,11 @@
 // side and its labels: every side's note name, side type and operation (one, two and three label
 // steps inside its shape), every element's name at its centre, and the level's title above it.
 // The root is left inactive: the room shows the Penrose tiling first.
+#include <string>
+#include <vector>
+
+#include "rooms/tilings/hat/hat_clip_set.hpp"
+
 namespace engine {
 class GameObject;
 }
@@ -18,5 +23,13 @@ struct HatTilingCounts {
 };
 
 engine::GameObject* BuildHatTiling(TilingFactor* settings, HatTilingCounts* counts = nullptr);
+
+// The synthesised samples of the hat's four instruments, "Audio/HatShepard/<Timbre>_NN" (NN =
+// pitch class 00..11; the timbres Harp, Piano, Brevan and Organ), in the default sets' order and
+// names. Only the files' headers are read here: a sample loads when a note first needs it. A
+// missing file leaves its entry empty (the player then warns once and plays that note silent).
+inline constexpr const char* kHatShepardClipFolder = "Audio/HatShepard";
+std::string HatShepardClipResource(int set, int pitchClass);
+std::vector<HatClipSet> LoadHatShepardSets();
 
 }  // namespace museum::RizezOvorido

@@ -1,0 +1,111 @@
+#pragma once
+// The hat with its player over the stepped null audio output: the hat tiling as the room's
+// builder makes it, the player on its root, four instrument sets of samples made in code (each
+// sample a spike on its first frame over a quiet constant, so a capture shows every onset),
+// a stand-in for the Penrose recorded work that tests switch on, and the resource folders
+// the paths resource is read from.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/base/format.hpp"
+#include "engine/base/resources.hpp"
+#include "hat_fixture.hpp"
+#include "rooms/tilings/hat/hat_player.hpp"
+#include "rooms/tilings/hat/work_playback.hpp"
+
+namespace hattest {
+
+inline constexpr int kRate = 48000;
+
+class FakeWork : public engine::Component, public IRizezOvoridoWorkPlayback {
+public:
+    bool playing = false;
+    bool IsPlaying() const override { return playing; }
+};
+
+// A sample of `seconds`: `spike` on its first frame, then `level`.
+inline std::shared_ptr<engine::AudioClip> SpikeClip(const std::string& name, double seconds, float spike = 0.9f,
+                                                    float level = 0.05f) {
+    const int frames = std::max(1, static_cast<int>(std::lround(seconds * kRate)));
+    auto clip = engine::AudioClip::Create(name, frames, 1, kRate);
+    std::vector<float> data(static_cast<std::size_t>(frames), level);
+    data[0] = spike;
+    clip->SetData(data.data(), data.size(), 0);
+    return clip;
+}
+
+inline std::vector<HatClipSet> MadeSets(double seconds) {
+    std::vector<HatClipSet> sets = HatFactor::DefaultShepardSets();
+    for (std::size_t s = 0; s < sets.size(); ++s)
+        for (int pc = 0; pc < 12; ++pc)
+            sets[s].clips[static_cast<std::size_t>(pc)] = SpikeClip(engine::Format("S{0}_{1:00}", s, pc), seconds);
+    return sets;
+}
+
+struct AudioFirst {
+    explicit AudioFirst(bool resetPaths) {
+        engine::AudioSystem::Install(engine::AudioOutput::NullStepped, kRate);
+        if (resetPaths) HatPlayer::ResetPathsForTests();
+    }
+};
+
+struct PlayerScene : AudioFirst, HatScene {
+    HatPlayer* player = nullptr;
+    FakeWork* work = nullptr;
+    engine::AudioSystem* audio = nullptr;
+
+    struct Options {
+        double sampleSeconds = 4;
+        bool resetPaths = true;
+        std::function<void(HatFactor&)> configureHat;
+    };
+
+    PlayerScene() : PlayerScene(Options{}) {}
+    explicit PlayerScene(Options o)
+        : AudioFirst(o.resetPaths),
+          HatScene(HatScene::Options{true, "Tiling", {}, [o](HatFactor& hat) {
+                                         hat.shepardSets = MadeSets(o.sampleSeconds);
+                                         hat.hatSpatialBlend = 0;
+                                         hat.gameObject()->AddComponent<HatPlayer>();
+                                         engine::GameObject::Create("Work")->AddComponent<FakeWork>();
+                                         if (o.configureHat) o.configureHat(hat);
+                                     }}) {
+        player = root->GetComponent<HatPlayer>();
+        work = engine::FindObjectOfType<FakeWork>(true);
+        audio = &engine::AudioSystem::Get();
+    }
+
+    static double Dsp() { return engine::AudioSettings::dspTime(); }
+
+    // Clicks a piece as the bridge does, at a point (its own centre when not given).
+    void Click(HatClickTarget* target, const engine::Vector3& point) { target->OnRaycastClick(point); }
+    engine::Vector3 KiteCentre(const HatKite* kite) const {
+        double x = 0, y = 0;
+        for (int i = 0; i < 4; ++i) {
+            x += kite->cornersX[static_cast<std::size_t>(i)];
+            y += kite->cornersY[static_cast<std::size_t>(i)];
+        }
+        return hat->WorldPoint(x / 4, y / 4, kite->level, 0);
+    }
+    void ClickKite(HatKite* kite) { Click(kite->ClickTarget(), KiteCentre(kite)); }
+    void ClickSide(HatSegment* side) {
+        engine::Vector3 a, b, toward;
+        side->WorldEnds(*hat, a, b, toward);
+        Click(side->ClickTarget(), (a + b) * 0.5f);
+    }
+    // The first kite of the level whose element has this id.
+    HatKite* KiteOf(int level, const std::string& id) const {
+        for (const auto& k : hat->Kites())
+            if (k->level == level)
+                if (const ElementDef* e = player->ElementOfKite(k.get()); e && e->id == id) return k.get();
+        return nullptr;
+    }
+};
+
+}  // namespace hattest
