@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
@@ -18,7 +19,10 @@
 #include "engine/render/render_system.hpp"
 #include "engine/ui/canvas.hpp"
 #include "frame/laser/laser_input_module.hpp"
+#include "engine/ui/event_system.hpp"
 #include "rooms/tilings/hat/hat_factor.hpp"
+#include "rooms/tilings/hat/hat_player.hpp"
+#include "rooms/tilings/hat/hat_raycast_bridge.hpp"
 #include "rooms/tilings/penrose/tiles/observer_placement.hpp"
 #include "rooms/tilings/penrose/tiles/tiling_factor.hpp"
 #include "rooms/tilings/tilings_scene.hpp"
@@ -55,6 +59,55 @@ struct Room {
         RizezOvoridoObserverPlacement::PlaceObserverForMode(settings, mode);
     }
 };
+
+// Where a world point shows on the screen.
+engine::Vector2 OnScreen(const engine::Camera* cam, const Vector3& p) {
+    const Vector3 s = cam->WorldToScreenPoint(p);
+    return {s.x, s.y};
+}
+
+Vector3 SideMid(const HatFactor& hat, const HatSegment* side) {
+    Vector3 a, b, toward;
+    side->WorldEnds(hat, a, b, toward);
+    return (a + b) * 0.5f;
+}
+
+Vector3 KiteMid(const HatFactor& hat, const HatKite* kite) {
+    double x = 0, y = 0;
+    for (int i = 0; i < 4; ++i) {
+        x += kite->cornersX[static_cast<std::size_t>(i)];
+        y += kite->cornersY[static_cast<std::size_t>(i)];
+    }
+    return hat.WorldPoint(x / 4, y / 4, kite->level, 0);
+}
+
+HatSegment* SideOf(const HatFactor& hat, int level, int order) {
+    for (const auto& s : hat.Segments())
+        if (s->level == level && s->order == order) return s.get();
+    return nullptr;
+}
+
+// Pixels that differ between two pictures of one view.
+int Changed(const engine::Bitmap& a, const engine::Bitmap& b) {
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const engine::Color32 p = a.at(x, y), q = b.at(x, y);
+            n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30;
+        }
+    return n;
+}
+
+// Pixels of the first instrument's yellow.
+int YellowPixels(const engine::Bitmap& b) {
+    int n = 0;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            const engine::Color32 c = b.at(x, y);
+            n += c.r > 170 && c.g > 130 && c.b < 110 && c.r > c.b + 90;
+        }
+    return n;
+}
 
 // Pixels of the hat's colours: its kites (dark blue, green, violet, brown, olive) and sides,
 // told apart from the room's near-black sky.
@@ -188,5 +241,129 @@ TEST(HatRoom, AllFiveLevelsAreDrawnWithTheirLabelsOnTheVerticalPlaneAndInsideThe
         if (std::getenv("ZELM_KEEP_RENDERS")) picture.WritePNG(std::string("rizezovorido-hat-") + m.name + ".png");
         EXPECT_GT(HatPixels(picture), picture.width * picture.height / 10) << m.name;
         EXPECT_GT(TextPixels(picture), 500) << m.name;
+    }
+}
+
+TEST(HatRoom, TheHatsBridgeClicksTheFirstPieceAPressSweepsOntoAndAPanelDropsThePointer) {
+    Room room;
+    room.ShowHat(ProjectionMode::PlaneVertical);
+    room.hat->SetLevel(1);
+    room.loop.step(2);
+    auto* bridge = room.camera->GetComponent<HatRaycastBridge>();
+    ASSERT_NE(bridge, nullptr);
+    std::vector<int> clicked;
+    const engine::ListenerId id = HatClickTarget::Clicked.add([&](HatClickTarget* t, Vector3) {
+        clicked.push_back(t->IsSegment() ? t->segment->order : -1 - t->kite->index);
+    });
+    std::vector<engine::Vector2> pieces;
+    for (const auto& k : room.hat->Kites())
+        if (k->level == 1) pieces.push_back(OnScreen(room.camera, KiteMid(*room.hat, k.get())));
+    ASSERT_EQ(pieces.size(), 6u);
+    si::MouseMove(pieces[0]);
+    room.loop.step();
+    ASSERT_NE(bridge->Hovered(), nullptr);
+    si::MouseDown(engine::MouseButton::Left);
+    room.loop.step();
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        si::MouseMove(pieces[i]);
+        room.loop.step();
+    }
+    EXPECT_EQ(clicked.size(), 1u);
+    EXPECT_TRUE(bridge->Held());
+    si::MouseUp(engine::MouseButton::Left);
+    room.loop.step();
+    si::MouseDown(engine::MouseButton::Left);
+    room.loop.step();
+    ASSERT_EQ(clicked.size(), 2u);
+    EXPECT_NE(clicked[0], clicked[1]);
+    // Over the room's menu: nothing hovered, and the press is dropped.
+    engine::ui::EventSystem* es = engine::ui::EventSystem::current();
+    si::MouseMove({engine::Screen::width() * 0.2f, engine::Screen::height() * 0.25f});
+    room.loop.step();
+    ASSERT_TRUE(es && es->IsPointerOverGameObject());
+    EXPECT_EQ(bridge->Hovered(), nullptr);
+    EXPECT_FALSE(bridge->Held());
+    si::MouseUp(engine::MouseButton::Left);
+    HatClickTarget::Clicked.remove(id);
+}
+
+TEST(HatRoom, ASideAndAKiteOfTheHatClickedWithTheMouseSoundLightAndWalk) {
+    Room room(true);
+    ASSERT_NE(room.hat, nullptr);
+    // The menu closed, so that the mouse reaches the hat and the picture shows it whole.
+    si::KeyDown(engine::Key::F1);
+    room.loop.step();
+    si::KeyUp(engine::Key::F1);
+    room.loop.step(2);
+    room.ShowHat(ProjectionMode::PlaneVertical);
+    room.hat->SetLevel(5);
+    room.loop.step(3);
+    HatPlayer* player = HatPlayer::Instance();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->gameObject(), room.hat->gameObject());
+    const bool drawn = room.render && !room.render->isNull();
+    const engine::Bitmap before = drawn ? room.render->captureScreen() : engine::Bitmap{};
+
+    // A side of level V: its note sounds.
+    engine::AudioSystem& audio = engine::AudioSystem::Get();
+    audio.StartCapture();
+    HatSegment* side = SideOf(*room.hat, 5, 4);
+    ASSERT_NE(side, nullptr);
+    si::MouseMove(OnScreen(room.camera, SideMid(*room.hat, side)));
+    room.loop.step();
+    si::MouseDown(engine::MouseButton::Left);
+    room.loop.step();
+    si::MouseUp(engine::MouseButton::Left);
+    std::string row;
+    ASSERT_TRUE(player->TryGetRow(1, row));
+    EXPECT_EQ(row, "1  Harp  V  side 4  1/1");
+    room.loop.step(10);
+    const std::vector<float> sound = audio.TakeCapture();
+    float peak = 0;
+    for (float v : sound) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.01f);
+    EXPECT_EQ(side->overrideMat, room.hat->InstrumentMaterial(0));
+
+    // One of its kites: the hat's path, from the side nearest to the click, on the second voice.
+    HatKite* kite = nullptr;
+    for (const auto& k : room.hat->Kites())
+        if (k->level == 5) kite = k.get();
+    ASSERT_NE(kite, nullptr);
+    si::MouseMove(OnScreen(room.camera, KiteMid(*room.hat, kite)));
+    room.loop.step();
+    si::MouseDown(engine::MouseButton::Left);
+    room.loop.step();
+    si::MouseUp(engine::MouseButton::Left);
+    ASSERT_TRUE(player->TryGetRow(2, row));
+    EXPECT_EQ(row.rfind("2  Harp  V  HAT  1/13", 0), 0u) << row;
+    const HatPlayer::Voice* v = player->VoiceAt(1);
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->ballT.get(), nullptr);
+    // The Penrose tiling's followers are hidden with its root: the player's own ball walks.
+    EXPECT_TRUE(v->ownsBall);
+    EXPECT_TRUE(v->ball->activeInHierarchy());
+    EXPECT_EQ(v->litKites.size(), 8u);
+    for (const auto& k : v->litKites) EXPECT_EQ(k->overrideMat, room.hat->InstrumentShapeMaterial(0));
+    // The ball walks the contour, each sounding side lit in turn.
+    std::vector<Vector3> walk;
+    std::vector<const HatSegment*> lit;
+    for (int f = 0; f < 150; ++f) {
+        room.loop.step();
+        if (!v->active) break;
+        walk.push_back(v->ballT->position());
+        if (lit.empty() || lit.back() != v->litSeg.get()) lit.push_back(v->litSeg.get());
+        EXPECT_EQ(v->litSeg->overrideMat, room.hat->InstrumentMaterial(0));
+    }
+    EXPECT_GE(lit.size(), 3u);
+    for (std::size_t i = 0; i + 1 < lit.size(); ++i) EXPECT_NE(lit[i]->overrideMat, room.hat->InstrumentMaterial(0));
+    EXPECT_GT(engine::Distance(walk.front(), walk.back()), 0.1f);
+    if (drawn) {
+        const engine::Bitmap after = room.render->captureScreen();
+        if (std::getenv("ZELM_KEEP_RENDERS")) {
+            before.WritePNG("rizezovorido-hat-before-click.png");
+            after.WritePNG("rizezovorido-hat-playing.png");
+        }
+        EXPECT_GT(YellowPixels(after), YellowPixels(before) + 50);
+        EXPECT_GT(Changed(before, after), after.width * after.height / 50);
     }
 }

@@ -630,10 +630,17 @@ void HatPlayer::EnsureVoiceObjects(Voice& v) {
     if (!v.ball) {
         if (RizezOvoridoInstrumentsController* instruments = Instruments())
             if (engine::GameObject* follower = instruments->ClaimFollowerForHat(v.index + 1)) {
-                v.ball = follower;
-                v.ballT = follower->transform();
-                v.ownsBall = false;
-                v.ballBaseScale = instruments->FollowerBaseScale(follower);
+                // A follower under a hidden parent (the Penrose tiling's root, hidden while the
+                // hat is shown) would walk unseen: it goes back, and the player's own ball walks.
+                const engine::Transform* parent = follower->transform()->parent();
+                if (parent && !parent->gameObject()->activeInHierarchy()) {
+                    instruments->ReleaseFollower(follower);
+                } else {
+                    v.ball = follower;
+                    v.ballT = follower->transform();
+                    v.ownsBall = false;
+                    v.ballBaseScale = instruments->FollowerBaseScale(follower);
+                }
             }
     }
     if (!v.ball) {
