@@ -61,10 +61,10 @@ TEST(FuzzHarnesses, EveryHarnessIsRegisteredWithSeeds) {
         EXPECT_FALSE(t.seeds().empty()) << t.name;
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"analytics", "audio_clip", "csv", "format", "hat_timing", "input_script",
-                                               "json_data", "manual", "markdown", "random_transitions", "rich_text",
-                                               "settings", "song_data_set", "tetraquark_dataset", "timeline",
-                                               "video_side", "work_timing"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"analytics", "audio_clip", "csv", "format", "hat_paths", "hat_timing",
+                                               "input_script", "json_data", "manual", "markdown", "random_transitions",
+                                               "rich_text", "settings", "song_data_set", "tetraquark_dataset",
+                                               "timeline", "video_side", "work_timing"}));
 }
 
 }  // namespace

@@ -155,6 +155,13 @@ TEST(HatPlayer, NoteLengthsComeFromThePathsResourceOrThePlaceholders) {
         for (std::size_t i = 0; i < warnings.size(); ++i)
             EXPECT_EQ(warnings[i].rfind(c.warnings[i], 0), 0u) << c.name << ": " << warnings[i];
     }
+    // An entry beyond a float's range is refused with the file: no note can last for ever.
+    {
+        engine::LogCapture log;
+        PathsFolder huge(R"({"noteSecondsByLevel": [{"level": 3, "apothem": 1e39}]})");
+        EXPECT_EQ(HatPlayer::Paths(), nullptr);
+        EXPECT_TRUE(log.contains("[HatPlayer] HatPaths.json could not be read ("));
+    }
 }
 
 TEST(HatPlayer, NotesLastAtLeastTheFloorAndNeverLongerThanTheirSampleNorUnderTenMilliseconds) {

@@ -69,25 +69,30 @@ engine::GameObject* ChildNamed(engine::Transform* parent, const std::string& nam
 
 // --- the paths resource --------------------------------------------------------------------
 
+std::optional<HatPlayer::PathsFile> HatPlayer::ParsePaths(std::string_view text,
+                                                          const std::function<void(const std::string&)>& warn) {
+    PathsFile file;
+    std::string error;
+    if (!engine::Json::Overlay(text, file, &error)) {
+        warn("[HatPlayer] HatPaths.json could not be read (" + error + "): placeholder note durations are used.");
+        warn(kNoRows);
+        return std::nullopt;
+    }
+    if (file.noteSecondsByLevel.empty()) {
+        warn(kNoRows);
+        return std::nullopt;
+    }
+    return file;
+}
+
 const HatPlayer::PathsFile* HatPlayer::Paths() {
     if (!s_pathsTried) {
         s_pathsTried = true;
-        const std::optional<std::string> text = engine::Resources::LoadText(PathsResource);
-        if (!text) {
-            engine::Debug::LogWarning(kMissingPaths);
-        } else {
-            PathsFile file;
-            std::string error;
-            if (!engine::Json::Overlay(std::string_view(*text), file, &error)) {
-                engine::Debug::LogWarning("[HatPlayer] HatPaths.json could not be read (" + error +
-                                          "): placeholder note durations are used.");
-                engine::Debug::LogWarning(kNoRows);
-            } else if (file.noteSecondsByLevel.empty()) {
-                engine::Debug::LogWarning(kNoRows);
-            } else {
-                s_paths = std::move(file);
-            }
-        }
+        const auto warn = [](const std::string& line) { engine::Debug::LogWarning(line); };
+        if (const std::optional<std::string> text = engine::Resources::LoadText(PathsResource))
+            s_paths = ParsePaths(*text, warn);
+        else
+            warn(kMissingPaths);
     }
     return s_paths ? &*s_paths : nullptr;
 }

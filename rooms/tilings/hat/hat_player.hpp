@@ -19,10 +19,12 @@
 // spheres. There is no fallback for an audio clock that stands still: a run then neither
 // advances nor ends.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/fields.hpp"
@@ -79,6 +81,9 @@ public:
     // Read on the first need, once a process (with a warning when missing or unusable); none
     // when it gave no rows.
     static const PathsFile* Paths();
+    // The file's text read: none when it is not JSON of that shape or has no rows, each reason
+    // given to `warn`.
+    static std::optional<PathsFile> ParsePaths(std::string_view text, const std::function<void(const std::string&)>& warn);
     // Forgets what was read, so the next need reads again. For tests only.
     static void ResetPathsForTests();
 
