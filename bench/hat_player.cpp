@@ -2,8 +2,8 @@
 // - the audio clock: the hat's 13-note path played on the stepped null output and captured;
 //   each note's first sample against round(start × rate) ("max_offset_samples", goal 0), and
 //   how often a note was handed to a source ("handovers_per_note", goal 1);
-// - a frame with three voices sounding, beyond the engine's own allocations in a frame without
-//   them ("allocs_max_frame", goal 0);
+// - a frame with three voices sounding, hand-overs and side changes included: the whole
+//   frame's allocations ("allocs_max_frame", goal 0), beside a frame without voices;
 // - choosing the target of a ray through every level of the hat, all five shown and stacked
 //   ("Resolve", goal at most 50 µs).
 #include <benchmark/benchmark.h>
@@ -141,14 +141,19 @@ void BM_HatFrameWithThreeVoices(benchmark::State& state) {
     Hat& w = World();
     w.hat->SetLevel(1);
     w.loop.step(5);
-    // The engine's own allocations in a frame without voices.
-    long quiet = 0;
-    for (int i = 0; i < 30; ++i) {
+    // The engine's own allocations in a frame without voices (median of 60).
+    std::vector<long> quiet;
+    for (int i = 0; i < 60; ++i) {
         const long before = benchsupport::Allocations();
         w.loop.step();
-        quiet = std::max(quiet, benchsupport::Allocations() - before);
+        quiet.push_back(benchsupport::Allocations() - before);
     }
-    long worst = 0, frames = 0;
+    // One pass first: a sample is made ready for the mixer the first time it plays.
+    HatKite* warm = w.KiteOf(1, "H1");
+    for (int i = 0; i < 3; ++i) w.Click(warm);
+    while (w.player->ActiveVoiceCount() > 0) w.loop.step();
+    std::vector<long> frame;
+    long frameWorst = 0, handoverWorst = 0, handovers = 0;
     for (auto _ : state) {
         state.PauseTiming();
         w.player->StopAll();
@@ -158,15 +163,32 @@ void BM_HatFrameWithThreeVoices(benchmark::State& state) {
         state.ResumeTiming();
         // Five seconds of the three runs, hand-overs and side changes included.
         for (int f = 0; f < 300 && w.player->ActiveVoiceCount() == 3; ++f) {
+            int scheduled = 0;
+            for (int v = 0; v < 3; ++v) scheduled += w.player->VoiceAt(v)->scheduled;
             const long before = benchsupport::Allocations();
             w.loop.step();
-            worst = std::max(worst, benchsupport::Allocations() - before - quiet);
-            ++frames;
+            const long n = benchsupport::Allocations() - before;
+            int after = 0;
+            for (int v = 0; v < 3 && w.player->VoiceAt(v)->active; ++v) after += w.player->VoiceAt(v)->scheduled;
+            if (after != scheduled) {
+                ++handovers;
+                handoverWorst = std::max(handoverWorst, n);
+            }
+            frame.push_back(n);
+            frameWorst = std::max(frameWorst, n);
         }
     }
-    state.counters["allocs_max_frame"] = static_cast<double>(std::max(worst, 0L));
-    state.counters["engine_allocs_quiet_frame"] = static_cast<double>(quiet);
-    state.counters["frames"] = static_cast<double>(frames);
+    auto median = [](std::vector<long> v) {
+        if (v.empty()) return 0L;
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["allocs_max_frame"] = static_cast<double>(frameWorst);
+    state.counters["allocs_max_handover_frame"] = static_cast<double>(handoverWorst);
+    state.counters["handover_frames"] = static_cast<double>(handovers);
+    state.counters["engine_allocs_max_quiet_frame"] = static_cast<double>(*std::max_element(quiet.begin(), quiet.end()));
+    state.counters["frame_allocs_median"] = static_cast<double>(median(frame));
+    state.counters["engine_allocs_median_quiet_frame"] = static_cast<double>(median(quiet));
     state.counters["counts_allocations"] = ZELM_COUNTS_ALLOCATIONS;
 }
 BENCHMARK(BM_HatFrameWithThreeVoices)->Unit(benchmark::kMillisecond)->Iterations(2);
