@@ -79,15 +79,7 @@ struct Hat {
                 if (const ElementDef* e = player->ElementOfKite(k.get()); e && e->id == id) return k.get();
         return nullptr;
     }
-    engine::Vector3 Centre(const HatKite* k) const {
-        double x = 0, y = 0;
-        for (int i = 0; i < 4; ++i) {
-            x += k->cornersX[static_cast<std::size_t>(i)];
-            y += k->cornersY[static_cast<std::size_t>(i)];
-        }
-        return hat->WorldPoint(x / 4, y / 4, k->level, 0);
-    }
-    void Click(HatKite* k) { k->ClickTarget()->OnRaycastClick(Centre(k)); }
+    void Click(HatKite* k) { k->ClickTarget()->OnRaycastClick(k->WorldCentre(*hat)); }
 };
 
 Hat& World() {
@@ -206,7 +198,7 @@ void BM_HatResolveThroughAllLevels(benchmark::State& state) {
     std::size_t hits = 0;
     for (const auto& k : w.hat->Kites()) {
         if (k->level != 5) continue;
-        const engine::Vector3 c = w.Centre(k.get());
+        const engine::Vector3 c = k->WorldCentre(*w.hat);
         const engine::Ray r({c.x, c.y, -10}, {0, 0, 1});
         const std::size_t n = engine::Physics::RaycastAll(r, 80, HatRaycastBridge::EveryLayerButIgnore).size();
         if (n > hits) {

@@ -4,6 +4,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/xr/xr.hpp"
+#include "frame/input/zelm_input.hpp"
 
 namespace museum::pointer {
 
@@ -24,6 +25,12 @@ XRRayInteractor* FindLaser(engine::Ref<XRRayInteractor>& laser, int& nextSearchF
     }
     laser = chosen;
     return chosen;
+}
+
+bool ClickHeld(bool vr) {
+    if (vr) return ZELMInputSystem::ZELMInput::Get(ZELMInputSystem::Button::PrimaryIndexTrigger);
+    const engine::Mouse* mouse = engine::Mouse::current();
+    return mouse && mouse->isPressed(engine::MouseButton::Left);
 }
 
 engine::Ray PointerRay(const engine::Component& self, engine::Transform* rayOrigin,

@@ -15,6 +15,10 @@ inline constexpr int kLaserSearchInterval = 30;
 // first right-handed active laser, or the last one found of any hand.
 engine::xr::XRRayInteractor* FindLaser(engine::Ref<engine::xr::XRRayInteractor>& laser, int& nextSearchFrame);
 
+// Whether the pointer's click button is held: the right trigger (the input layer's
+// PrimaryIndexTrigger) in VR, else the left mouse button (not held without a mouse).
+bool ClickHeld(bool vr);
+
 // The ray of a bridge on `self`. `rayOrigin` is the scene's origin override (VR only).
 engine::Ray PointerRay(const engine::Component& self, engine::Transform* rayOrigin,
                        engine::Ref<engine::xr::XRRayInteractor>& laser, int& nextSearchFrame);

@@ -18,15 +18,6 @@ using hattest::HatScene;
 
 namespace {
 
-Vector3 KiteCentre(const HatScene& s, const HatKite* kite, int level) {
-    double x = 0, y = 0;
-    for (int i = 0; i < 4; ++i) {
-        x += kite->cornersX[static_cast<std::size_t>(i)];
-        y += kite->cornersY[static_cast<std::size_t>(i)];
-    }
-    return s.hat->WorldPoint(x / 4, y / 4, level, 0);
-}
-
 // A ray straight at the vertical plane through `p`, from the viewer's side or from behind.
 engine::Ray At(const Vector3& p, bool fromBehind = false) {
     return fromBehind ? engine::Ray({p.x, p.y, 10}, {0, 0, -1}) : engine::Ray({p.x, p.y, -10}, {0, 0, 1});
@@ -46,7 +37,7 @@ HatScene::Options TwoLevels() {
 
 TEST(HatRaycastBridge, StackedInOnePlaneTheTopLevelWinsElseTheNearestHitsLevel) {
     HatScene s(TwoLevels());
-    const Vector3 centre = KiteCentre(s, s.Kite(1, 0), 1);
+    const Vector3 centre = s.Kite(1, 0)->WorldCentre(*s.hat);
     struct Case {
         float spacing;
         bool fromBehind;
@@ -105,7 +96,7 @@ TEST(HatRaycastBridge, ATapClicksTheLitPieceItMeansAndNothingElse) {
     const engine::ListenerId id =
         HatClickTarget::Clicked.add([&](HatClickTarget* t, Vector3 p) { clicks.emplace_back(t, p); });
     HatKite* kite = s.Kite(1, 0);
-    const Vector3 centre = KiteCentre(s, kite, 1);
+    const Vector3 centre = kite->WorldCentre(*s.hat);
     EXPECT_FALSE(HatRaycastBridge::TryClickAt(engine::Ray({100, 100, -10}, {0, 0, 1})));
     EXPECT_TRUE(clicks.empty());
     EXPECT_TRUE(HatRaycastBridge::TryClickAt(At(centre)));
@@ -135,7 +126,7 @@ TEST(HatRaycastBridge, InThePhoneScenesNameTheBridgeRaisesNothingEachFrame) {
     int events = 0;
     const engine::ListenerId a = HatClickTarget::Entered.add([&](HatClickTarget*, Vector3) { ++events; });
     const engine::ListenerId b = HatClickTarget::Clicked.add([&](HatClickTarget*, Vector3) { ++events; });
-    const Vector3 screen = s.camera->WorldToScreenPoint(KiteCentre(s, s.Kite(1, 0), 1));
+    const Vector3 screen = s.camera->WorldToScreenPoint(s.Kite(1, 0)->WorldCentre(*s.hat));
     engine::ScriptedInput::MouseMove({screen.x, screen.y});
     engine::ScriptedInput::MouseDown(engine::MouseButton::Left);
     s.loop.step(3);

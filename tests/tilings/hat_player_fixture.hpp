@@ -85,15 +85,7 @@ struct PlayerScene : AudioFirst, HatScene {
 
     // Clicks a piece as the bridge does, at a point (its own centre when not given).
     void Click(HatClickTarget* target, const engine::Vector3& point) { target->OnRaycastClick(point); }
-    engine::Vector3 KiteCentre(const HatKite* kite) const {
-        double x = 0, y = 0;
-        for (int i = 0; i < 4; ++i) {
-            x += kite->cornersX[static_cast<std::size_t>(i)];
-            y += kite->cornersY[static_cast<std::size_t>(i)];
-        }
-        return hat->WorldPoint(x / 4, y / 4, kite->level, 0);
-    }
-    void ClickKite(HatKite* kite) { Click(kite->ClickTarget(), KiteCentre(kite)); }
+    void ClickKite(HatKite* kite) { Click(kite->ClickTarget(), kite->WorldCentre(*hat)); }
     void ClickSide(HatSegment* side) {
         engine::Vector3 a, b, toward;
         side->WorldEnds(*hat, a, b, toward);

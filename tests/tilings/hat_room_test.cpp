@@ -26,6 +26,7 @@
 #include "rooms/tilings/penrose/tiles/observer_placement.hpp"
 #include "rooms/tilings/penrose/tiles/tiling_factor.hpp"
 #include "rooms/tilings/tilings_scene.hpp"
+#include "support/measures.hpp"
 #include "support/room_scenes.hpp"
 #include "tiling_room.hpp"
 
@@ -72,15 +73,6 @@ Vector3 SideMid(const HatFactor& hat, const HatSegment* side) {
     return (a + b) * 0.5f;
 }
 
-Vector3 KiteMid(const HatFactor& hat, const HatKite* kite) {
-    double x = 0, y = 0;
-    for (int i = 0; i < 4; ++i) {
-        x += kite->cornersX[static_cast<std::size_t>(i)];
-        y += kite->cornersY[static_cast<std::size_t>(i)];
-    }
-    return hat.WorldPoint(x / 4, y / 4, kite->level, 0);
-}
-
 HatSegment* SideOf(const HatFactor& hat, int level, int order) {
     for (const auto& s : hat.Segments())
         if (s->level == level && s->order == order) return s.get();
@@ -98,38 +90,29 @@ int Changed(const engine::Bitmap& a, const engine::Bitmap& b) {
     return n;
 }
 
-// Pixels of the first instrument's yellow.
-int YellowPixels(const engine::Bitmap& b) {
+// The pixels of a picture that pass a test of their colour.
+template <class Keep>
+int Pixels(const engine::Bitmap& b, Keep keep) {
     int n = 0;
     for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x) {
-            const engine::Color32 c = b.at(x, y);
-            n += c.r > 170 && c.g > 130 && c.b < 110 && c.r > c.b + 90;
-        }
+        for (int x = 0; x < b.width; ++x) n += keep(b.at(x, y));
     return n;
+}
+
+// Pixels of the first instrument's yellow.
+int YellowPixels(const engine::Bitmap& b) {
+    return Pixels(b, [](engine::Color32 c) { return c.r > 170 && c.g > 130 && c.b < 110 && c.r > c.b + 90; });
 }
 
 // Pixels of the hat's colours: its kites (dark blue, green, violet, brown, olive) and sides,
 // told apart from the room's near-black sky.
 int HatPixels(const engine::Bitmap& b) {
-    int n = 0;
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x) {
-            const engine::Color32 c = b.at(x, y);
-            n += std::max({c.r, c.g, c.b}) > 40;
-        }
-    return n;
+    return Pixels(b, [](engine::Color32 c) { return std::max({c.r, c.g, c.b}) > 40; });
 }
 
 // Near-white pixels: the labels' text.
 int TextPixels(const engine::Bitmap& b) {
-    int n = 0;
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x) {
-            const engine::Color32 c = b.at(x, y);
-            n += c.r > 200 && c.g > 200 && c.b > 200;
-        }
-    return n;
+    return Pixels(b, [](engine::Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; });
 }
 
 }  // namespace
@@ -257,7 +240,7 @@ TEST(HatRoom, TheHatsBridgeClicksTheFirstPieceAPressSweepsOntoAndAPanelDropsTheP
     });
     std::vector<engine::Vector2> pieces;
     for (const auto& k : room.hat->Kites())
-        if (k->level == 1) pieces.push_back(OnScreen(room.camera, KiteMid(*room.hat, k.get())));
+        if (k->level == 1) pieces.push_back(OnScreen(room.camera, k->WorldCentre(*room.hat)));
     ASSERT_EQ(pieces.size(), 6u);
     si::MouseMove(pieces[0]);
     room.loop.step();
@@ -318,10 +301,7 @@ TEST(HatRoom, ASideAndAKiteOfTheHatClickedWithTheMouseSoundLightAndWalk) {
     ASSERT_TRUE(player->TryGetRow(1, row));
     EXPECT_EQ(row, "1  Harp  V  side 4  1/1");
     room.loop.step(10);
-    const std::vector<float> sound = audio.TakeCapture();
-    float peak = 0;
-    for (float v : sound) peak = std::max(peak, std::fabs(v));
-    EXPECT_GT(peak, 0.01f);
+    EXPECT_GT(testsupport::PeakOf(audio.TakeCapture()), 0.01f);
     EXPECT_EQ(side->overrideMat, room.hat->InstrumentMaterial(0));
 
     // One of its kites: the hat's path, from the side nearest to the click, on the second voice.
@@ -329,7 +309,7 @@ TEST(HatRoom, ASideAndAKiteOfTheHatClickedWithTheMouseSoundLightAndWalk) {
     for (const auto& k : room.hat->Kites())
         if (k->level == 5) kite = k.get();
     ASSERT_NE(kite, nullptr);
-    si::MouseMove(OnScreen(room.camera, KiteMid(*room.hat, kite)));
+    si::MouseMove(OnScreen(room.camera, kite->WorldCentre(*room.hat)));
     room.loop.step();
     si::MouseDown(engine::MouseButton::Left);
     room.loop.step();

@@ -164,6 +164,15 @@ void HatKite::BuildGrid(const HatFactor& f, float off) {
     mesh_->RecalculateBounds();
 }
 
+engine::Vector3 HatKite::WorldCentre(const HatFactor& f, float extraLift) const {
+    double x = 0, y = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        x += cornersX[i];
+        y += cornersY[i];
+    }
+    return f.WorldPoint(x / 4, y / 4, level, extraLift);
+}
+
 void HatKite::ApplyMaterial(const HatFactor& f) {
     PutMaterial(gameObject(), overrideMat ? overrideMat : f.MaterialFor(role, f.LevelLit(level), level));
 }

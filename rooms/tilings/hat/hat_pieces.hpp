@@ -52,6 +52,8 @@ public:
     void Rebuild(const HatFactor& f);
     void ApplyMaterial(const HatFactor& f);
     void SetClickable(bool on);
+    // The mean of the four corners on the hat's surface, `extraLift` further toward the viewer.
+    engine::Vector3 WorldCentre(const HatFactor& f, float extraLift = 0) const;
     HatClickTarget* ClickTarget() const { return target_.get(); }
     // What the mesh holds: -1 not known yet, 0 the prism, N >= 2 the grid of N x N cells.
     int Topology() const { return topology_; }

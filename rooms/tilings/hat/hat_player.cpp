@@ -126,28 +126,27 @@ std::string HatPlayer::RomanOf(int level) {
     return level >= 1 && level <= 5 ? Roman[static_cast<std::size_t>(level)] : "?";
 }
 
+namespace {
+// A level's definitions, taken from the geometry on first use and kept.
+template <class T>
+const std::vector<T>& Cached(std::array<std::optional<std::vector<T>>, 5>& slots, int level,
+                             std::vector<T> (*make)(int)) {
+    static const std::vector<T> none;
+    if (level < 1 || level > 5) return none;
+    std::optional<std::vector<T>>& slot = slots[static_cast<std::size_t>(level - 1)];
+    if (!slot) slot = make(level);
+    return *slot;
+}
+}  // namespace
+
 const std::vector<SegmentDef>& HatPlayer::SegmentDefs(int level) const {
-    static const std::vector<SegmentDef> none;
-    if (level < 1 || level > 5) return none;
-    auto& slot = segmentDefs_[static_cast<std::size_t>(level - 1)];
-    if (!slot) slot = HatGeometry::LevelSegments(level);
-    return *slot;
+    return Cached(segmentDefs_, level, &HatGeometry::LevelSegments);
 }
-
 const std::vector<KiteDef>& HatPlayer::KiteDefs(int level) const {
-    static const std::vector<KiteDef> none;
-    if (level < 1 || level > 5) return none;
-    auto& slot = kiteDefs_[static_cast<std::size_t>(level - 1)];
-    if (!slot) slot = HatGeometry::LevelKites(level);
-    return *slot;
+    return Cached(kiteDefs_, level, &HatGeometry::LevelKites);
 }
-
 const std::vector<ElementDef>& HatPlayer::ElementDefs(int level) const {
-    static const std::vector<ElementDef> none;
-    if (level < 1 || level > 5) return none;
-    auto& slot = elementDefs_[static_cast<std::size_t>(level - 1)];
-    if (!slot) slot = HatGeometry::LevelElements(level);
-    return *slot;
+    return Cached(elementDefs_, level, &HatGeometry::LevelElements);
 }
 
 HatSegment* HatPlayer::FindSegment(int level, int segIndex) const {
@@ -301,12 +300,7 @@ void HatPlayer::PlaceHoverLabel() {
         side->WorldEnds(*hat, a, b, toward);
         anchor = (a + b) * 0.5f + engine::Normalized(toward) * lift;
     } else if (const HatKite* kite = target->kite.get()) {
-        double x = 0, y = 0;
-        for (int i = 0; i < 4; ++i) {
-            x += kite->cornersX[static_cast<std::size_t>(i)];
-            y += kite->cornersY[static_cast<std::size_t>(i)];
-        }
-        anchor = hat->WorldPoint(x / 4, y / 4, kite->level, lift);
+        anchor = kite->WorldCentre(*hat, lift);
     } else {
         return;
     }

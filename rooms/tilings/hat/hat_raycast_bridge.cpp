@@ -11,7 +11,6 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/xr/xr.hpp"
-#include "frame/input/zelm_input.hpp"
 #include "frame/laser/pointer_ray.hpp"
 #include "rooms/tilings/hat/hat_factor.hpp"
 #include "rooms/tilings/hat/hat_pieces.hpp"
@@ -165,13 +164,7 @@ void HatRaycastBridge::Update() {
         hovered_ = target;
     }
 
-    bool pressed = false;
-    if (vr) {
-        pressed = ZELMInputSystem::ZELMInput::Get(ZELMInputSystem::Button::PrimaryIndexTrigger);
-    } else if (const engine::Mouse* mouse = engine::Mouse::current()) {
-        pressed = mouse->isPressed(engine::MouseButton::Left);
-    }
-    if (!pressed) {
+    if (!pointer::ClickHeld(vr)) {
         held_ = false;
     } else if (!held_ && target) {
         held_ = true;

@@ -7,7 +7,6 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/xr/xr.hpp"
-#include "frame/input/zelm_input.hpp"
 #include "frame/laser/pointer_ray.hpp"
 #include "rooms/tilings/penrose/tiles/click_target.hpp"
 
@@ -44,13 +43,7 @@ void RizezOvoridoRaycastBridge::Update() {
         lastHit_ = target;
     }
 
-    bool pressed = false;
-    if (vr) {
-        pressed = ZELMInputSystem::ZELMInput::Get(ZELMInputSystem::Button::PrimaryIndexTrigger);
-    } else if (const engine::Mouse* mouse = engine::Mouse::current()) {
-        pressed = mouse->isPressed(engine::MouseButton::Left);
-    }
-    if (!pressed) {
+    if (!pointer::ClickHeld(vr)) {
         triggerHeld_ = false;
     } else if (!triggerHeld_ && target) {
         triggerHeld_ = true;
