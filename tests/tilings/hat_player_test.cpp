@@ -12,6 +12,7 @@
 #include "engine/render/text_mesh.hpp"
 #include "hat_player_fixture.hpp"
 #include "rooms/tilings/hat/hat_raycast_bridge.hpp"
+#include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "support/temp_folder.hpp"
 
 using namespace museum::RizezOvorido;
@@ -441,4 +442,40 @@ TEST(HatPlayer, WithoutAWorkingBridgeOneIsAddedToTheCameraInUse) {
     EXPECT_EQ(HatPlayer::Instance(), s.player);
     s.player->setEnabled(false);
     EXPECT_EQ(HatPlayer::Instance(), nullptr);
+}
+
+TEST(HatPlayer, ABallIsAPenroseFollowerWhenOneCanBeSeenAndGoesBackWhenTheRunEnds) {
+    PlayerScene s({4, true, [](HatFactor&) {
+                       engine::GameObject* penrose = engine::GameObject::Create("Penrose");
+                       auto* instruments = penrose->AddComponent<RizezOvoridoInstrumentsController>();
+                       for (int i = 0; i < 6; ++i) {
+                           engine::GameObject* f = engine::GameObject::Create(engine::Format("F{0}", i + 1),
+                                                                              penrose->transform());
+                           f->transform()->setLocalScale({0.2f, 0.2f, 0.2f});
+                           f->SetActive(false);
+                           instruments->voiceFollowers[static_cast<std::size_t>(i)] = f;
+                       }
+                   }});
+    auto* instruments = engine::FindObjectOfType<RizezOvoridoInstrumentsController>(true);
+    ASSERT_NE(instruments, nullptr);
+    engine::GameObject* follower = instruments->voiceFollowers[0].get();
+    s.ClickKite(s.KiteOf(1, "H1"));
+    s.loop.step();
+    const HatPlayer::Voice* v = s.player->VoiceAt(0);
+    ASSERT_EQ(v->ball.get(), follower);
+    EXPECT_FALSE(v->ownsBall);
+    EXPECT_TRUE(follower->activeSelf());
+    EXPECT_NEAR(follower->transform()->localScale().x, 0.2f * s.hat->followerScale * s.hat->LengthScale(), 1e-5f);
+    s.player->StopAll();
+    EXPECT_FALSE(follower->activeSelf());
+    EXPECT_NEAR(follower->transform()->localScale().x, 0.2f, 1e-6f);
+    EXPECT_EQ(v->ball.get(), nullptr);
+    // Hidden with the Penrose tiling's root, the follower is handed back and the player's own
+    // ball walks instead.
+    instruments->gameObject()->SetActive(false);
+    s.ClickKite(s.KiteOf(1, "H1"));
+    EXPECT_TRUE(v->ownsBall);
+    EXPECT_EQ(v->ball->name(), "HatBall1");
+    EXPECT_TRUE(v->ball->activeInHierarchy());
+    EXPECT_FALSE(instruments->FollowerInUse(follower));
 }
