@@ -401,6 +401,12 @@ TEST(HatPlayer, BallsAndVoiceObjectsAreMadeOncePerSlotAndTheDemoBorrowsThem) {
     ASSERT_NE(ball, nullptr);
     EXPECT_EQ(ball->GetComponent<engine::Collider>(), nullptr);
     EXPECT_TRUE(ball->activeSelf());
+    // It stands at the path's start at once, lifted off the surface.
+    const HatPlayer::Note& first = s.player->VoiceAt(0)->notes.front();
+    Vector3 normal;
+    const Vector3 start = first.seg->PointAlong(*s.hat, 0, first.rev, normal);
+    EXPECT_NEAR(engine::Distance(ball->transform()->position(), start), 0.6f * s.hat->ballSize * s.hat->LengthScale(),
+                1e-4f);
     s.player->StopAll();
     EXPECT_FALSE(ball->activeSelf());
     s.ClickKite(s.KiteOf(1, "H1"));

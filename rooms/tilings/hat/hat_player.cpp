@@ -464,6 +464,8 @@ void HatPlayer::StartPath(int instrument, int level, const std::string& elementI
     if (engine::GameObject* ball = v.ball.get()) {
         ball->SetActive(true);
         SizeBall(v);
+        // At the path's start at once: the frame's update may already have run.
+        PlaceBall(v, v.notes.front(), 0);
     }
     engine::Debug::Log(engine::Format("[HatPlayer] voice {0} ({1}) plays {2} {3}: {4} note(s), {5:0.##} s.", v.index + 1,
                                       InstrumentName(instrument), RomanOf(level), elementId,
@@ -507,6 +509,21 @@ void HatPlayer::LightSide(Voice& v, HatSegment* side) {
     }
 }
 
+engine::Vector3 HatPlayer::PlaceBall(Voice& v, const Note& note, float t) {
+    const HatFactor* hat = hat_.get();
+    engine::Transform* ball = v.ballT.get();
+    const HatSegment* side = note.seg.get();
+    if (!hat || !side) return ball ? ball->position() : engine::Vector3(0, 0, 0);
+    engine::Vector3 normal;
+    engine::Vector3 position = side->PointAlong(*hat, t, note.rev, normal);
+    position += engine::Normalized(normal) * (0.6f * hat->ballSize * hat->LengthScale());
+    if (ball) {
+        ball->setPosition(position);
+        SizeBall(v);
+    }
+    return position;
+}
+
 void HatPlayer::UpdateVoice(Voice& v, double now) {
     const HatFactor* hat = hat_.get();
     ScheduleDue(v, now);
@@ -526,20 +543,7 @@ void HatPlayer::UpdateVoice(Voice& v, double now) {
     const Note& note = v.notes[static_cast<std::size_t>(v.cur)];
     const double start = v.startAt[static_cast<std::size_t>(v.cur)];
     const float t = note.dur > 0 ? static_cast<float>(std::clamp((now - start) / note.dur, 0.0, 1.0)) : 1.0f;
-    engine::Vector3 position{0, 0, 0};
-    bool placed = false;
-    if (const HatSegment* side = note.seg.get()) {
-        engine::Vector3 normal;
-        position = side->PointAlong(*hat, t, note.rev, normal);
-        position += engine::Normalized(normal) * (0.6f * hat->ballSize * hat->LengthScale());
-        placed = true;
-    }
-    if (engine::Transform* ball = v.ballT.get(); ball && placed) {
-        ball->setPosition(position);
-        SizeBall(v);
-    } else if (ball) {
-        position = ball->position();
-    }
+    const engine::Vector3 position = PlaceBall(v, note, t);
     for (std::size_t k = 0; k < 2; ++k) {
         engine::AudioSource* src = v.src[k].get();
         if (!src) continue;

@@ -165,6 +165,9 @@ private:
     Voice& EnsureVoice(int slot);
     void EnsureVoiceObjects(Voice& v);
     void SizeBall(Voice& v) const;
+    // Puts the ball at fraction t of the note's side, lifted off the surface; returns that
+    // point (the ball's own place when the side is gone).
+    engine::Vector3 PlaceBall(Voice& v, const Note& note, float t);
     void HideBall(Voice& v);
     void ScheduleDue(Voice& v, double now);
     void UpdateVoice(Voice& v, double now);
