@@ -2,8 +2,8 @@
 // The hat with its player over the stepped null audio output: the hat tiling as the room's
 // builder makes it, the player on its root, four instrument sets of samples made in code (each
 // sample a spike on its first frame over a quiet constant, so a capture shows every onset),
-// a stand-in for the Penrose recorded work that tests switch on, and the resource folders
-// the paths resource is read from.
+// a player that stands in for the Penrose recorded work's playing (switched on by tests), and the
+// resource folders the paths resource is read from.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,16 +17,15 @@
 #include "engine/base/resources.hpp"
 #include "hat_fixture.hpp"
 #include "rooms/tilings/hat/hat_player.hpp"
-#include "rooms/tilings/hat/work_playback.hpp"
 
 namespace hattest {
 
 inline constexpr int kRate = 48000;
 
-class FakeWork : public engine::Component, public IRizezOvoridoWorkPlayback {
+class StandInPlayer : public HatPlayer {
 public:
-    bool playing = false;
-    bool IsPlaying() const override { return playing; }
+    bool workPlaying = false;
+    bool WorkPlaying() override { return workPlaying; }
 };
 
 // A sample of `seconds`: `spike` on its first frame, then `level`.
@@ -56,8 +55,7 @@ struct AudioFirst {
 };
 
 struct PlayerScene : AudioFirst, HatScene {
-    HatPlayer* player = nullptr;
-    FakeWork* work = nullptr;
+    StandInPlayer* player = nullptr;
     engine::AudioSystem* audio = nullptr;
 
     struct Options {
@@ -72,12 +70,10 @@ struct PlayerScene : AudioFirst, HatScene {
           HatScene(HatScene::Options{true, "Tiling", {}, [o](HatFactor& hat) {
                                          hat.shepardSets = MadeSets(o.sampleSeconds);
                                          hat.hatSpatialBlend = 0;
-                                         hat.gameObject()->AddComponent<HatPlayer>();
-                                         engine::GameObject::Create("Work")->AddComponent<FakeWork>();
+                                         hat.gameObject()->AddComponent<StandInPlayer>();
                                          if (o.configureHat) o.configureHat(hat);
                                      }}) {
-        player = root->GetComponent<HatPlayer>();
-        work = engine::FindObjectOfType<FakeWork>(true);
+        player = root->GetComponent<StandInPlayer>();
         audio = &engine::AudioSystem::Get();
     }
 

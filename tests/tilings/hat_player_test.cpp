@@ -307,13 +307,13 @@ TEST(HatPlayer, WhileThePenroseWorkPlaysClicksDoNothingAndASoundingVoiceStops) {
     s.ClickKite(kite);
     s.loop.step();
     ASSERT_EQ(s.player->ActiveVoiceCount(), 1);
-    s.work->playing = true;
+    s.player->workPlaying = true;
     s.loop.step();
     EXPECT_EQ(s.player->ActiveVoiceCount(), 0);
     EXPECT_FALSE(s.player->VoiceAt(0)->src[0]->isPlaying());
     s.ClickKite(kite);
     EXPECT_EQ(s.player->ActiveVoiceCount(), 0);
-    s.work->playing = false;
+    s.player->workPlaying = false;
     s.ClickKite(kite);
     EXPECT_EQ(s.player->ActiveVoiceCount(), 1);
 }

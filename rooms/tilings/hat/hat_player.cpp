@@ -21,9 +21,9 @@
 #include "rooms/tilings/hat/hat_factor.hpp"
 #include "rooms/tilings/hat/hat_pieces.hpp"
 #include "rooms/tilings/hat/hat_raycast_bridge.hpp"
-#include "rooms/tilings/hat/work_playback.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "rooms/tilings/penrose/playback/spatial.hpp"
+#include "rooms/tilings/penrose/playback/work_player.hpp"
 #include "rooms/tilings/penrose/tiles/label_placement.hpp"
 #include "rooms/tilings/penrose/tiles/observer_placement.hpp"
 #include "rooms/tilings/penrose/tiles/raycast_bridge.hpp"
@@ -216,10 +216,9 @@ void HatPlayer::WarnOnce(const std::string& key, const std::string& message) {
 bool HatPlayer::WorkPlaying() {
     if (!workLooked_) {
         workLooked_ = true;
-        if (auto* work = engine::FindObjectOfType<IRizezOvoridoWorkPlayback>(true))
-            work_ = dynamic_cast<engine::Component*>(work);
+        work_ = engine::FindObjectOfType<RizezOvoridoWorkPlayer>(true);
     }
-    const auto* work = dynamic_cast<const IRizezOvoridoWorkPlayback*>(work_.get());
+    const RizezOvoridoWorkPlayer* work = work_.get();
     return work && work->IsPlaying();
 }
 

@@ -49,6 +49,7 @@ class HatFactor;
 class HatKite;
 class HatSegment;
 class RizezOvoridoInstrumentsController;
+class RizezOvoridoWorkPlayer;
 
 class HatPlayer : public engine::Component {
 public:
@@ -145,6 +146,10 @@ public:
     std::string HoverText(const HatClickTarget* target);
     const ElementDef* ElementOfKite(const HatKite* kite);
 
+    // Whether the Penrose recorded work plays (its player is looked up once, inactive objects
+    // included); a test's player stands in for the work here.
+    virtual bool WorkPlaying();
+
     const Voice* VoiceAt(int slot) const;
     engine::GameObject* HoverLabel() const { return label_.get(); }
     const HatClickTarget* HoverTarget() const { return hoverTarget_.get(); }
@@ -160,7 +165,6 @@ private:
     void OnEntered(HatClickTarget* target, engine::Vector3 point);
     void OnExited(HatClickTarget* target);
     void OnLevelChanged();
-    bool WorkPlaying();
 
     Voice& EnsureVoice(int slot);
     void EnsureVoiceObjects(Voice& v);
@@ -184,7 +188,7 @@ private:
     const std::vector<ElementDef>& ElementDefs(int level) const;
 
     engine::Ref<HatFactor> hat_;
-    engine::Ref<engine::Component> work_;
+    engine::Ref<RizezOvoridoWorkPlayer> work_;
     bool workLooked_ = false;
     std::array<std::unique_ptr<Voice>, VoiceCount> voices_{};
     std::set<std::string> warned_;
