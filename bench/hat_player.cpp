@@ -127,12 +127,11 @@ void BM_HatPathOnTheAudioClock(benchmark::State& state) {
     state.counters["handovers_per_note"] = handovers;
     w.hat->SetLevel(1);
 }
-BENCHMARK(BM_HatPathOnTheAudioClock)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_HatFrameWithThreeVoices(benchmark::State& state) {
     Hat& w = World();
     w.hat->SetLevel(1);
-    w.loop.step(5);
+    w.loop.step(40);   // past the controller's rebuild, 0.3 s after the level changed
     // The engine's own allocations in a frame without voices (median of 60).
     std::vector<long> quiet;
     for (int i = 0; i < 60; ++i) {
@@ -184,6 +183,8 @@ void BM_HatFrameWithThreeVoices(benchmark::State& state) {
     state.counters["counts_allocations"] = ZELM_COUNTS_ALLOCATIONS;
 }
 BENCHMARK(BM_HatFrameWithThreeVoices)->Unit(benchmark::kMillisecond)->Iterations(2);
+// After the frames: the engine keeps capturing once a capture has begun.
+BENCHMARK(BM_HatPathOnTheAudioClock)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_HatResolveThroughAllLevels(benchmark::State& state) {
     Hat& w = World();
