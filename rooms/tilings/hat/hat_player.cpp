@@ -692,28 +692,26 @@ void HatPlayer::HideBall(Voice& v) {
 
 // --- the work demo's share -----------------------------------------------------------------
 
-void HatPlayer::DemoLightSegment(HatSegment* seg, int instrument0, bool on) {
-    const HatFactor* hat = hat_.get();
-    if (!seg || !hat) return;
-    const std::shared_ptr<engine::Material> mat = hat->InstrumentMaterial(instrument0);
+namespace {
+// A side or kite lit with the instrument's material, or put back when it still holds it.
+template <class Piece>
+void DemoLight(Piece* piece, const HatFactor& hat, const std::shared_ptr<engine::Material>& mat, bool on) {
     if (on) {
-        if (mat) seg->overrideMat = mat;
-    } else if (seg->overrideMat == mat) {
-        seg->overrideMat = nullptr;
+        if (mat) piece->overrideMat = mat;
+    } else if (piece->overrideMat == mat) {
+        piece->overrideMat = nullptr;
     }
-    seg->ApplyMaterial(*hat);
+    piece->ApplyMaterial(hat);
+}
+}  // namespace
+
+void HatPlayer::DemoLightSegment(HatSegment* seg, int instrument0, bool on) {
+    if (const HatFactor* hat = hat_.get(); seg && hat) DemoLight(seg, *hat, hat->InstrumentMaterial(instrument0), on);
 }
 
 void HatPlayer::DemoLightKite(HatKite* kite, int instrument0, bool on) {
-    const HatFactor* hat = hat_.get();
-    if (!kite || !hat) return;
-    const std::shared_ptr<engine::Material> mat = hat->InstrumentShapeMaterial(instrument0);
-    if (on) {
-        if (mat) kite->overrideMat = mat;
-    } else if (kite->overrideMat == mat) {
-        kite->overrideMat = nullptr;
-    }
-    kite->ApplyMaterial(*hat);
+    if (const HatFactor* hat = hat_.get(); kite && hat)
+        DemoLight(kite, *hat, hat->InstrumentShapeMaterial(instrument0), on);
 }
 
 engine::Transform* HatPlayer::DemoBall(int instrument0, bool show) {
