@@ -2,7 +2,7 @@
 // A room as the museum runs it, for the room benchmarks: every system the application
 // installs (input, the interface with its layout pass, the laser's input, the headset
 // runtime, sound on the stepped null device, physics, the log keeper and the settings),
-// drawing off-screen at 1280x720, and a scene of the build list loaded by its index.
+// drawing off-screen (1280x720 unless a benchmark asks for a phone's screen), and a scene of the build list loaded by its index.
 // Settings and logs of the run go to a folder of their own. The measures of a frame are
 // in room_frame.hpp.
 #include <benchmark/benchmark.h>
@@ -25,9 +25,10 @@ namespace bench {
 
 class RoomWorld {
 public:
-    // The one world of the benchmark program, started in `firstScene`.
-    static RoomWorld& Get(int firstScene) {
-        static RoomWorld* w = new RoomWorld(firstScene);
+    // The one world of the benchmark program, started in `firstScene`, drawn at `width` by
+    // `height` (the phone editions' screen is portrait).
+    static RoomWorld& Get(int firstScene, int width = 1280, int height = 720) {
+        static RoomWorld* w = new RoomWorld(firstScene, width, height);
         w->Load(firstScene);
         return *w;
     }
@@ -45,13 +46,13 @@ public:
     }
 
 private:
-    explicit RoomWorld(int firstScene) {
+    RoomWorld(int firstScene, int width, int height) {
         engine::Paths::setPersistentDataPath(
             (std::filesystem::temp_directory_path() / ("zelm-bench-rooms-" + std::to_string(firstScene))).string());
         engine::Application::setHeadless(true);
         museum::Install();
         museum::InstallAppSystems(true);
-        auto rs = engine::RenderSystem::CreateOffscreen(1280, 720);
+        auto rs = engine::RenderSystem::CreateOffscreen(width, height);
         render = rs.get();
         engine::Engine::instance().addSystem(std::move(rs));
         loop.start(firstScene);
