@@ -123,8 +123,6 @@ void HatRaycastBridge::Forget() {
     hovered_ = nullptr;
 }
 
-engine::xr::XRRayInteractor* HatRaycastBridge::GetLaser() { return pointer::FindLaser(laser_, nextLaserSearchFrame_); }
-
 void HatRaycastBridge::Update() {
     if (phoneScene_) return;
     HatFactor* hat = HatFactor::Active();
@@ -136,13 +134,7 @@ void HatRaycastBridge::Update() {
     const bool vr = engine::xr::XRSettings::isDeviceActive();
     engine::Ray ray;
     if (vr) {
-        engine::Transform* origin = rayOrigin.get();
-        if (!origin)
-            if (engine::xr::XRRayInteractor* laser = GetLaser()) origin = laser->rayOrigin();
-        if (!origin) origin = transform();
-        const engine::Vector3 forward = origin->forward();
-        ray.origin = origin->position();
-        ray.direction = engine::Magnitude(forward) > 0.00001f ? engine::Normalized(forward) : engine::Vector3(0, 0, 0);
+        ray = pointer::PointerRay(*this, rayOrigin.get(), laser_, nextLaserSearchFrame_);
     } else {
         const engine::ui::EventSystem* events = engine::ui::EventSystem::current();
         if (events && events->IsPointerOverGameObject()) {

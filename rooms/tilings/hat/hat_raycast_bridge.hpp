@@ -55,7 +55,6 @@ public:
 
 private:
     void Forget();
-    engine::xr::XRRayInteractor* GetLaser();
 
     engine::Ref<HatClickTarget> hovered_;
     bool held_ = false;

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/base/format.hpp"
+#include "engine/base/strings.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "rooms/tilings/penrose/geometry/back_face.hpp"
@@ -21,16 +22,6 @@ namespace {
 constexpr double kMinLead = RizezOvoridoPathPlayer::ScheduleLead;
 
 double DspNow() { return engine::AudioSettings::dspTime(); }
-
-double ClipSeconds(const std::shared_ptr<engine::AudioClip>& clip) {
-    return clip && clip->frequency() > 0 ? static_cast<double>(clip->samples()) / clip->frequency() : 0.0;
-}
-
-std::string Join(const std::vector<std::string>& items, const char* separator) {
-    std::string s;
-    for (std::size_t i = 0; i < items.size(); ++i) s += (i ? separator : "") + items[i];
-    return s;
-}
 
 const char* kTag = "[RizezOvoridoInstrumentsController] ";
 
@@ -288,7 +279,7 @@ void RizezOvoridoInstrumentsController::StartPlayer(const TourKey& key, std::sha
     holder->transform()->SetParent(group->transform(), false);
     auto* player = holder->AddComponent<RizezOvoridoPathPlayer>();
     const std::size_t n = path.size();
-    const std::string joined = Join(path, ",");
+    const std::string joined = engine::Str::Join(path, ",");
     const double d = ClipSeconds(clip);
     const std::string clipName = clip ? clip->name() : std::string("(none)");
     player->Initialize(std::move(clip), volume, spatialBlend, key, std::move(path), tilesController.get(), this, carrier,

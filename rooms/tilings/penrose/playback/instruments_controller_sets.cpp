@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/base/format.hpp"
+#include "engine/base/strings.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/collider.hpp"
@@ -59,8 +60,8 @@ void RizezOvoridoInstrumentsController::ApplySoundModeIfChanged() {
         const bool inside = activeSongIndex >= 0 && activeSongIndex < static_cast<int>(songs.size());
         starInstrumentAssignment = IlvaneAssignment(inside ? &songs[static_cast<std::size_t>(activeSongIndex)] : nullptr);
     }
-    std::string names;
-    for (std::size_t i = 0; i < starInstrumentAssignment.size(); ++i) names += (i ? "," : "") + starInstrumentAssignment[i];
+    const std::string names = engine::Str::Join(
+        std::vector<std::string>(starInstrumentAssignment.begin(), starInstrumentAssignment.end()), ",");
     engine::Debug::Log(engine::Format(
         "[RizezOvoridoInstrumentsController] Sound mode applied: {0} -> activeSongIndex={1}, starInstrumentAssignment=[{2}]. All running/pending paths were stopped first.",
         EnumName(soundMode), activeSongIndex, names));

@@ -28,10 +28,6 @@ namespace {
 
 const std::string kNone;
 
-double ClipLength(const std::shared_ptr<engine::AudioClip>& clip) {
-    return clip && clip->frequency() > 0 ? static_cast<double>(clip->samples()) / clip->frequency() : 0.0;
-}
-
 // The first t + k·step (k ≥ 0) that is not below `target`: the boundary searches step by
 // whole steps, counted at once rather than one by one.
 double AdvanceTo(double t, double step, double target) {
@@ -45,6 +41,10 @@ double AdvanceTo(double t, double step, double target) {
 float RealNow() { return engine::Time::realtimeSinceStartup(); }
 
 }  // namespace
+
+double ClipSeconds(const std::shared_ptr<engine::AudioClip>& clip) {
+    return clip && clip->frequency() > 0 ? static_cast<double>(clip->samples()) / clip->frequency() : 0.0;
+}
 
 // --- set-up ----------------------------------------------------------------------------------
 
@@ -119,7 +119,7 @@ void RizezOvoridoPathPlayer::PlayPassOn(engine::AudioSource* src, const std::sha
     src->setEnabled(true);
     ConfigureSource(src, clip, volume, spatialBlend);
     src->PlayScheduled(startDsp);
-    src->SetScheduledEndTime(startDsp + ClipLength(clip));
+    src->SetScheduledEndTime(startDsp + ClipSeconds(clip));
 }
 
 bool RizezOvoridoPathPlayer::ClipPlayable(const std::shared_ptr<engine::AudioClip>& clip) {
@@ -136,7 +136,7 @@ bool RizezOvoridoPathPlayer::ClipPlayable(const std::shared_ptr<engine::AudioCli
 }
 
 void RizezOvoridoPathPlayer::BeginPlayback(std::optional<double> explicitStartDsp) {
-    _duration = _silent ? _silentDuration : ClipLength(_clip);
+    _duration = _silent ? _silentDuration : ClipSeconds(_clip);
     _stepDuration = _path.empty() ? _duration : _duration / static_cast<double>(_path.size());
     engine::AudioSource* src = _silent ? nullptr : _activeSource.get();
     const bool playable = !_silent && ClipPlayable(_clip);
@@ -317,7 +317,7 @@ void RizezOvoridoPathPlayer::AdvanceToChainPass() {
     _tourKey = next.key;
     TilingFactor* f = Factor();
     _carrierSettings = f ? &f->CarrierFor(_tourKey.ring) : nullptr;
-    _duration = ClipLength(_clip);
+    _duration = ClipSeconds(_clip);
     _stepDuration = _path.empty() ? _duration : _duration / static_cast<double>(_path.size());
     _lastStepIndex = -1;
     _nextPassDecided = _willLoop = _willChain = false;
@@ -344,7 +344,7 @@ double RizezOvoridoPathPlayer::NextStepBoundaryDsp(double minLead) const {
     const double end = _endDsp - 1e-6;
     if (t < end) t = AdvanceTo(t, _stepDuration, std::min(target, end));
     if (t >= target) return t;
-    const double nextStep = ClipLength(_nextPass->clip) / static_cast<double>(_nextPass->path.size());
+    const double nextStep = ClipSeconds(_nextPass->clip) / static_cast<double>(_nextPass->path.size());
     if (nextStep <= 1e-9) return now + minLead;
     return AdvanceTo(t, nextStep, target);
 }
@@ -354,7 +354,7 @@ double RizezOvoridoPathPlayer::NextTourStartDsp(double minLead) const {
     if (_usingFallbackClock || _duration <= 1e-9) return now + minLead;
     double length = _duration;
     if (_willChain && _nextPass && _nextPass->clip) {
-        const double next = ClipLength(_nextPass->clip);
+        const double next = ClipSeconds(_nextPass->clip);
         if (next > 1e-9) length = next;
     }
     return AdvanceTo(_endDsp, length, now + minLead);

@@ -39,6 +39,9 @@ class RizezOvoridoTilesController;
 class TilingFactor;
 struct RingCarrier;
 
+// A clip's length in seconds, exactly as the audio clock counts it (0 without a clip).
+double ClipSeconds(const std::shared_ptr<engine::AudioClip>& clip);
+
 class RizezOvoridoPathPlayer : public engine::Component {
 public:
     static constexpr double ScheduleLead = 0.05;

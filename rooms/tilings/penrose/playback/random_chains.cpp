@@ -13,6 +13,7 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/base/format.hpp"
 #include "engine/base/resources.hpp"
+#include "engine/base/strings.hpp"
 #include "engine/core/log.hpp"
 #include "rooms/tilings/penrose/geometry/element_id.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
@@ -25,12 +26,6 @@ namespace museum::RizezOvorido {
 namespace {
 
 using RT = RizezOvoridoRandomTransitions;
-
-std::string Join(const std::vector<std::string>& items) {
-    std::string s;
-    for (std::size_t i = 0; i < items.size(); ++i) s += (i ? "," : "") + items[i];
-    return s;
-}
 
 }  // namespace
 
@@ -319,13 +314,13 @@ bool RizezOvoridoInstrumentsController::ProvideChainNext(const std::shared_ptr<C
                 chain->reserved = next.key;
                 engine::Debug::Log(engine::Format(
                     "[Random] Chain #{0}: {1} (ended on {2}) -> {3} at {4} (tile {5}, flat distance {6:F4}, tie set {7}, exclusion level {8}, recent [{9}]).",
-                    chain->serial, tour, last, c->tour, c->element, c->tile, c->dist, ties, level, Join(chain->recent)));
+                    chain->serial, tour, last, c->tour, c->element, c->tile, c->dist, ties, level, engine::Str::Join(chain->recent, ",")));
                 return true;
             }
         }
         engine::Debug::LogWarning(engine::Format(
             "[Random] Chain #{0}: no usable neighbour for tour {1} ending on '{2}' (others busy: [{3}]) — the chain ends here.",
-            chain->serial, tour, last, Join(std::vector<std::string>(busy.begin(), busy.end()))));
+            chain->serial, tour, last, engine::Str::Join(std::vector<std::string>(busy.begin(), busy.end()), ",")));
         return false;
     } catch (const std::exception& e) {
         engine::Debug::LogError(
