@@ -8,6 +8,7 @@
 #include "engine/base/format.hpp"
 #include "engine/base/json.hpp"
 #include "engine/base/prefs.hpp"
+#include "engine/base/strings.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -88,12 +89,6 @@ std::string SheetFor(const std::string& metrics, const std::string& secret, cons
     return Json::ToJson(sheet, false);
 }
 
-void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
-    if (what.empty()) return;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ the family
@@ -115,7 +110,7 @@ void ApkSessionAnalytics::Warn(const std::string& line) const {
 }
 
 std::string ApkSessionAnalytics::ForLog(std::string text) const {
-    for (const std::string* secret : {&apiSecret, &sheetSecret}) ReplaceAll(text, *secret, "***");
+    for (const std::string* secret : {&apiSecret, &sheetSecret}) text = Str::Replace(text, *secret, "***");
     // A URL's query can carry an identifier or a secret: it is cut.
     for (std::size_t at = text.find("://"); at != std::string::npos; at = text.find("://", at + 3)) {
         const std::size_t end = text.find_first_of(" \t\r\n'\"<>", at);
@@ -284,7 +279,6 @@ Routine ApkSessionAnalytics::SendSessionToSheet(const std::string& metrics, cons
         Info(Format("session send FAILED ({0}) (kept for retry): result={1} HTTP={2} error={3}", tag,
                     HttpOutcomeName(op.outcome()), op.code(), ForLog(op.error())));
     }
-    pending.op->release();
 }
 
 Routine ApkSessionAnalytics::SendLaunchPing() {
@@ -311,7 +305,6 @@ Routine ApkSessionAnalytics::SendLaunchPing() {
     else
         Info(Format("apk_launch ping FAILED (ignored): result={0} error={1}", HttpOutcomeName(op.outcome()),
                     ForLog(op.error())));
-    pending.op->release();
 }
 
 Routine ApkSessionAnalytics::FlushSessionRoutine() {

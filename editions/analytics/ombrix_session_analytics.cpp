@@ -341,7 +341,6 @@ Routine Ombrix_SessionAnalytics::PostRow(SessionRow stored, std::string tag, std
                           "length={3}.",
                           tag, HttpOutcomeName(op.outcome()), op.code(), Str::Length(op.text())));
     done(confirmed);
-    pending.op->release();
 }
 
 Routine Ombrix_SessionAnalytics::SendCurrent() {
@@ -392,7 +391,6 @@ Routine Ombrix_SessionAnalytics::SendLaunchEvent() {
     co_await pending.op;
     Debug::Log(Format("[Ombrix_SessionAnalytics] apk_launch: result={0} HTTP={1}.",
                       HttpOutcomeName(pending.op->outcome()), pending.op->code()));
-    pending.op->release();
 }
 
 Ombrix_SessionAnalytics* AddOmbrixSessionAnalytics() {
