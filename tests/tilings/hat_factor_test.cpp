@@ -337,13 +337,16 @@ TEST(HatFactor, OnThePhoneTheRecordingIsNotLoadedWhenThatIsTurnedOff) {
 TEST(HatFactor, TheRecordingAndTimingLoadFromTheResourcesWhenMissing) {
     HatScene s;
     EXPECT_FALSE(s.hat->SingleRecordingMode());
-    // The build makes the timing file; the recording of the work is not shipped.
+    // The build makes the timing file and the recording; the long recording is streamed, and
+    // nothing of it is decoded until it plays.
     EXPECT_EQ(s.hat->EnsureMontageLoaded(),
-              "auto-load failed (Resources/RizezOvorido/Hat/Chapeau_MontageComplet.mp3: MISSING, "
-              "Resources/RizezOvorido/Hat/Chapeau_timing.csv: found) — old per-movement demo used");
+              "auto-loaded from Resources: recording Chapeau_MontageComplet timing Chapeau_timing");
     ASSERT_NE(s.hat->hatTimingAll, nullptr);
     EXPECT_EQ(s.hat->hatTimingAll->name, "Chapeau_timing");
-    s.hat->hatMovementRecording = engine::AudioClip::Create("Chapeau_MontageComplet", 480, 1, 48000);
+    ASSERT_NE(s.hat->hatMovementRecording, nullptr);
+    EXPECT_TRUE(s.hat->hatMovementRecording->streamed());
+    EXPECT_EQ(s.hat->hatMovementRecording->loadState(), engine::AudioDataLoadState::Unloaded);
+    EXPECT_GE(s.hat->hatMovementRecording->length(), 638.0f);
     EXPECT_TRUE(s.hat->SingleRecordingMode());
     EXPECT_EQ(s.hat->EnsureMontageLoaded(), std::nullopt);
     s.hat->hatTimingAll = nullptr;

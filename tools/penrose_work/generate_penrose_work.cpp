@@ -13,8 +13,6 @@
 // written in the semicolon form with decimal commas. The file is read back with the room's
 // own reader: a warning, a fallback duration or a voice still busy at a row's time fails
 // the build.
-#include <sndfile.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -24,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/clips/clip_files.hpp"
 #include "engine/base/files.hpp"
 #include "engine/core/log.hpp"
 #include "rooms/tilings/penrose/playback/work_timing.hpp"
@@ -35,7 +34,7 @@ namespace Timing = museum::RizezOvorido::RizezOvoridoWorkTiming;
 
 namespace {
 
-constexpr int kRate = 48000;
+constexpr int kRate = clipfiles::kRate;
 constexpr double kEntryStep = 6.0;      // seconds between the voices' entries (and exits)
 constexpr double kLastExit = 150.0;     // voice 1 starts no path after this
 constexpr double kGap = 0.25, kLongRest = 2.0;
@@ -55,17 +54,8 @@ bool Fail(const std::string& message) {
 }
 
 bool ReadClip(const fs::path& file, Clip& clip) {
-    SF_INFO info{};
-    SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
-    if (!sf) return Fail("cannot read " + file.string());
-    if (info.channels != 1 || info.samplerate != kRate) {
-        sf_close(sf);
-        return Fail(file.string() + " is not mono at 48 kHz");
-    }
-    clip.samples.resize(static_cast<std::size_t>(info.frames));
-    sf_readf_float(sf, clip.samples.data(), info.frames);
-    sf_close(sf);
-    clip.seconds = static_cast<double>(info.frames) / kRate;
+    if (!clipfiles::ReadMono(file, clip.samples)) return Fail("cannot use " + file.string());
+    clip.seconds = static_cast<double>(clip.samples.size()) / kRate;
     return true;
 }
 
@@ -119,32 +109,7 @@ bool WriteRecording(const fs::path& file, const std::vector<Row>& rows, const st
         const std::size_t at = static_cast<std::size_t>(std::llround(r.time * kRate));
         for (std::size_t i = 0; i < c.samples.size() && at + i < mix.size(); ++i) mix[at + i] += c.samples[i];
     }
-    float peak = 0;
-    for (float s : mix) peak = std::max(peak, std::fabs(s));
-    if (peak > 0)
-        for (float& s : mix) s *= 0.9f / peak;
-    fs::create_directories(file.parent_path());
-    const fs::path part = fs::path(file).replace_extension(".part.ogg");
-    SF_INFO info{};
-    info.samplerate = kRate;
-    info.channels = 1;
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    SNDFILE* sf = sf_open(part.c_str(), SFM_WRITE, &info);
-    if (!sf) return Fail("cannot write " + part.string() + ": " + sf_strerror(nullptr));
-    double quality = 0.6;
-    sf_command(sf, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
-    // In blocks: the encoder takes its buffers for one call on the stack.
-    constexpr std::size_t kBlock = 4096;
-    bool whole = true;
-    for (std::size_t at = 0; at < mix.size() && whole; at += kBlock) {
-        const sf_count_t n = static_cast<sf_count_t>(std::min(kBlock, mix.size() - at));
-        whole = sf_writef_float(sf, mix.data() + at, n) == n;
-    }
-    sf_close(sf);
-    if (!whole) return Fail("short write of " + part.string());
-    std::error_code ec;
-    fs::rename(part, file, ec);
-    return !ec || Fail("cannot move " + part.string() + " into place");
+    return clipfiles::WriteMonoOgg(file, mix, 0.9f, 0.6) || Fail("cannot write " + file.string());
 }
 
 // The text read back: every row an event, no warning, no fallback, no voice busy.

@@ -417,7 +417,14 @@ std::optional<std::string> HatFactor::EnsureMontageLoaded() {
     if (scene && scene->name() == PhoneSceneName && !autoLoadMontageOnPhone) return std::nullopt;
     bool recordingLoaded = false, timingLoaded = false;
     if (!hatMovementRecording) {
-        hatMovementRecording = engine::AudioClip::LoadResource(MontageResource);
+        // The whole work is long: it is streamed, so the press that loads it reads only its
+        // header, and its opening when it is first played.
+        if (const std::optional<std::string> file = engine::Resources::Find(MontageResource, {".ogg", ".flac", ".wav"})) {
+            engine::AudioClip::FileOptions options;
+            options.preload = false;
+            options.forceStreaming = true;
+            hatMovementRecording = engine::AudioClip::LoadFromFile(*file, options);
+        }
         recordingLoaded = hatMovementRecording != nullptr;
     }
     if (!hatTimingAll) {
