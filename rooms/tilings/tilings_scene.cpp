@@ -18,6 +18,7 @@
 #include "rooms/tilings/hat/hat_player.hpp"
 #include "rooms/tilings/hat/hat_raycast_bridge.hpp"
 #include "rooms/tilings/hat/hat_tiling_builder.hpp"
+#include "rooms/tilings/hat/hat_work_player.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "rooms/tilings/penrose/playback/sound_sets.hpp"
 #include "rooms/tilings/penrose/playback/tour_file.hpp"
@@ -119,6 +120,7 @@ void BuildRizezOvoridoScene(engine::Scene&) {
     engine::GameObject* hatRoot = BuildHatTiling(settings, &hat);
     hatRoot->GetComponent<HatFactor>()->shepardSets = LoadHatShepardSets();
     hatRoot->AddComponent<HatPlayer>();
+    hatRoot->AddComponent<HatWorkPlayer>();
     engine::Debug::Log(engine::Format("[RizezOvoridoScene] Hat tiling built: {0} kites, {1} sides, {2} labels.",
                                       hat.kites, hat.segments, hat.labels));
 

@@ -62,12 +62,13 @@ struct PlayerScene : AudioFirst, HatScene {
         double sampleSeconds = 4;
         bool resetPaths = true;
         std::function<void(HatFactor&)> configureHat;
+        const char* sceneName = "Tiling";
     };
 
     PlayerScene() : PlayerScene(Options{}) {}
     explicit PlayerScene(Options o)
         : AudioFirst(o.resetPaths),
-          HatScene(HatScene::Options{true, "Tiling", {}, [o](HatFactor& hat) {
+          HatScene(HatScene::Options{true, o.sceneName, {}, [o](HatFactor& hat) {
                                          hat.shepardSets = MadeSets(o.sampleSeconds);
                                          hat.hatSpatialBlend = 0;
                                          hat.gameObject()->AddComponent<StandInPlayer>();
