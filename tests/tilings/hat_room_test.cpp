@@ -23,6 +23,7 @@
 #include "rooms/tilings/hat/hat_factor.hpp"
 #include "rooms/tilings/hat/hat_player.hpp"
 #include "rooms/tilings/hat/hat_raycast_bridge.hpp"
+#include "rooms/tilings/hat/hat_work_player.hpp"
 #include "rooms/tilings/penrose/tiles/observer_placement.hpp"
 #include "rooms/tilings/penrose/tiles/tiling_factor.hpp"
 #include "rooms/tilings/tilings_scene.hpp"
@@ -346,4 +347,85 @@ TEST(HatRoom, ASideAndAKiteOfTheHatClickedWithTheMouseSoundLightAndWalk) {
         EXPECT_GT(YellowPixels(after), YellowPixels(before) + 50);
         EXPECT_GT(Changed(before, after), after.width * after.height / 50);
     }
+}
+
+TEST(HatRoom, TheWorkDemoPlaysMovementOneOnTheTilingWithClicksIgnoredUntilItStops) {
+    engine::LogCapture log;
+    Room room(true);
+    room.ShowHat(ProjectionMode::PlaneVertical);
+    // The menu closed and the viewer a step back, so that the picture shows the whole hexagon.
+    si::KeyDown(engine::Key::F1);
+    room.loop.step();
+    si::KeyUp(engine::Key::F1);
+    room.loop.step(2);
+    engine::Transform* eye = room.camera->transform();
+    eye->setPosition(eye->position() - eye->forward() * 8.0f);
+    HatWorkPlayer* demo = HatWorkPlayer::Instance();
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->gameObject(), room.hat->gameObject());
+    HatPlayer* player = HatPlayer::Instance();
+    const bool drawn = room.render && !room.render->isNull();
+    const engine::Bitmap before = drawn ? room.render->captureScreen() : engine::Bitmap{};
+    demo->StartDemo(1);
+    // The build's recording and single timing file, the recording streamed.
+    ASSERT_TRUE(demo->SingleMode());
+    EXPECT_TRUE(room.hat->hatMovementRecording->streamed());
+    EXPECT_TRUE(log.contains("[HatWorkPlayer] Movement 1: single recording Chapeau_MontageComplet from 0 s (hatMovementClips ignored), chained through movement V to 638 s."));
+    ASSERT_TRUE(room.loop.runUntil([&] { return !demo->IsArmed(); }, 60));
+    EXPECT_FALSE(log.contains("dspTime did not reach"));
+
+    HatSegment* side = SideOf(*room.hat, 1, 1);
+    const float lift = 0.6f * room.hat->ballSize * room.hat->LengthScale();
+    float lastTime = -1;
+    int ballsOnSides = 0, moved = 0;
+    std::array<Vector3, 4> lastBall{};
+    engine::Bitmap picture;
+    std::vector<engine::Color> litColours;
+    for (int f = 0; f < 300; ++f) {
+        room.loop.step();
+        EXPECT_GE(demo->DisplayCurrentTime(), lastTime);
+        lastTime = demo->DisplayCurrentTime();
+        for (int v = 0; v < 4; ++v) {
+            engine::Transform* ball = demo->Ball(v);
+            if (!ball) continue;
+            HatSegment* lit = demo->LitSide(v);
+            ASSERT_NE(lit, nullptr);
+            Vector3 a, b, toward;
+            lit->WorldEnds(*room.hat, a, b, toward);
+            const Vector3 ab = b - a, p = ball->position();
+            const float u = std::clamp(engine::Dot(p - a, ab) / engine::Dot(ab, ab), 0.0f, 1.0f);
+            ballsOnSides += engine::Magnitude(p - (a + ab * u)) <= lift + 0.02f;
+            moved += engine::Magnitude(p - lastBall[static_cast<std::size_t>(v)]) > 1e-4f;
+            lastBall[static_cast<std::size_t>(v)] = p;
+            EXPECT_LT(engine::Magnitude(demo->SpatialSource(v)->transform()->position() - p), 1e-4f);
+        }
+        if (f == 150) {
+            // A click on the tiling plays nothing while the demo plays.
+            side->ClickTarget()->OnRaycastClick(SideMid(*room.hat, side));
+            EXPECT_EQ(player->ActiveVoiceCount(), 0);
+            if (drawn) picture = room.render->captureScreen();
+            for (int v = 0; v < 4; ++v)
+                if (demo->Ball(v)) litColours.push_back(room.hat->InstrumentColor(v));
+        }
+    }
+    EXPECT_TRUE(demo->IsPlaying());
+    EXPECT_GT(lastTime, 4.9f);
+    EXPECT_GT(ballsOnSides, 300);
+    EXPECT_GT(moved, 250);
+    if (!picture.empty()) {
+        if (std::getenv("ZELM_KEEP_RENDERS")) picture.WritePNG("rizezovorido-hat-demo.png");
+        // The lit sides and balls show in their voices' colours.
+        ASSERT_FALSE(litColours.empty());
+        for (const engine::Color& c : litColours) {
+            const int r = static_cast<int>(c.r * 255), g = static_cast<int>(c.g * 255), b = static_cast<int>(c.b * 255);
+            auto ofVoice = [&](engine::Color32 p) {
+                return std::abs(p.r - r) + std::abs(p.g - g) + std::abs(p.b - b) < 90;
+            };
+            EXPECT_GT(Pixels(picture, ofVoice), Pixels(before, ofVoice) + 20);
+        }
+    }
+    demo->StopDemo();
+    EXPECT_TRUE(log.contains("[HatWorkPlayer] STOP — lights and balls cleared, Hat clicks live again."));
+    side->ClickTarget()->OnRaycastClick(SideMid(*room.hat, side));
+    EXPECT_EQ(player->ActiveVoiceCount(), 1);
 }
