@@ -373,6 +373,8 @@ TEST(HatRoom, TheWorkDemoPlaysMovementOneOnTheTilingWithClicksIgnoredUntilItStop
     EXPECT_TRUE(log.contains("[HatWorkPlayer] Movement 1: single recording Chapeau_MontageComplet from 0 s (hatMovementClips ignored), chained through movement V to 638 s."));
     ASSERT_TRUE(room.loop.runUntil([&] { return !demo->IsArmed(); }, 60));
     EXPECT_FALSE(log.contains("dspTime did not reach"));
+    engine::AudioSystem& audio = engine::AudioSystem::Get();
+    audio.StartCapture();
 
     HatSegment* side = SideOf(*room.hat, 1, 1);
     const float lift = 0.6f * room.hat->ballSize * room.hat->LengthScale();
@@ -410,6 +412,8 @@ TEST(HatRoom, TheWorkDemoPlaysMovementOneOnTheTilingWithClicksIgnoredUntilItStop
     }
     EXPECT_TRUE(demo->IsPlaying());
     EXPECT_GT(lastTime, 4.9f);
+    // The recording is heard from the balls.
+    EXPECT_GT(testsupport::PeakOf(audio.TakeCapture()), 0.01f);
     EXPECT_GT(ballsOnSides, 300);
     EXPECT_GT(moved, 250);
     if (!picture.empty()) {
