@@ -266,6 +266,9 @@ TEST(HatWorkDemo, ChainedFromMovementTwoTheRecordingShowsLevelThreeWithoutStoppi
     EXPECT_EQ(d.s.hat->currentLevel, 3);
     EXPECT_FALSE(d.ClicksLive());
     EXPECT_NEAR(d.demo->DisplayCurrentTime(), 2.5 + d.demo->CurrentTime(), 1e-3);
+    // Every copy was set to the window's start before it was scheduled.
+    EXPECT_NEAR(d.demo->Source2D()->time(), d.demo->SingleStart() + d.demo->CurrentTime(), 1e-3);
+    for (int v = 0; v < 4; ++v) EXPECT_FLOAT_EQ(d.demo->SpatialSource(v)->time(), d.demo->Source2D()->time());
     EXPECT_TRUE(log.contains("[HatWorkPlayer] Movement 3 (III — Cerf-volant) reached at 5"));
     EXPECT_TRUE(log.contains("level 3 shown, the demo plays on (started at movement 2)."));
     EXPECT_TRUE(log.contains(", chained through movement V to 12 s."));
