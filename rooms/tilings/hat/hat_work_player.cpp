@@ -19,6 +19,7 @@
 #include "rooms/tilings/hat/hat_geometry.hpp"
 #include "rooms/tilings/hat/hat_pieces.hpp"
 #include "rooms/tilings/hat/hat_player.hpp"
+#include "rooms/tilings/penrose/playback/recording_copies.hpp"
 #include "rooms/tilings/penrose/playback/spatial.hpp"
 
 namespace museum::RizezOvorido {
@@ -207,53 +208,8 @@ void HatWorkPlayer::BuildRuns(const std::vector<HatEvent>& events) {
 
 // --- audio objects ---------------------------------------------------------------------------
 
-engine::AudioSource* HatWorkPlayer::MakeSource(const std::string& name, const std::shared_ptr<engine::AudioClip>& clip,
-                                               bool positioned) {
-    engine::GameObject* holder = engine::GameObject::Create(name, transform());
-    auto* src = holder->AddComponent<engine::AudioSource>();
-    src->playOnAwake = false;
-    src->loop = false;
-    src->clip = clip;
-    src->volume = 0;
-    src->spatialBlend = positioned ? 1.0f : 0.0f;
-    if (positioned) {
-        src->dopplerLevel = 0;
-        src->rolloffMode = engine::AudioRolloffMode::Linear;
-        src->minDistance = 1;
-        src->maxDistance = 60;
-        RizezOvoridoSpatial::Apply(src, holder->transform()->position(), 1.0f);
-    }
-    return src;
-}
-
-void HatWorkPlayer::StartWaker() {
-    RemoveWaker();
-    engine::GameObject* holder = engine::GameObject::Create(WakerName, transform());
-    wakerHolder_ = holder;
-    wakerClip_ = engine::AudioClip::Create(WakerClipName, WakerSamples, 1, WakerRate);
-    auto* src = holder->AddComponent<engine::AudioSource>();
-    src->playOnAwake = false;
-    src->clip = wakerClip_;
-    src->loop = true;
-    src->spatialBlend = 0;
-    src->volume = 1;
-    src->Play();
-}
-
-void HatWorkPlayer::RemoveWaker() {
-    if (engine::GameObject* holder = wakerHolder_.get()) {
-        if (auto* src = holder->GetComponent<engine::AudioSource>()) {
-            src->Stop();
-            src->clip.reset();
-        }
-        engine::Destroy(holder);
-    }
-    wakerHolder_ = nullptr;
-    wakerClip_.reset();
-}
-
 void HatWorkPlayer::RemoveAudio() {
-    RemoveWaker();
+    waker_.Remove();
     RemoveSourceObject(audio_, audioHolder_);
     for (VoiceState& v : voices_) {
         RemoveSourceObject(v.source, v.holder);
@@ -375,8 +331,8 @@ void HatWorkPlayer::StartDemo(int m) {
 
     // 9 to 13: the level, the waker and the five copies.
     SwitchLevel(m);
-    StartWaker();
-    engine::AudioSource* audio = MakeSource(AudioName, recording, false);
+    waker_.Start(transform(), WakerName, WakerClipName);
+    engine::AudioSource* audio = MakeRecordingCopy(transform(), AudioName, recording, false);
     audio_ = audio;
     audioHolder_ = audio->gameObject();
     for (int i = 0; i < VoiceCount; ++i) {
@@ -384,7 +340,7 @@ void HatWorkPlayer::StartDemo(int m) {
         v.target = 0;
         v.ball = nullptr;
         if (recording) {
-            engine::AudioSource* src = MakeSource(engine::Format(SpatialName, i + 1), recording, true);
+            engine::AudioSource* src = MakeRecordingCopy(transform(), engine::Format(SpatialName, i + 1), recording, true);
             v.source = src;
             v.holder = src->gameObject();
         }
@@ -454,7 +410,7 @@ void HatWorkPlayer::BeginPlayback(bool forced) {
         restart(audio);
         for (VoiceState& v : voices_) restart(v.source.get());
     }
-    if (audio && audio->clip) RemoveWaker();
+    if (audio && audio->clip) waker_.Remove();
     jumpVolumes_ = true;
 }
 

@@ -26,6 +26,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "rooms/tilings/hat/hat_timing.hpp"
+#include "rooms/tilings/penrose/playback/recording_copies.hpp"
 
 namespace engine {
 class AudioClip;
@@ -51,8 +52,8 @@ public:
     static constexpr float GainRampSeconds = 0.05f;
     static constexpr float StartWatchdogSeconds = 1.75f;
     static constexpr int VoiceCount = 4;
-    static constexpr int WakerSamples = 4410;
-    static constexpr int WakerRate = 44100;
+    static constexpr int WakerSamples = SilentWaker::Samples;
+    static constexpr int WakerRate = SilentWaker::Rate;
     // The last 0.05 s of a clip is the furthest a copy is set to.
     static constexpr double SeekEndMargin = 0.05;
     static constexpr float BallLift = 0.6f;   // × ball size × length scale, along the surface normal
@@ -114,7 +115,7 @@ public:
     engine::Transform* Ball(int voice0) const;
     engine::AudioSource* Source2D() const;
     engine::AudioSource* SpatialSource(int voice0) const;
-    engine::GameObject* Waker() const { return wakerHolder_.get(); }
+    engine::GameObject* Waker() const { return waker_.Holder(); }
     float TargetVolume(int voice0) const;
 
     void OnEnable() override;
@@ -139,10 +140,6 @@ private:
     const std::vector<HatEvent>& SingleEvents(const engine::TextAsset& timing);
     std::vector<HatEvent> ParseLogged(const std::string& text, const std::string& fileName, int movementLevel,
                                       int& skipped) const;
-    engine::AudioSource* MakeSource(const std::string& name, const std::shared_ptr<engine::AudioClip>& clip,
-                                    bool positioned);
-    void StartWaker();
-    void RemoveWaker();
     void RemoveAudio();
     void Seek(engine::AudioSource* src) const;
     void BeginPlayback(bool forced);
@@ -178,8 +175,7 @@ private:
     bool jumpVolumes_ = false;
     bool ballLit_ = false;
 
-    engine::Ref<engine::GameObject> wakerHolder_;
-    std::shared_ptr<engine::AudioClip> wakerClip_;
+    SilentWaker waker_;
 
     std::shared_ptr<engine::TextAsset> parsedTiming_;
     std::vector<HatEvent> parsedEvents_;

@@ -18,6 +18,7 @@
 #include "frame/records/session_recorders.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "rooms/tilings/penrose/playback/path_trace.hpp"
+#include "rooms/tilings/penrose/playback/recording_copies.hpp"
 #include "rooms/tilings/penrose/tiles/tiles_controller.hpp"
 #include "rooms/tilings/penrose/tiles/tiling_factor.hpp"
 
@@ -225,7 +226,7 @@ void RizezOvoridoWorkPlayer::Start() {
 void RizezOvoridoWorkPlayer::OnDisable() { StopWork(); }
 
 void RizezOvoridoWorkPlayer::OnDestroy() {
-    DestroyWaker();
+    _waker.Remove();
     RizezOvoridoSpatial::Mode = SpatialMode::Full3D;
 }
 
@@ -297,58 +298,18 @@ double RizezOvoridoWorkPlayer::CurrentTime() const {
     return _clock && _clockHolder ? static_cast<double>(_clock->time()) : 0.0;
 }
 
-engine::AudioSource* RizezOvoridoWorkPlayer::MakeCopy(const std::string& name,
-                                                      const std::shared_ptr<engine::AudioClip>& clip, bool positioned) {
-    engine::GameObject* holder = engine::GameObject::Create(name, transform());
-    auto* src = holder->AddComponent<engine::AudioSource>();
-    src->playOnAwake = false;
-    src->loop = false;
-    src->clip = clip;
-    src->volume = 0;
-    src->spatialBlend = positioned ? 1.0f : 0.0f;
-    src->dopplerLevel = 0;
-    src->rolloffMode = engine::AudioRolloffMode::Linear;
-    src->minDistance = 1;
-    src->maxDistance = 60;
-    if (positioned) RizezOvoridoSpatial::Apply(src, holder->transform()->position(), 1.0f);
-    return src;
-}
-
 void RizezOvoridoWorkPlayer::BuildSourcePool(const std::shared_ptr<engine::AudioClip>& clip) {
-    _clock = MakeCopy("WorkClockSource(2D)", clip, false);
+    _clock = MakeRecordingCopy(transform(), "WorkClockSource(2D)", clip, false);
     _clockHolder = _clock->gameObject();
     _clockTargetVolume = 0;
     const int n = std::clamp(spatialSourceCount, 1, MaxSpatialSources);
     for (int i = 0; i < n; ++i) {
-        engine::AudioSource* src = MakeCopy(engine::Format("WorkSource3D_{0}", i), clip, true);
+        engine::AudioSource* src = MakeRecordingCopy(transform(), engine::Format("WorkSource3D_{0}", i), clip, true);
         _spatial.push_back(src);
         _spatialHolders.emplace_back(src->gameObject());
         _assigned.emplace_back();
         _targetVolume.push_back(0.0f);
     }
-}
-
-void RizezOvoridoWorkPlayer::StartWaker() {
-    DestroyWaker();
-    engine::GameObject* holder = engine::GameObject::Create("WorkWaker(silent)", transform());
-    _wakerHolder = holder;
-    _wakerClip = engine::AudioClip::Create("WorkWakerSilence", WakerSamples, 1, WakerRate);
-    auto* src = holder->AddComponent<engine::AudioSource>();
-    src->playOnAwake = false;
-    src->clip = _wakerClip;
-    src->loop = true;
-    src->spatialBlend = 0;
-    src->volume = 1;
-    src->Play();
-}
-
-void RizezOvoridoWorkPlayer::DestroyWaker() {
-    if (engine::GameObject* holder = _wakerHolder.get()) {
-        if (auto* src = holder->GetComponent<engine::AudioSource>()) src->Stop();
-        engine::Destroy(holder);
-    }
-    _wakerHolder = nullptr;
-    _wakerClip.reset();
 }
 
 void RizezOvoridoWorkPlayer::DestroyPool() {
@@ -398,7 +359,7 @@ void RizezOvoridoWorkPlayer::PlayWork() {
     _currentVoice = 0;
     _pausedDsp = 0;
 
-    StartWaker();
+    _waker.Start(transform(), "WorkWaker(silent)", "WorkWakerSilence");
 
     // The DSP time is read after the load, so the lead is not eaten by it.
     _dspStart = engine::AudioSettings::dspTime() + StartDelaySeconds;
@@ -422,7 +383,7 @@ void RizezOvoridoWorkPlayer::PlayWork() {
 
 void RizezOvoridoWorkPlayer::BeginPlayback(bool forced) {
     _pending = false;
-    DestroyWaker();
+    _waker.Remove();
     if (forced) {
         engine::Debug::LogWarning(
             "[RizezOvoridoWorkPlayer] dspTime did not reach the scheduled start within the wait — starting the sources "
@@ -721,7 +682,7 @@ void RizezOvoridoWorkPlayer::StopWork() {
     RunningPathCount = 0;
     _nextEvent = 0;
     DestroyPool();
-    DestroyWaker();
+    _waker.Remove();
     ClearRoutes();
     _currentEventIndex = -1;
     _currentVoice = 0;

@@ -26,6 +26,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
+#include "rooms/tilings/penrose/playback/recording_copies.hpp"
 #include "rooms/tilings/penrose/playback/spatial.hpp"
 #include "rooms/tilings/penrose/playback/work_timing.hpp"
 
@@ -78,8 +79,8 @@ public:
     static constexpr double EndMarginSeconds = 0.01;
     static constexpr double StartWindowSeconds = 0.001;
     static constexpr int MaxSpatialSources = 12;
-    static constexpr int WakerSamples = 4410;
-    static constexpr int WakerRate = 44100;
+    static constexpr int WakerSamples = SilentWaker::Samples;
+    static constexpr int WakerRate = SilentWaker::Rate;
     // The phone edition's scene, where the start mode is plain stereo.
     static constexpr const char* PhoneSceneName = "OmbrixRizezOvorido";
 
@@ -164,11 +165,7 @@ private:
     RizezOvoridoInstrumentsController* Controller();
     engine::Routine PreloadSongs();
     engine::Routine ChooseStartSpatialMode();
-    engine::AudioSource* MakeCopy(const std::string& name, const std::shared_ptr<engine::AudioClip>& clip,
-                                  bool positioned);
     void BuildSourcePool(const std::shared_ptr<engine::AudioClip>& clip);
-    void StartWaker();
-    void DestroyWaker();
     void DestroyPool();
     // The copies are this component's, but a scene rebuild may take their objects away.
     void ForgetLostSources();
@@ -203,8 +200,7 @@ private:
     double _dspStart = 0;
     double _pendingSince = 0;
     bool _snapVolumes = false;
-    engine::Ref<engine::GameObject> _wakerHolder;
-    std::shared_ptr<engine::AudioClip> _wakerClip;
+    SilentWaker _waker;
     bool _spatialModeChosen = false;
     // A lost or restarted output must not pass for the end of the piece: the DSP time that
     // stood still while paused is kept, so the piece's own elapsed time can be checked.
