@@ -235,7 +235,7 @@ void HatWorkPlayer::SwitchLevel(int level) {
 }
 
 void HatWorkPlayer::StartDemo(int m) {
-    // 1 to 3: refusals that leave everything as it is.
+    // Refusals that leave everything as it is.
     if (!TakeParts()) {
         Warn("No HatFactor / HatPlayer on this object — demo ignored.");
         return;
@@ -249,7 +249,6 @@ void HatWorkPlayer::StartDemo(int m) {
         Warn("The Hat is not shown: switch to the Hat tiling first.");
         return;
     }
-    // 4 to 6.
     StopDemo();
     player_->StopAll();
     if (const std::optional<std::string> message = hat.EnsureMontageLoaded())
@@ -261,7 +260,7 @@ void HatWorkPlayer::StartDemo(int m) {
     int eventCount = 0, skipped = 0;
     double windowLength = 0;
     if (single_) {
-        // 7: a window of the one recording.
+        // A window of the one recording.
         chain_ = hat.chainMovements;
         const double s = hat.MovementStart(m);
         const int last = chain_ ? 5 : m;
@@ -305,7 +304,7 @@ void HatWorkPlayer::StartDemo(int m) {
         LoadData(recording);
         windowLength = e - s;
     } else {
-        // 8: the movement's own timing file and clip.
+        // The movement's own timing file and clip.
         const std::string resource = std::string(TimingFolder) + engine::Format("HatMvt{0}_timing", m);
         const std::shared_ptr<engine::TextAsset> timing = engine::Resources::Load<engine::TextAsset>(resource);
         if (!timing) {
@@ -329,7 +328,7 @@ void HatWorkPlayer::StartDemo(int m) {
         }
     }
 
-    // 9 to 13: the level, the waker and the five copies.
+    // The level, the waker and the five copies.
     SwitchLevel(m);
     waker_.Start(transform(), WakerName, WakerClipName);
     engine::AudioSource* audio = MakeRecordingCopy(transform(), AudioName, recording, false);
@@ -349,7 +348,7 @@ void HatWorkPlayer::StartDemo(int m) {
     movement_ = startMovement_ = m;
     if (!single_) chain_ = false;
 
-    // 14 to 16: on the clock, all copies at once. The clock is read after the loads above.
+    // On the clock, all copies at once. The clock is read after the loads above.
     dspStart_ = Clock() + StartDelay;
     pendingSince_ = engine::Time::unscaledTime();
     if (recording) {
@@ -374,7 +373,6 @@ void HatWorkPlayer::StartDemo(int m) {
         }
     }
 
-    // 17 to 19.
     ballLit_ = false;
     next_ = 0;
     active_.clear();
@@ -436,7 +434,7 @@ void HatWorkPlayer::AdvanceRuns(double t) {
 void HatWorkPlayer::ApplyLights(double t) {
     HatPlayer* player = player_.get();
     const HatFactor* hat = hat_.get();
-    // 1: each voice shows its active run with a side that started last (the later one on a tie).
+    // Each voice shows its active run with a side that started last (the later one on a tie).
     std::array<int, VoiceCount> shown;
     shown.fill(-1);
     for (int i : active_) {
@@ -445,7 +443,7 @@ void HatWorkPlayer::ApplyLights(double t) {
         int& best = shown[static_cast<std::size_t>(r.voice)];
         if (best < 0 || r.t0 >= runs_[static_cast<std::size_t>(best)].t0) best = i;
     }
-    // 2: sides no longer played are put back.
+    // Sides no longer played are put back.
     for (int v = 0; v < VoiceCount; ++v) {
         VoiceState& voice = voices_[static_cast<std::size_t>(v)];
         voice.shown = shown[static_cast<std::size_t>(v)];
@@ -459,7 +457,7 @@ void HatWorkPlayer::ApplyLights(double t) {
                 if (other.litSide.get() == old) other.litSide = nullptr;
         }
     }
-    // 3: new sides lit in the order their runs started, so the later voice shows on a shared side.
+    // New sides lit in the order their runs started, so the later voice shows on a shared side.
     std::array<int, VoiceCount> order{};
     int count = 0;
     for (int v = 0; v < VoiceCount; ++v) {
@@ -481,7 +479,7 @@ void HatWorkPlayer::ApplyLights(double t) {
     for (int v = 0; v < VoiceCount; ++v) {
         VoiceState& voice = voices_[static_cast<std::size_t>(v)];
         const Run* run = voice.shown >= 0 ? &runs_[static_cast<std::size_t>(voice.shown)] : nullptr;
-        // 4: the kites of the element played.
+        // The kites of the element played.
         const auto& kites = run ? run->kites : nullptr;
         if (kites != voice.tinted) {
             if (voice.tinted)
@@ -490,7 +488,7 @@ void HatWorkPlayer::ApplyLights(double t) {
                 for (const engine::Ref<HatKite>& k : *kites) player->DemoLightKite(k.get(), v, true);
             voice.tinted = kites;
         }
-        // 5: the ball along the side, lifted off the surface.
+        // The ball along the side, lifted off the surface.
         engine::Transform* ball = player->DemoBall(v, run != nullptr);
         voice.ball = run ? ball : nullptr;
         if (!run || !ball || !run->seg) continue;
