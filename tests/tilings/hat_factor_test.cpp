@@ -13,6 +13,7 @@
 #include "hat_fixture.hpp"
 #include "rooms/tilings/penrose/geometry/projection.hpp"
 #include "rooms/tilings/penrose/tiles/observer_placement.hpp"
+#include "support/temp_folder.hpp"
 
 using namespace museum::RizezOvorido;
 using engine::Vector3;
@@ -354,6 +355,15 @@ TEST(HatFactor, TheRecordingAndTimingLoadFromTheResourcesWhenMissing) {
     s.hat->hatTimingAll = nullptr;
     s.hat->autoLoadMontageComplet = false;
     EXPECT_EQ(s.hat->EnsureMontageLoaded(), std::nullopt);
+    // Where the resources have neither, both are named missing.
+    TempFolder empty;
+    engine::Resources::setRoots({empty.path.string()});
+    s.hat->autoLoadMontageComplet = true;
+    s.hat->hatMovementRecording = nullptr;
+    EXPECT_EQ(s.hat->EnsureMontageLoaded(),
+              "auto-load failed (Resources/RizezOvorido/Hat/Chapeau_MontageComplet.mp3: MISSING, "
+              "Resources/RizezOvorido/Hat/Chapeau_timing.csv: MISSING) — old per-movement demo used");
+    engine::Resources::resetRoots();
 }
 
 TEST(HatFactor, PiecesOfAnotherDataVersionAreReportedAndUsed) {
