@@ -4,31 +4,22 @@
 #include "editions/pi/apk_pi_share.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/platform/share.hpp"
+#include "frame/phone/phone_buttons.hpp"
 
 namespace museum {
 
 using namespace engine;
 
 void Apk_PiHelpTabButtons::Start() {
-    const std::pair<Ref<ui::Button>*, void (Apk_PiHelpTabButtons::*)()> kBindings[] = {
-        {&connectButton, &Apk_PiHelpTabButtons::OnConnect},
-        {&zelmButton, &Apk_PiHelpTabButtons::OnZelm},
-        {&quitButton, &Apk_PiHelpTabButtons::OnQuit},
-        {&shareButton, &Apk_PiHelpTabButtons::OnShare}};
-    for (auto& [button, fn] : kBindings)
-        if (ui::Button* b = button->get())
-            b->onClick.AddListener([self = Ref<Apk_PiHelpTabButtons>(this), fn = fn] {
-                if (Apk_PiHelpTabButtons* h = self.get()) (h->*fn)();
-            });
+    phone::BindClicks<Apk_PiHelpTabButtons>(this, {{&connectButton, &Apk_PiHelpTabButtons::OnConnect},
+                                                   {&zelmButton, &Apk_PiHelpTabButtons::OnZelm},
+                                                   {&quitButton, &Apk_PiHelpTabButtons::OnQuit},
+                                                   {&shareButton, &Apk_PiHelpTabButtons::OnShare}});
 }
 
-void Apk_PiHelpTabButtons::OnConnect() {
-    if (!connectUrl.empty()) Url::Open(connectUrl);
-}
+void Apk_PiHelpTabButtons::OnConnect() { phone::OpenLink(connectUrl); }
 
-void Apk_PiHelpTabButtons::OnZelm() {
-    if (!zelmUrl.empty()) Url::Open(zelmUrl);
-}
+void Apk_PiHelpTabButtons::OnZelm() { phone::OpenLink(zelmUrl); }
 
 void Apk_PiHelpTabButtons::OnQuit() {
     if (SceneManager::GetActiveScene().name() != MOBILE_SCENE_NAME) return;

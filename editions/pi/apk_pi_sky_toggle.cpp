@@ -7,6 +7,7 @@
 #include "engine/core/time.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/texture.hpp"
+#include "frame/phone/phone_sky.hpp"
 
 namespace museum {
 
@@ -26,25 +27,19 @@ void Apk_PiSkyToggle::Toggle() {
 }
 
 void Apk_PiSkyToggle::SelectJorvelsWorld() {
-    if (!jorvelsWorld) {
-        Debug::LogWarning("[Apk_PiSkyToggle] jorvelsWorld not assigned — sky unchanged.", this);
+    if (!phone::ShowSky(jorvelsWorld, "[Apk_PiSkyToggle] jorvelsWorld not assigned — sky unchanged.",
+                        "[Apk_PiSkyToggle] Sky → Jorvel's world (static)", this))
         return;
-    }
-    RenderSettings::setSkybox(jorvelsWorld);
     _current = SkyChoice::Jorvels;
     UpdateLabel();
-    Debug::Log("[Apk_PiSkyToggle] Sky → Jorvel's world (static)", this);
 }
 
 void Apk_PiSkyToggle::SelectMySky() {
-    if (!mySky) {
-        Debug::LogWarning("[Apk_PiSkyToggle] mySky not assigned — sky unchanged.", this);
+    if (!phone::ShowSky(mySky, "[Apk_PiSkyToggle] mySky not assigned — sky unchanged.",
+                        "[Apk_PiSkyToggle] Sky → My sky (rotating)", this))
         return;
-    }
-    RenderSettings::setSkybox(mySky);
     _current = SkyChoice::MySky;
     UpdateLabel();
-    Debug::Log("[Apk_PiSkyToggle] Sky → My sky (rotating)", this);
 }
 
 void Apk_PiSkyToggle::UpdateLabel() {
@@ -52,8 +47,7 @@ void Apk_PiSkyToggle::UpdateLabel() {
 }
 
 void Apk_PiSkyToggle::Update() {
-    if (_current != SkyChoice::MySky) return;
-    if (auto sky = RenderSettings::skybox()) sky->SetFloat("_Rotation", Time::time() * rotationSpeed);
+    if (_current == SkyChoice::MySky) phone::TurnSky(rotationSpeed);
 }
 
 std::shared_ptr<Material> MakeStarSky(unsigned seed) {
