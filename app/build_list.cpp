@@ -1,6 +1,7 @@
 #include "app/build_list.hpp"
 
 #include "editions/analytics/ombrix_session_analytics.hpp"
+#include "editions/compass/quastel_scene.hpp"
 #include "editions/pi/apk_pi_event_system_fix.hpp"
 #include "editions/pi/pelvo_scene.hpp"
 #include "rooms/chordgraph/chordgraph_scene.hpp"
@@ -43,7 +44,7 @@ std::vector<engine::SceneEntry> BuildList() {
         {"13Pi", BuildPiScene},
         {"14Rubik", BuildRubikScene},
         {"15Compass", BuildCompassScene},
-        {"QuastelCompass", BuildEmptyScene},
+        {"QuastelCompass", BuildQuastelCompassScene},
         {"17RizezOvorido", BuildRizezOvoridoScene},
         {"PELVOPi", BuildPelvoPiScene},
         {"OmbrixRizezOvorido",

@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/event_system.hpp"
+#include "frame/phone/phone_touch_module.hpp"
 
 namespace museum {
 
@@ -17,12 +18,7 @@ void Apk_PiEventSystemFix::Apply() {
         Debug::LogWarning("[Apk_PiEventSystemFix] no EventSystem found in PELVOPi.");
         return;
     }
-    GameObject* go = es->gameObject();
-    for (auto* m : go->GetComponents<ui::BaseInputModule>())
-        if (m->enabled() && !dynamic_cast<ui::StandaloneInputModule*>(m)) m->setEnabled(false);
-    auto* module = go->GetComponent<ui::StandaloneInputModule>();
-    if (!module) module = go->AddComponent<ui::StandaloneInputModule>();
-    module->setEnabled(true);
+    phone::UseTouchAndMouseModule(*es->gameObject());
     Debug::Log("[Apk_PiEventSystemFix] EventSystem now uses the touch and mouse UI module in PELVOPi.");
 }
 

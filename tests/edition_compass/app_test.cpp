@@ -1,0 +1,156 @@
+// The compass edition as its program runs it, played by scripted taps: C, E and G on the circle
+// build an interval system, the Pilot tab's Replay sounds it again (heard in the recording), and
+// the help tab's Quit says goodbye and ends the program once the session record is flushed:
+// at once without a sheet endpoint, or when the test's loopback peer has answered.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "edition_compass_fixture.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "engine_net/http_peers.hpp"
+#include "support/chroma.hpp"
+#include "support/run_zelm.hpp"
+
+using namespace quasteltest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kReplayFrame = 420;
+
+// Where the script's fingers go, read from the scene as the program builds it.
+std::map<std::string, Vector2> Targets() {
+    std::map<std::string, Vector2> at;
+    Edition e;
+    for (int pc : {0, 4, 7}) at["Quark" + std::to_string(pc)] = Edition::at(Edition::quark(pc));
+    for (const char* b : {"TabPilot", "TabHelp"}) at[b] = Edition::at(Edition::button(b));
+    e.press("TabPilot");
+    at["GISReplay"] = Edition::at(Edition::button("GISReplay"));
+    e.press("TabHelp");
+    at["Quit"] = Edition::at(Edition::button("Quit"));
+    return at;
+}
+
+std::string Script() {
+    const auto at = Targets();
+    const std::pair<int, const char*> kTaps[] = {{60, "Quark0"},   {80, "Quark4"},   {100, "Quark7"},
+                                                 {400, "TabPilot"}, {kReplayFrame, "GISReplay"},
+                                                 {700, "TabHelp"}, {720, "Quit"}};
+    std::string s;
+    for (auto [frame, target] : kTaps) {
+        const Vector2 p = at.at(target);
+        s += "frame " + std::to_string(frame) + " touch down 1 " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+        s += "frame " + std::to_string(frame + 2) + " touch up 1\n";
+    }
+    return s;
+}
+
+struct EditionRun {
+    testsupport::ZelmRun r;
+    fs::path wav;
+};
+
+EditionRun RunEdition(const std::string& name, const std::string& userSettings) {
+    const fs::path dir = fs::temp_directory_path() / ("zelm-quastel-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "script.txt") << Script();
+    if (!userSettings.empty()) std::ofstream(dir / "data" / "AnalyticsSettings_user.json") << userSettings;
+    EditionRun run;
+    run.wav = dir / "quastel.wav";
+    run.r = testsupport::RunShell("ZELM_QUIET=0 " + std::string(ZELM_QUASTEL) + " --headless --seed 5 --frames 20000" +
+                                  " --data " + (dir / "data").string() + " --input-script " +
+                                  (dir / "script.txt").string() + " --record-audio " + run.wav.string());
+    return run;
+}
+
+// The frames (of 1/60 s) at which the recording's loudness jumps, from `from` on.
+std::vector<int> Onsets(const std::vector<float>& stereo, int from) {
+    constexpr int kHop = 800;
+    std::vector<double> rms;
+    for (std::size_t i = 0; i + kHop * 2 <= stereo.size(); i += kHop * 2) {
+        double s = 0;
+        for (std::size_t j = i; j < i + kHop * 2; ++j) s += double(stereo[j]) * stereo[j];
+        rms.push_back(std::sqrt(s / (kHop * 2)));
+    }
+    std::vector<int> at;
+    for (std::size_t k = std::max(1, from); k < rms.size(); ++k)
+        if (rms[k] > 0.01 && rms[k] > 1.6 * rms[k - 1] + 0.003) at.push_back(static_cast<int>(k));
+    return at;
+}
+
+// The pitch class that a note starting at a frame adds to what sounded before it.
+int NoteAt(const std::vector<float>& stereo, int frame) {
+    const double t = frame / 60.0;
+    const auto before = testsupport::Chroma(stereo, 48000, t - 0.2, t - 0.02);
+    const auto after = testsupport::Chroma(stereo, 48000, t + 0.02, t + 0.2);
+    int best = 0;
+    for (int pc = 1; pc < 12; ++pc)
+        if (after[pc] - before[pc] > after[best] - before[best]) best = pc;
+    return best;
+}
+
+void ExpectInOrder(const std::string& out, const std::vector<std::string>& lines) {
+    std::string missing;
+    EXPECT_NE(testsupport::FindInOrder(out, lines, missing), std::string::npos) << "missing: " << missing << "\n" << out;
+}
+
+}  // namespace
+
+TEST(QuastelApp, TapsBuildASystemReplayedOnThePilotTabAndQuitEndsTheProgramAsSoonAsTheFlushHasEnded) {
+    const EditionRun run = RunEdition("plain", "");
+    ASSERT_EQ(run.r.code, 0) << run.r.output;
+    ExpectInOrder(run.r.output, {"[zelm] Started in scene 16 \"QuastelCompass\"",
+                                 "[QuastelSkyToggle] Sky → Dedova (rotating)",
+                                 "[CompassArrowManager] GIS state → 3",
+                                 "[Apk_HelpTabButtons] Quit: \"Bye...\", the ring spins.",
+                                 "[Apk_Analytics] sheetEndpointUrl / sheetSecret not assigned — session send skipped.",
+                                 "[Apk_HelpTabButtons] Quitting, 0.0s after the press."});
+    EXPECT_FALSE(run.r.has("Quitting after 20000 frames")) << "the quit ended the program";
+
+    // Heard after Replay: C, E and G, a second apart, each half a second after the clef leaves.
+    auto clip = AudioClip::LoadFromFile(run.wav.string());
+    ASSERT_TRUE(clip && clip->channels() == 2 && clip->frequency() == 48000);
+    std::vector<float> sound(static_cast<std::size_t>(clip->samples()) * 2);
+    ASSERT_TRUE(clip->GetData(sound.data(), sound.size(), 0));
+    const std::vector<int> notes = Onsets(sound, kReplayFrame);
+    ASSERT_GE(notes.size(), 3u) << "the replay is heard";
+    std::vector<int> pcs;
+    for (std::size_t i = 0; i < 3; ++i) {
+        pcs.push_back(NoteAt(sound, notes[i]));
+        if (i) {
+            EXPECT_NEAR(notes[i] - notes[i - 1], 60, 2);
+        }
+    }
+    EXPECT_NEAR(notes[0], kReplayFrame + 30, 4);
+    EXPECT_EQ(pcs, (std::vector<int>{0, 4, 7}));
+}
+
+TEST(QuastelApp, WithASheetEndpointTheQuitWaitsForTheLoopbackPeersAnswerAndThenEnds) {
+    nettest::LocalPeer peer;
+    const std::string sheet = peer.url("/reply?code=200&text=stored&ms=1500");
+    const EditionRun run = RunEdition("sheet", "{\"Apk_Analytics\": {\"sheetEndpointUrl\": \"" + sheet +
+                                            "\", \"sheetSecret\": \"quastel-test-secret\"}}");
+    ASSERT_EQ(run.r.code, 0) << run.r.output;
+    ExpectInOrder(run.r.output, {"[Apk_HelpTabButtons] Quit: \"Bye...\", the ring spins.",
+                                 "[Apk_Analytics] sending session (quit)",
+                                 "[Apk_Analytics] session sent OK (quit) (HTTP 200); pending cleared. body=stored",
+                                 "[Apk_HelpTabButtons] Quitting, "});
+    const std::size_t quitting = run.r.output.find("[Apk_HelpTabButtons] Quitting, ");
+    ASSERT_NE(quitting, std::string::npos);
+    EXPECT_GE(std::stod(run.r.output.substr(quitting + 31)), 1.4) << "the peer answers after 1.5 s";
+    EXPECT_FALSE(run.r.has("Quitting after 20000 frames"));
+    EXPECT_FALSE(run.r.has("quastel-test-secret")) << "the secret is never logged";
+    const auto posts = peer.seen("/reply");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_NE(posts[0].body.find("\"mode_used\":\"GIS\""), std::string::npos) << posts[0].body;
+    EXPECT_NE(posts[0].body.find("\"gis_chains_completed\":1"), std::string::npos) << posts[0].body;
+}
