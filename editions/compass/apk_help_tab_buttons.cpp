@@ -37,9 +37,16 @@ void Apk_HelpTabButtons::OnManual() { phone::OpenLink(manualUrl); }
 
 void Apk_HelpTabButtons::OnZelm() { phone::OpenLink(zelmUrl); }
 
+// The tab's children are enabled after the tab itself, and a pagination that is not yet enabled
+// turns no page: the return waits for the next frame.
 void Apk_HelpTabButtons::OnEnable() {
     if (SceneManager::GetActiveScene().name() != SONIC_SCENE_NAME) return;
     if (OmbrixHelpPages::Handles(gameObject())) return;
+    StartRoutine(ReturnToFirstPageNextFrame());
+}
+
+Routine Apk_HelpTabButtons::ReturnToFirstPageNextFrame() {
+    co_await NextFrame{};
     ReturnToFirstPage();
 }
 

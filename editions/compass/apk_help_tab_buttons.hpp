@@ -48,6 +48,7 @@ public:
 
 private:
     engine::Routine QuitAnimation();
+    engine::Routine ReturnToFirstPageNextFrame();
     void ReturnToFirstPage();
 
     bool _quitSpinning = false;

@@ -14,6 +14,8 @@
 #include "engine/core/time.hpp"
 #include "engine/platform/share.hpp"
 #include "engine/render/light.hpp"
+#include "engine/ui/kit/kit_widgets.hpp"
+#include "engine/ui/scroll_rect.hpp"
 
 using namespace quasteltest;
 
@@ -142,4 +144,44 @@ TEST(QuastelHelpTab, ItsLinksShipEmptyAndOpenNothingUntilTheyAreSet) {
     e.press("Manual");
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/manual"});
     Url::SetRecorder({});
+}
+
+TEST(QuastelHelpTab, InTheTilingEditionOpeningTheTabReturnsToPageOneAndTheTopAndQuitGoesToItsDialog) {
+    LogCapture log;
+    TestLoop loop{kDelta};
+    GameObject* tab = nullptr;
+    ui::kit::Pagination* pages = nullptr;
+    ui::RectTransform* content = nullptr;
+    Apk_HelpTabButtons* help = nullptr;
+    loop.start({{"OmbrixRizezOvorido", [&](Scene&) {
+                     tab = ui::CreateUIObject("HelpTab");
+                     help = tab->AddComponent<Apk_HelpTabButtons>();
+                     GameObject* book = ui::CreateUIObject("Pages", tab->transform());
+                     for (int i = 0; i < 3; ++i) ui::CreateUIObject("Page" + std::to_string(i), book->transform());
+                     pages = book->AddComponent<ui::kit::Pagination>();
+                     pages->target = book->transform();
+                     GameObject* view = ui::CreateUIObject("View", tab->transform());
+                     auto* scroll = view->AddComponent<ui::ScrollRect>();
+                     content = ui::RectTransform::Of(ui::CreateUIObject("Content", view->transform()));
+                     scroll->content = content;
+                     view->SetActive(false);   // inactive ones count
+                 }}});
+    loop.step();
+    pages->SetCurrentPage(2);
+    content->setAnchoredPosition({5, 300});
+    tab->SetActive(false);
+    tab->SetActive(true);
+    loop.step();
+    EXPECT_EQ(pages->currentPage(), 0);
+    EXPECT_EQ(content->anchoredPosition(), Vector2(5, 0));
+    EXPECT_FALSE(log.contains("No Pagination found"));
+    help->OnQuit();   // the tiling edition's dialog decides; without one nothing happens
+    loop.step(200);
+    EXPECT_FALSE(Application::quitRequested());
+    EXPECT_FALSE(help->quitSpinning());
+    DestroyImmediate(pages);
+    tab->SetActive(false);
+    tab->SetActive(true);
+    loop.step();
+    EXPECT_TRUE(log.contains("[Apk_HelpTabButtons] No Pagination found: the Help tab does not return to page 1."));
 }
