@@ -12,7 +12,6 @@
 #include "engine/core/engine.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/light.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/layout.hpp"
@@ -57,16 +56,6 @@ Camera* PlacePortraitCamera() {
     go->AddComponent<AudioListener>();
     go->AddComponent<Apk_CompassTouchInput>()->compassLayer = 1 << LayerMask::Register(kCompassLayer);
     return cam;
-}
-
-void PlaceLight() {
-    GameObject* sun = GameObject::Create("Directional Light");
-    sun->transform()->setEulerAngles({35, -20, 0});
-    auto* light = sun->AddComponent<Light>();
-    light->type = LightType::Directional;
-    light->intensity = 1.1f;
-    RenderSettings::setAmbientMode(AmbientMode::Flat);
-    RenderSettings::setAmbientLight({0.35f, 0.37f, 0.45f, 1});
 }
 
 // A button whose highlight is a light colour: white when idle, so its caption is dark.
@@ -206,7 +195,7 @@ void PlaceRecorder() { GameObject::Create("Apk_Analytics")->AddComponent<Apk_Ana
 }  // namespace
 
 void BuildQuastelCompassScene(Scene&) {
-    PlaceLight();
+    PlaceCompassLight();
     const CompassRoom room = PlaceCompassCircle();
     // The clef at the size the room's panel starts it at, seen from twice as far.
     room.audio->followerSize = 1;

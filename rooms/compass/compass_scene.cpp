@@ -119,7 +119,12 @@ void PlaceHall() {
     rim->transform()->setPosition({0, 0.02f, 2.0f});
     rim->transform()->setLocalScale({4, 0.04f, 0.08f});
     rim->GetComponent<MeshRenderer>()->setSharedMaterial(Lit("Compass Rim", {0.45f, 0.55f, 0.8f, 1}));
+    PlaceCompassLight();
+}
 
+}  // namespace
+
+void PlaceCompassLight() {
     GameObject* sun = GameObject::Create("Directional Light");
     sun->transform()->setEulerAngles({35, -20, 0});
     auto* light = sun->AddComponent<Light>();
@@ -128,8 +133,6 @@ void PlaceHall() {
     RenderSettings::setAmbientMode(AmbientMode::Flat);
     RenderSettings::setAmbientLight({0.35f, 0.37f, 0.45f, 1});
 }
-
-}  // namespace
 
 CompassRoom PlaceCompassCircle() {
     CompassRoom room;

@@ -49,6 +49,8 @@ struct CompassRoom {
 };
 
 CompassRoom PlaceCompassCircle();
+// The hall's light: a directional light from the upper left and a flat ambient.
+void PlaceCompassLight();
 
 void BuildCompassScene(engine::Scene& scene);
 

@@ -72,31 +72,6 @@ EditionRun RunEdition(const std::string& name, const std::string& userSettings) 
     return run;
 }
 
-// The frames (of 1/60 s) at which the recording's loudness jumps, from `from` on.
-std::vector<int> Onsets(const std::vector<float>& stereo, int from) {
-    constexpr int kHop = 800;
-    std::vector<double> rms;
-    for (std::size_t i = 0; i + kHop * 2 <= stereo.size(); i += kHop * 2) {
-        double s = 0;
-        for (std::size_t j = i; j < i + kHop * 2; ++j) s += double(stereo[j]) * stereo[j];
-        rms.push_back(std::sqrt(s / (kHop * 2)));
-    }
-    std::vector<int> at;
-    for (std::size_t k = std::max(1, from); k < rms.size(); ++k)
-        if (rms[k] > 0.01 && rms[k] > 1.6 * rms[k - 1] + 0.003) at.push_back(static_cast<int>(k));
-    return at;
-}
-
-// The pitch class that a note starting at a frame adds to what sounded before it.
-int NoteAt(const std::vector<float>& stereo, int frame) {
-    const double t = frame / 60.0;
-    const auto before = testsupport::Chroma(stereo, 48000, t - 0.2, t - 0.02);
-    const auto after = testsupport::Chroma(stereo, 48000, t + 0.02, t + 0.2);
-    int best = 0;
-    for (int pc = 1; pc < 12; ++pc)
-        if (after[pc] - before[pc] > after[best] - before[best]) best = pc;
-    return best;
-}
 
 void ExpectInOrder(const std::string& out, const std::vector<std::string>& lines) {
     std::string missing;
@@ -121,11 +96,11 @@ TEST(QuastelApp, TapsBuildASystemReplayedOnThePilotTabAndQuitEndsTheProgramAsSoo
     ASSERT_TRUE(clip && clip->channels() == 2 && clip->frequency() == 48000);
     std::vector<float> sound(static_cast<std::size_t>(clip->samples()) * 2);
     ASSERT_TRUE(clip->GetData(sound.data(), sound.size(), 0));
-    const std::vector<int> notes = Onsets(sound, kReplayFrame);
+    const std::vector<int> notes = testsupport::Onsets(sound, kReplayFrame);
     ASSERT_GE(notes.size(), 3u) << "the replay is heard";
     std::vector<int> pcs;
     for (std::size_t i = 0; i < 3; ++i) {
-        pcs.push_back(NoteAt(sound, notes[i]));
+        pcs.push_back(testsupport::NoteAt(sound, notes[i]));
         if (i) {
             EXPECT_NEAR(notes[i] - notes[i - 1], 60, 2);
         }

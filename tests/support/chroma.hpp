@@ -1,6 +1,6 @@
 #pragma once
 // Listening to recorded sound in tests: how much of a stretch of a stereo recording lies in
-// each pitch class.
+// each pitch class, where its notes begin and which note each adds.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -44,6 +44,32 @@ inline double Share(const std::array<double, 12>& chroma, const std::set<int>& c
         if (classes.count(pc)) in += chroma[pc];
     }
     return all > 0 ? in / all : 0;
+}
+
+// The frames (of 1/60 s) of a 48 kHz stereo recording at which its loudness jumps, from `from` on.
+inline std::vector<int> Onsets(const std::vector<float>& stereo, int from) {
+    constexpr int kHop = 800;
+    std::vector<double> rms;
+    for (std::size_t i = 0; i + kHop * 2 <= stereo.size(); i += kHop * 2) {
+        double s = 0;
+        for (std::size_t j = i; j < i + kHop * 2; ++j) s += double(stereo[j]) * stereo[j];
+        rms.push_back(std::sqrt(s / (kHop * 2)));
+    }
+    std::vector<int> at;
+    for (std::size_t k = std::max(1, from); k < rms.size(); ++k)
+        if (rms[k] > 0.01 && rms[k] > 1.6 * rms[k - 1] + 0.003) at.push_back(static_cast<int>(k));
+    return at;
+}
+
+// The pitch class that a note starting at a frame (of 1/60 s) adds to what sounded before it.
+inline int NoteAt(const std::vector<float>& stereo, int frame) {
+    const double t = frame / 60.0;
+    const auto before = Chroma(stereo, 48000, t - 0.2, t - 0.02);
+    const auto after = Chroma(stereo, 48000, t + 0.02, t + 0.2);
+    int best = 0;
+    for (int pc = 1; pc < 12; ++pc)
+        if (after[pc] - before[pc] > after[best] - before[best]) best = pc;
+    return best;
 }
 
 }  // namespace testsupport
