@@ -6,10 +6,14 @@
 
 #include "engine/ui/controls.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/kit/kit_widgets.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/base/format.hpp"
 #include "frame/panels/panel_kit.hpp"
 #include "frame/panels/widgets.hpp"
 #include "frame/records/planet_records.hpp"
+#include "frame/records/vodavi.hpp"
 #include "rooms/planets/lmd_planet_gui.hpp"
 #include "rooms/planets/mode_info_line.hpp"
 #include "rooms/planets/song_data.hpp"
@@ -356,12 +360,69 @@ LmdPlanetGUI* BuildSongsTab(RoomMenu& menu, GameManagerP4D& gm, GameObject* song
     return gui;
 }
 
+
+// The tab "ItemSongsFolder": the visitor's own songs as a row of cards, "ListHorizontalMovies",
+// which the songs-folder player fills; a click hands the card's song to the room's manager,
+// which starts the torus on it (and the player its recording).
+void BuildSongsFolderTab(RoomMenu& menu, GameManagerP4D& gm) {
+    GameObject* page = AddMenuTab(menu, "My songs", "SongsFolderTab");
+    NameTabs(menu, "ItemSongsFolder");
+    Transform* p = page->transform();
+    Label("Heading", p, 10, 8, 980, 36, "Your recorded songs, from the Songs folder", 24);
+
+    GameObject* view = Placed("ListHorizontalMovies", p, 10, 52, 980, 176);
+    AddImage(view, {0, 0, 0, 0.35f});
+    view->AddComponent<ui::RectMask2D>();
+    auto* scroll = view->AddComponent<ui::ScrollRect>();
+    scroll->vertical = false;
+    scroll->movementType = ui::ScrollRect::MovementType::Clamped;
+    GameObject* row = Rect("Row", view->transform(), {0, 0}, {0, 1});
+    ui::RectTransform::Of(row)->setPivot({0, 0.5f});
+    auto* layout = row->AddComponent<ui::HorizontalLayoutGroup>();
+    layout->childForceExpandWidth = false;
+    layout->spacing = 8;
+    layout->padding = {8, 8, 8, 8};
+    row->AddComponent<ui::ContentSizeFitter>()->horizontalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
+    scroll->content = ui::RectTransform::Of(row);
+
+    // A card: the folder's name over the artist, title and length.
+    GameObject* card = Placed("SongCard", p, 0, 0, 300, 160);
+    card->AddComponent<ui::LayoutElement>()->preferredWidth = 300;
+    AddImage(card, {0.16f, 0.17f, 0.21f, 0.97f});
+    auto* item = card->AddComponent<ui::kit::CardItem>();
+    item->titleText = AddText(Rect("Title", card->transform(), {0, 1}, {1, 1}, {10, -44}, {-10, -6}), "", 22);
+    item->descriptionText =
+        AddText(Rect("Description", card->transform(), {0, 0}, {1, 1}, {10, 8}, {-10, -48}), "", 18, TextAnchor::UpperLeft);
+    card->SetActive(false);
+
+    auto* list = view->AddComponent<ui::kit::CardList>();
+    list->content = row->transform();
+    list->cardTemplate = card;
+    list->onCardClicked.AddPersistentListener(&gm, "cardClicked", [](Object* o) {
+        if (auto* m = dynamic_cast<GameManagerP4D*>(o)) m->cardClicked();
+    });
+
+    gm.textSongInfo = Label("SongInfo", p, 10, 240, 480, 96, "", 20, TextAnchor::UpperLeft);
+    Label("StatusCaption", p, 510, 240, 100, 36, "Status:", 20);
+    gm.textSongStatus = Label("SongStatus", p, 610, 240, 200, 36, Vodavi::songLoadStatus, 20);
+    Label("PlayingCaption", p, 510, 280, 100, 36, "Song:", 20);
+    gm.tmpModelName = Label("ModelName", p, 610, 280, 380, 36, "", 20);
+    MethodButton("StopClicked", p, 830, 240, 160, "Stop", gm, "StopClicked", [](GameManagerP4D& m) { m.StopClicked(); });
+    Label("TabNote", p, 10, 348, 980, 180,
+          "Click a card: the torus turns to each note and triad of the song as its recording plays. "
+          "Page Up and Page Down load the next or the previous song without playing it; M builds the cards "
+          "again. To add a song, copy its folder (Info.txt and a .wav recording) into the folder Songs of the "
+          "museum's data folder; the room lists it when it opens.",
+          17, TextAnchor::UpperLeft);
+}
+
 }  // namespace
 
 GameObject* BuildPlanet4DPanel(RoomMenu& menu, GameManagerP4D& gm, GameObject* songs, LmdPathPlayer* pathPlayer) {
     BuildMovesTab(menu, gm, true);
     BuildViewTab(menu, gm);
     if (songs) BuildSongsTab(menu, gm, songs)->pathPlayer = pathPlayer;
+    BuildSongsFolderTab(menu, gm);
     return menu.contents;
 }
 

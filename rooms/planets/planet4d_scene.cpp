@@ -25,6 +25,8 @@
 #include "rooms/planets/planet4d_objects.hpp"
 #include "rooms/planets/planet_watchers.hpp"
 #include "rooms/planets/set_txt_and_mat.hpp"
+#include "rooms/planets/song_manager.hpp"
+#include "frame/records/music_state.hpp"
 #include "services/music/music_carrier.hpp"
 
 namespace museum {
@@ -190,10 +192,19 @@ void BuildPlanet4DScene(Scene&) {
     DrawAny* draw = PlaceDrawing();
     PlaceWatchers(draw);
     PlaceGround();
+    // The visitor's own songs: after the drawing, whose stop request at a song's end it reads
+    // in the same frame, and before the manager, which clears that request.
+    GameObject* recorded = GameObject::Create("SongManager");
+    auto* recording = recorded->AddComponent<AudioSource>();
+    recording->playOnAwake = false;
+    auto* songManager = recorded->AddComponent<SongManager>();
+    songManager->songAudioSource = recording;
+    songManager->_musicState = MusicState::Shared();
     RoomMenu menu = BuildRoomMenu();
     // Created after the drawing, so that in each frame it sees the moving flag the drawing wrote.
     auto* manager = GameObject::Create("GameManagerP4D")->AddComponent<GameManagerP4D>();
     manager->theGUI = menu.tabs;
+    manager->songManager = songManager;
     LmdPathPlayer* pathPlayer = PlacePathPlayer();
     manager->walkPathPlayer = pathPlayer;
     PlaceSongData();
