@@ -12,11 +12,16 @@
 //   through the path player in every frame, with the room's menu open: simulation and
 //   submission, as above;
 // - a frame with a MIDI song of the data set playing on the planets, started from its card on
-//   the room's song tab, which stays open with its read-outs: the same.
+//   the room's song tab, which stays open with its read-outs: the same;
+// - a frame with the visitor's own song playing (the demo song folder the build makes, copied
+//   into the run's Songs folder), started from its card on the "My songs" tab, in the room's
+//   opening view, the torus stepping to its rows and the random walk on: simulation and
+//   submission, and whole off-screen frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "bench/room_frame.hpp"
@@ -36,6 +41,8 @@
 #include "rooms/planets/lmd_planet_gui.hpp"
 #include "rooms/planets/lmd_songs.hpp"
 #include "rooms/planets/midi_song_player.hpp"
+#include "rooms/planets/song_manager.hpp"
+#include "engine/ui/kit/kit_widgets.hpp"
 
 using namespace engine;
 using namespace museum;
@@ -53,6 +60,13 @@ struct World {
 World& world() {
     static World* w = [] {
         bench::RoomWorld& room = bench::RoomWorld::Get(4);
+        // The demo song, in place before the room lists its Songs folder (two seconds in).
+        namespace fs = std::filesystem;
+        const fs::path demo = fs::path(SongManager::SongsPath()) / "Demo_Triads";
+        std::error_code ec;
+        fs::remove_all(demo, ec);
+        fs::create_directories(demo.parent_path(), ec);
+        fs::copy(fs::path(ZELM_BUILD_DIR) / "generated/demo_songs/Demo_Triads", demo, fs::copy_options::recursive, ec);
         auto* made = new World{room.loop, room.render};
         made->camera = Camera::main();
         made->draw = FindObjectOfType<DrawAny>();
@@ -197,6 +211,75 @@ void BM_SongFrameSimulationAndSubmission(benchmark::State& state) {
     state.counters["voices"] = AudioSystem::Get().voicesInUse();
 }
 BENCHMARK(BM_SongFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond)->MinTime(4);
+
+// The visitor's own song from its card, the walk switched on after the click (which stops it);
+// started again whenever it ends. False when it cannot play.
+bool KeepRecordedSongPlaying(benchmark::State& state, World& w, SongManager* songs, GameManagerP4D* gm) {
+    if (w.draw->songPlaying && songs->IsSongPlaying()) return true;
+    state.PauseTiming();
+    GameObject* card = GameObject::Find("Song card Demo_Triads");
+    auto* item = card ? card->GetComponent<ui::kit::CardItem>() : nullptr;
+    if (item) item->Click();
+    for (int i = 0; i < 120 && !(w.draw->songPlaying && songs->IsSongPlaying()); ++i) w.loop.step();
+    if (!gm->randomWalk) gm->RandomMove_Clicked();
+    state.ResumeTiming();
+    return item && w.draw->songPlaying && songs->IsSongPlaying();
+}
+
+// Ready when the room has listed the demo song and loaded its recording; the "My songs" tab open.
+SongManager* RecordedSongRoom(benchmark::State& state, World& w) {
+    auto* songs = FindObjectOfType<SongManager>();
+    for (int i = 0; i < 400 && songs && !(songs->menuLoaded && songs->soundLoaded); ++i) w.loop.step();
+    if (!songs || songs->songsList != std::vector<std::string>{"Demo_Triads"} || !songs->soundLoaded) {
+        state.SkipWithError("no demo song (the build makes it in generated/demo_songs)");
+        return nullptr;
+    }
+    auto* gm = FindObjectOfType<GameManagerP4D>();
+    gm->theGUI->SelectItemQX("ItemSongsFolder");
+    // The room's opening view: notes and triads with their P, L and R rows of balls.
+    for (bool* f : {&Pilot::showJBalls, &Pilot::showT1Balls, &Pilot::showT2aBalls, &Pilot::showT2bBalls, &Pilot::showT3Balls,
+                    &Pilot::showT4Balls, &Pilot::showT5Balls, &Pilot::showPlanetLines, &Pilot::showPLines,
+                    &Pilot::showLLines, &Pilot::showRLines})
+        *f = false;
+    Pilot::showPBalls = Pilot::showLBalls = Pilot::showRBalls = true;
+    Pilot::currentMode = 1;
+    Pilot::forceRedraw = true;
+    w.loop.step(2);
+    return songs;
+}
+
+void BM_RecordedSongFrameSimulationAndSubmission(benchmark::State& state) {
+    World& w = world();
+    SongManager* songs = RecordedSongRoom(state, w);
+    if (!songs) return;
+    auto* gm = FindObjectOfType<GameManagerP4D>();
+    long items = 0, frames = 0, moving = 0;
+    for (auto _ : state) {
+        if (!KeepRecordedSongPlaying(state, w, songs, gm)) {
+            state.SkipWithError("the song did not start");
+            break;
+        }
+        items = roombench::SimulateAndSubmit(w.loop, w.camera);
+        ++frames;
+        if (Pilot::isMoving) ++moving;
+    }
+    state.counters["draw_items"] = static_cast<double>(items);
+    state.counters["moving_share"] = frames ? static_cast<double>(moving) / static_cast<double>(frames) : 0;
+    state.counters["voices"] = AudioSystem::Get().voicesInUse();
+    state.counters["balls"] = w.draw->ActiveBallCount();
+}
+BENCHMARK(BM_RecordedSongFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond)->MinTime(4);
+
+void BM_RecordedSongOffscreen1280x720(benchmark::State& state) {
+    World& w = world();
+    SongManager* songs = RecordedSongRoom(state, w);
+    if (!songs) return;
+    auto* gm = FindObjectOfType<GameManagerP4D>();
+    roombench::OffscreenFrames(state, w.loop, w.render, [&] {
+        if (!KeepRecordedSongPlaying(state, w, songs, gm)) state.SkipWithError("the song did not start");
+    });
+}
+BENCHMARK(BM_RecordedSongOffscreen1280x720)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
 }  // namespace
 
