@@ -15,6 +15,7 @@
 #include "engine/render/camera.hpp"
 #include "rooms/tilings/hat/hat_factor.hpp"
 #include "rooms/tilings/penrose/tiles/observer_placement.hpp"
+#include "rooms/tilings/penrose/tiles/tiling_selector.hpp"
 #include "rooms/tilings/penrose/tiles/tiling_factor.hpp"
 
 using namespace engine;
@@ -39,10 +40,8 @@ World& world() {
         made->hat = FindObjectOfType<HatFactor>(true);
         made->camera = Camera::main();
         if (made->settings && made->hat) {
-            penrose->SetActive(false);
-            made->hat->gameObject()->SetActive(true);
+            if (RizezOvoridoTilingSelector* selector = RizezOvoridoTilingSelector::Instance()) selector->SelectHat();
             made->hat->SelectAll();
-            RizezOvoridoObserverPlacement::PlaceObserverForMode(made->settings, made->settings->projectionMode);
             made->room->loop.step(3);
         }
         return made;

@@ -27,6 +27,7 @@
 #include "rooms/tilings/penrose/tiles/penrose_tiling_builder.hpp"
 #include "rooms/tilings/penrose/tiles/raycast_bridge.hpp"
 #include "rooms/tilings/penrose/tiles/tiles_controller.hpp"
+#include "rooms/tilings/penrose/tiles/tiling_selector.hpp"
 #include "services/music/music_carrier.hpp"
 
 namespace museum {
@@ -76,6 +77,27 @@ std::array<engine::Ref<engine::GameObject>, 6> PlaceVoiceFollowers(engine::Trans
     return followers;
 }
 
+// Each tiling's sky: a deep night blue behind the Penrose tiling, a softer dusk behind the hat,
+// whose ambient light is taken from it.
+std::shared_ptr<engine::Material> MakeSky(const char* name, const engine::Color& sky, const engine::Color& horizon,
+                                          const engine::Color& ground) {
+    auto m = std::make_shared<engine::Material>("Skybox/Procedural");
+    m->setName(name);
+    m->SetColor("_SkyColor", sky);
+    m->SetColor("_HorizonColor", horizon);
+    m->SetColor("_GroundColor", ground);
+    return m;
+}
+
+void PlaceTilingSelector() {
+    engine::GameObject* go = engine::GameObject::Create("RizezOvoridoTilingSelector");
+    auto* selector = go->AddComponent<RizezOvoridoTilingSelector>();
+    selector->skyboxPenrose =
+        MakeSky("RizezOvoridoPenroseSky", {0.01f, 0.012f, 0.04f, 1}, {0.04f, 0.04f, 0.07f, 1}, {0.01f, 0.01f, 0.015f, 1});
+    selector->skyboxHat =
+        MakeSky("RizezOvoridoHatSky", {0.30f, 0.36f, 0.52f, 1}, {0.56f, 0.52f, 0.54f, 1}, {0.24f, 0.23f, 0.25f, 1});
+}
+
 CropFile LoadCrop() {
     const std::optional<std::string> text = engine::Resources::LoadText(kPenroseCropResource);
     if (!text) {
@@ -123,6 +145,7 @@ void BuildRizezOvoridoScene(engine::Scene&) {
     hatRoot->AddComponent<HatWorkPlayer>();
     engine::Debug::Log(engine::Format("[RizezOvoridoScene] Hat tiling built: {0} kites, {1} sides, {2} labels.",
                                       hat.kites, hat.segments, hat.labels));
+    PlaceTilingSelector();
 
     // The rig stands where the settings place the observer on the first frame; it flies, so
     // that every mode's viewpoint holds in mid-air.

@@ -1,6 +1,6 @@
 // The hat tiling in the room as the museum builds it ("17RizezOvorido"): its root waits
-// inactive beside the Penrose tiling; shown as the tiling selector will show it (the Penrose
-// root hidden, the hat's root active, the viewer placed), all five levels drawn off-screen on
+// inactive beside the Penrose tiling; shown through the tiling selector (the Penrose root
+// hidden, the hat's root active, the viewer placed), all five levels drawn off-screen on
 // the vertical plane and inside the sphere.
 #include <gtest/gtest.h>
 
@@ -26,6 +26,7 @@
 #include "rooms/tilings/hat/hat_work_player.hpp"
 #include "rooms/tilings/penrose/tiles/observer_placement.hpp"
 #include "rooms/tilings/penrose/tiles/tiling_factor.hpp"
+#include "rooms/tilings/penrose/tiles/tiling_selector.hpp"
 #include "rooms/tilings/tilings_scene.hpp"
 #include "support/measures.hpp"
 #include "support/room_scenes.hpp"
@@ -52,11 +53,13 @@ struct Room {
         camera = engine::Camera::main();
     }
 
-    // As the tiling selector will: the Penrose tiling hidden, the hat shown, the viewer placed.
+    // Through the tiling selector (the Penrose tiling hidden, the hat shown on the vertical
+    // plane, as the panel puts it at the first switch), then in the given projection.
     void ShowHat(ProjectionMode mode) {
+        RizezOvoridoTilingSelector* selector = RizezOvoridoTilingSelector::Instance();
+        ASSERT_NE(selector, nullptr);
+        selector->SelectHat();
         settings->projectionMode = mode;
-        settings->gameObject()->SetActive(false);
-        hat->gameObject()->SetActive(true);
         hat->Rebuild();
         RizezOvoridoObserverPlacement::PlaceObserverForMode(settings, mode);
     }

@@ -6,6 +6,7 @@
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
 #include "engine/ui/selectable.hpp"
+#include "rooms/tilings/penrose/tiles/tiling_selector.hpp"
 
 namespace museum::RizezOvorido {
 
@@ -35,8 +36,14 @@ void OmbrixSkyToggle::OnDestroy() {
     _listening = false;
 }
 
-// The room has no hat sky of its own: each model's sky is the black one.
-std::shared_ptr<engine::Material> OmbrixSkyToggle::ModelSky() const { return blackSky; }
+// The hat's sky is the tiling selector's, when it has one; otherwise each model's sky is the
+// black one.
+std::shared_ptr<engine::Material> OmbrixSkyToggle::ModelSky() const {
+    if (_model == Model::Hat)
+        if (RizezOvoridoTilingSelector* selector = RizezOvoridoTilingSelector::Instance(); selector && selector->skyboxHat)
+            return selector->skyboxHat;
+    return blackSky;
+}
 
 void OmbrixSkyToggle::Refresh() {
     if (!pyreneSky) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The tiling phone edition's sky button: it switches between a slowly turning photo sky and
-// the sky of the shown model (the black sky for the Penrose tiling). It starts on the photo
+// the sky of the shown model (the black sky for the Penrose tiling; for the hat the tiling
+// selector's hat sky, or the black one without it). It starts on the photo
 // sky; a change of model while the model's sky shows switches to the new model's sky at
 // once. It works only in the phone edition's scene and disables itself elsewhere.
 #include <cstdint>
