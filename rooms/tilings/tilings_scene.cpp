@@ -23,6 +23,7 @@
 #include "rooms/tilings/penrose/playback/sound_sets.hpp"
 #include "rooms/tilings/penrose/playback/tour_file.hpp"
 #include "rooms/tilings/penrose/playback/work_player.hpp"
+#include "rooms/tilings/penrose/panel/main_gui_panel.hpp"
 #include "rooms/tilings/penrose/tiles/observer_placement.hpp"
 #include "rooms/tilings/penrose/tiles/penrose_tiling_builder.hpp"
 #include "rooms/tilings/penrose/tiles/raycast_bridge.hpp"
@@ -170,7 +171,8 @@ void BuildRizezOvoridoScene(engine::Scene&) {
         userLight->transform()->SetParent(rig.camera->transform(), false);
         userLight->transform()->setLocalEulerAngles({25, 0, 0});
     }
-    BuildRoomMenu();
+    RoomMenu menu = BuildRoomMenu();
+    BuildRizezOvoridoPanel(menu);
 }
 
 }  // namespace museum

@@ -7,10 +7,10 @@ namespace museum {
 // and tiles controller, its tiles, click targets, back faces and fill light made from the
 // generated crop, its instruments controller and the recorded work's player (slot 1 with
 // the generated recording); the hat tiling's root ("HatRoot", inactive) with its controller, its
-// instruments' samples, its player and the pieces of its five levels; the room's clock, sky and
-// light; the visitor's flying rig, placed by the settings at the default viewpoint of the
-// projection mode, with the tiles' and the hat's raycast bridges on its camera; and the room
-// menu. A missing or unreadable crop leaves the room without tiles, with one error line.
+// instruments' samples, its player and the pieces of its five levels; the tiling selector with
+// a sky for each tiling; the room's clock and light; the visitor's flying rig, placed by the
+// settings at the default viewpoint of the projection mode, with the tiles' and the hat's
+// raycast bridges on its camera; and the room menu with the room's "Tilings" page. A missing or unreadable crop leaves the room without tiles, with one error line.
 void BuildRizezOvoridoScene(engine::Scene& scene);
 
 }  // namespace museum
