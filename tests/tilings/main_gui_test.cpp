@@ -10,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
 #include "engine/input/input_script.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/raycasters.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -316,4 +317,92 @@ TEST(TilingPanel, WithoutTilingSettingsResetViewDoesNothingAtAll) {
     room.gui->OnResetView();
     EXPECT_TRUE(log.entries().empty());
     EXPECT_FLOAT_EQ(room.instruments->userLightYaw, 90);
+}
+
+namespace {
+
+// A panel alone in a scene: no tiling components, and only the widgets a test gives it.
+struct LonePanel {
+    engine::TestLoop loop{1.0f / 60};
+    RizezOvoridoMainGUI* gui = nullptr;
+    engine::ui::Button* reset = nullptr;
+    explicit LonePanel(bool withReset) {
+        loop.start({{"Lone", [&](engine::Scene&) {
+                         GameObject* cv = engine::ui::CreateUIObject("Canvas");
+                         cv->AddComponent<engine::ui::Canvas>();
+                         GameObject* group = museum::panelkit::Placed("Shut", cv->transform(), 0, 0, 400, 200);
+                         group->AddComponent<engine::ui::CanvasGroup>()->blocksRaycasts = false;
+                         gui = GameObject::Create("Panel")->AddComponent<RizezOvoridoMainGUI>();
+                         if (!withReset) return;
+                         reset = museum::panelkit::MakeButton("ResetView", group->transform(), 10, 10, 100, 40, "Reset");
+                         reset->targetGraphic->raycastTarget = false;
+                         reset->setInteractable(false);
+                         gui->resetViewButton = reset;
+                     }}});
+        loop.step(3);
+    }
+};
+
+}  // namespace
+
+TEST(TilingPanel, AloneThePanelNamesItsMissingWidgetsOnceAndRunsWithoutAnyComponent) {
+    engine::LogCapture log;
+    LonePanel lone(false);
+    const auto warnings = log.messages(engine::LogType::Warning);
+    ASSERT_GE(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0], "[RizezOvoridoMainGUI] Widget 'resetViewButton' not wired — skipping.");
+    EXPECT_EQ(log.count("[RizezOvoridoMainGUI] Widget '"), 24);
+    EXPECT_EQ(log.count("' not wired — skipping."), 24);
+    EXPECT_TRUE(log.contains("[RizezOvoridoMainGUI] Optional widgets not wired (skipped): penroseTabButton, "
+                             "hatTabButton, hatDepthSlider."));
+    log.clear();
+    lone.gui->OnResetView();
+    lone.gui->ActivatePenrose(Mode::Random);
+    lone.gui->OnLightYawChanged(20);
+    lone.gui->OnTilingChanged(TilingType::Hat);
+    lone.loop.step(2);
+    EXPECT_TRUE(log.entries().empty());
+    EXPECT_EQ(lone.gui->PenroseMode(), Mode::Interactive);
+    EXPECT_EQ(lone.gui->HatMode(), Mode::Interactive);
+    lone.gui->ActivateHat(Mode::Demo);
+    EXPECT_EQ(lone.gui->HatMode(), Mode::Demo);
+}
+
+TEST(TilingPanel, AResetViewButtonIsMadeTappableAndAGroupThatLetsHitsThroughIsNamed) {
+    engine::LogCapture log;
+    LonePanel lone(true);
+    EXPECT_TRUE(lone.reset->targetGraphic->raycastTarget);
+    EXPECT_TRUE(lone.reset->interactable());
+    EXPECT_TRUE(log.contains("[RizezOvoridoMainGUI] 'ResetView': its graphic did not take raycasts (taps went through "
+                             "it): switched on."));
+    EXPECT_TRUE(log.contains("[RizezOvoridoMainGUI] 'ResetView' was not interactable: switched on."));
+    EXPECT_TRUE(log.contains("'ResetView': the group 'Shut' above it blocks no pointer hits"));
+    EXPECT_FALSE(lone.reset->GetComponentInParent<engine::ui::CanvasGroup>()->blocksRaycasts);
+}
+
+TEST(TilingPanel, TheSharedWidgetOperationsStopIconProgressBarAndEmptyText) {
+    LonePanel lone(true);
+    engine::ui::Button* stop = lone.reset;
+    auto sprite = engine::Sprite::Create(std::make_shared<engine::Texture2D>(8, 4));
+    RizezOvoridoMainGUI::ApplyStopIcon(sprite, stop, nullptr);
+    EXPECT_EQ(stop->image()->sprite, sprite);
+    EXPECT_TRUE(stop->image()->preserveAspect);
+    for (auto* t : stop->GetComponentsInChildren<engine::ui::TextBase>(true)) EXPECT_FALSE(t->enabled());
+
+    engine::ui::Slider* bar = museum::panelkit::MakeSlider("Progress", stop->transform(), 0, 0, 100, 10);
+    RizezOvoridoMainGUI::SetProgress(bar, 0.0005f);
+    auto* fill = bar->fillRect->GetComponent<engine::ui::Graphic>();
+    ASSERT_NE(fill, nullptr);
+    EXPECT_FALSE(fill->enabled());
+    RizezOvoridoMainGUI::SetProgress(bar, 0.25f);
+    EXPECT_TRUE(fill->enabled());
+    EXPECT_FLOAT_EQ(bar->value(), 0.25f);
+
+    engine::ui::Text* text = museum::panelkit::Label("T", stop->transform(), 0, 0, 10, 10, "  \t");
+    EXPECT_TRUE(RizezOvoridoMainGUI::IsEmptyText(text));
+    text->text = "1  ...";
+    EXPECT_FALSE(RizezOvoridoMainGUI::IsEmptyText(text));
+    EXPECT_FALSE(RizezOvoridoMainGUI::IsEmptyText(stop));
+    RizezOvoridoMainGUI::SetValueTextAvailable(text, false);
+    EXPECT_FLOAT_EQ(text->color.a, 0.5f);
 }

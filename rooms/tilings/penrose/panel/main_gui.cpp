@@ -171,7 +171,7 @@ void RizezOvoridoMainGUI::Start() {
     _wired = true;
     FindSelector();
     ShowDepth();
-    ShowHues();
+    ShowHues(true);
     ClearCaches();
     PollReliefMode();
     PollLights();
@@ -822,15 +822,15 @@ void RizezOvoridoMainGUI::OnFollowerLightReset() {
     }
 }
 
-void RizezOvoridoMainGUI::ShowHues() {
+// At start the hues are shown clamped to the sliders' range; after a preset, as stored.
+void RizezOvoridoMainGUI::ShowHues(bool clamp) {
     const TilingFactor* f = tilingFactor.get();
     if (!f) return;
-    const float violet = engine::Mathf::Clamp(f->hueShiftViolet, -180.0f, 180.0f);
-    const float green = engine::Mathf::Clamp(f->hueShiftGreen, -180.0f, 180.0f);
-    SetSliderValue(hueVioletSlider.get(), violet);
-    SetText(hueVioletValueText.get(), Degrees(violet));
-    SetSliderValue(hueGreenSlider.get(), green);
-    SetText(hueGreenValueText.get(), Degrees(green));
+    const auto shown = [clamp](float v) { return clamp ? engine::Mathf::Clamp(v, -180.0f, 180.0f) : v; };
+    SetSliderValue(hueVioletSlider.get(), shown(f->hueShiftViolet));
+    SetText(hueVioletValueText.get(), Degrees(shown(f->hueShiftViolet)));
+    SetSliderValue(hueGreenSlider.get(), shown(f->hueShiftGreen));
+    SetText(hueGreenValueText.get(), Degrees(shown(f->hueShiftGreen)));
 }
 
 void RizezOvoridoMainGUI::OnHueVioletChanged(float value) {
@@ -899,7 +899,7 @@ void RizezOvoridoMainGUI::OnTrailLengthReset() {
 void RizezOvoridoMainGUI::ShowViewValues() {
     LookUp();
     ShowDepth();
-    ShowHues();
+    ShowHues(false);
     ShowHatDepth();
 }
 

@@ -219,7 +219,7 @@ private:
     bool PanelContains(engine::ui::RectTransform* panel, engine::Vector2 point) const;
     void ShowHatDepth();
     void ShowDepth();
-    void ShowHues();
+    void ShowHues(bool clamp);
     HatFactor* Hat();
     void ResetViewStep(const char* name, void (RizezOvoridoMainGUI::*step)());
     void ResetProjectionStep() { SetProjection(ProjectionMode::PlaneVertical); }
