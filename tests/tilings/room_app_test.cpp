@@ -55,7 +55,8 @@ struct RoomRun {
     }
 };
 
-RoomRun RunRoom(const std::string& name, const std::string& script, int frames, bool picture) {
+RoomRun RunRoom(const std::string& name, const std::string& script, int frames, bool picture,
+                const std::string& extraArgs = "") {
     const fs::path dir = fs::temp_directory_path() / ("zelm-tilings-room-app-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -63,7 +64,7 @@ RoomRun RunRoom(const std::string& name, const std::string& script, int frames, 
     RoomRun run;
     run.dir = dir;
     std::string args = "--headless --seed 5 --frames " + std::to_string(frames) + " --data " + (dir / "data").string() +
-                       " --input-script " + (dir / "script.txt").string();
+                       " --input-script " + (dir / "script.txt").string() + " " + extraArgs;
     if (picture) {
         const char* keep = std::getenv("ZELM_KEEP_RENDERS");
         run.png = (keep && *keep ? fs::path(".") : dir) / ("rizezovorido-room-" + name + ".png");
@@ -154,4 +155,54 @@ TEST(RizezOvoridoRoomApp, FromTheHubThroughDoorSeventeenAClickPlaysTheCentresRin
     EXPECT_GT(violet, area / 4);
     EXPECT_GT(green, area / 20);
     EXPECT_GT(pale, 400);
+}
+
+TEST(RizezOvoridoRoomApp, ThePanelsHatTabShowsTheHatEachProjectionPlacesTheViewerAndResetViewReturnsToTheWall) {
+    // The menu is attached to the screen's lower left at 1280 × 720 (origin at the bottom left):
+    // its "Tilings" tab, then the tab bar's hat tab, the four projection buttons, Reset View and
+    // the Penrose tab.
+    const auto click = [](int frame, int x, int y) {
+        return "frame " + std::to_string(frame) + " mouse move " + std::to_string(x) + " " + std::to_string(y) +
+               "\nframe " + std::to_string(frame + 1) + " mouse down left\nframe " + std::to_string(frame + 2) +
+               " mouse up left\n";
+    };
+    const std::string script = click(20, 263, 320) + click(30, 159, 291) + click(60, 117, 247) + click(90, 176, 247) +
+                               click(120, 236, 247) + click(150, 57, 247) + click(170, 176, 247) +
+                               click(200, 478, 291) + click(230, 67, 291);
+    const RoomRun run = RunRoom("panel", script, 260, false, "--scene 17");
+    const std::string& out = run.r.output;
+    ASSERT_EQ(run.r.code, 0) << out;
+    const std::vector<std::string> inOrder = {
+        "EXECUTING CLICK ON: HatTabButton",
+        "[RizezOvoridoTilingSelector] Tiling = Hat: all voices/carriers/Work Player stopped, default view of "
+        "PlaneVertical restored.",
+        "[RizezOvoridoObserverPlacement] Plane: camera target=(0.00, 8.66, -5.00)",
+        "[RizezOvoridoObserverPlacement] Cylinder: camera target=(0.00, 0.00, -5.00)",
+        "[RizezOvoridoObserverPlacement] Sphere: camera target=(0.00, -4.00, 0.00)",
+        "[RizezOvoridoObserverPlacement] PlaneVertical: camera target=(0.00, 0.00, -10.00)",
+        "[RizezOvoridoObserverPlacement] Cylinder: camera target=(0.00, 0.00, -5.00)",
+        "[RizezOvoridoMainGUI] Reset View clicked (model Hat, projection Cylinder).",
+        "[RizezOvoridoObserverPlacement] PlaneVertical: camera target=(0.00, 0.00, -10.00)",
+        "[RizezOvoridoTilingSelector] Tiling = Penrose: all voices/carriers/Work Player stopped, default view of "
+        "PlaneVertical restored.",
+    };
+    std::string missing;
+    EXPECT_NE(testsupport::FindInOrder(out, inOrder, missing), std::string::npos) << missing << "\n" << out;
+    EXPECT_EQ(out.find("[RizezOvoridoMainGUI] Widget '"), std::string::npos);
+
+    // The picture after the hat tab: the hat's hexagon, outlined in magenta, right of the menu, and
+    // no Penrose tile.
+    const RoomRun shot = RunRoom("panel-picture", script, 45, true, "--scene 17");
+    ASSERT_EQ(shot.r.code, 0) << shot.r.output;
+    if (shot.r.has("no off-screen OpenGL") || !fs::exists(shot.png)) GTEST_SKIP() << "no off-screen drawing";
+    const engine::Bitmap b = engine::Bitmap::LoadFile(shot.png.string());
+    int outline = 0, greenTiles = 0;
+    for (int py = 0; py < b.height; ++py)
+        for (int px = 560; px < b.width; ++px) {
+            const engine::Color32 c = b.at(px, py);
+            outline += c.r > 150 && c.b > 150 && c.g + 60 < c.r;
+            greenTiles += c.g > 120 && c.g > c.r + 50 && c.g > c.b + 50;   // the Penrose tiling's thin tiles
+        }
+    EXPECT_GT(outline, 500);
+    EXPECT_EQ(greenTiles, 0);
 }
