@@ -1,0 +1,97 @@
+// The tiling room's panel ("17RizezOvorido" with its "Tilings" page open, attached to the
+// screen in flat mode), as the museum runs it at 1280x720 on Mesa's software rasteriser:
+// - the panel's own frame, idle: its polls compare and write nothing (the widget writes are
+//   counted);
+// - a room frame with the panel shown, without the picture: every per-frame step and the draw
+//   submission;
+// - whole off-screen frames, GPU finished ("fps"), with the panel over the Penrose tiling and
+//   over the hat.
+#include <benchmark/benchmark.h>
+
+#include "room_frame.hpp"
+#include "room_world.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/render/camera.hpp"
+#include "rooms/tilings/penrose/panel/main_gui.hpp"
+#include "rooms/tilings/penrose/tiles/tiling_selector.hpp"
+
+using namespace engine;
+using namespace museum::RizezOvorido;
+
+namespace {
+
+struct World {
+    bench::RoomWorld* room = nullptr;
+    RizezOvoridoMainGUI* gui = nullptr;
+    RizezOvoridoTilingSelector* selector = nullptr;
+};
+
+World& world() {
+    static World* w = [] {
+        auto* made = new World();
+        Debug::SetConsoleOutput(false);
+        made->room = &bench::RoomWorld::Get(17);
+        // The menu's "Tilings" tab, clicked where the attached menu shows it.
+        ScriptedInput::MouseMove({263, 320});
+        made->room->loop.step();
+        ScriptedInput::MouseDown(MouseButton::Left);
+        made->room->loop.step();
+        ScriptedInput::MouseUp(MouseButton::Left);
+        ScriptedInput::MouseMove({1200, 700});
+        made->room->loop.step(5);
+        made->gui = RizezOvoridoMainGUI::Instance();
+        made->selector = RizezOvoridoTilingSelector::Instance();
+        return made;
+    }();
+    return *w;
+}
+
+void Show(World& w, TilingType t) {
+    if (w.selector) w.selector->Select(t);
+    w.room->loop.step(30);   // the rebuilds' debounce and the panel's first writes pass
+}
+
+void BM_TilingPanelIdleUpdate(benchmark::State& state) {
+    World& w = world();
+    if (!w.gui) {
+        state.SkipWithError("no panel in the room");
+        return;
+    }
+    Show(w, TilingType::Penrose);
+    const long long before = RizezOvoridoMainGUI::WidgetWrites();
+    for (auto _ : state) w.gui->Update();
+    state.counters["widget_writes"] = static_cast<double>(RizezOvoridoMainGUI::WidgetWrites() - before);
+}
+BENCHMARK(BM_TilingPanelIdleUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_TilingRoomFrameWithThePanelShown(benchmark::State& state) {
+    World& w = world();
+    Show(w, static_cast<TilingType>(state.range(0)));
+    const long long before = RizezOvoridoMainGUI::WidgetWrites();
+    long items = 0;
+    for (auto _ : state) items = roombench::SimulateAndSubmit(w.room->loop, Camera::main());
+    state.SetLabel(TilingTypeName(static_cast<TilingType>(state.range(0))));
+    state.counters["draw_items"] = static_cast<double>(items);
+    state.counters["widget_writes"] = static_cast<double>(RizezOvoridoMainGUI::WidgetWrites() - before);
+}
+BENCHMARK(BM_TilingRoomFrameWithThePanelShown)->Arg(0)->Arg(1)->ArgName("tiling")->Unit(benchmark::kMillisecond);
+
+void BM_TilingPanelOffscreen1280x720(benchmark::State& state) {
+    World& w = world();
+    Show(w, static_cast<TilingType>(state.range(0)));
+    state.SetLabel(TilingTypeName(static_cast<TilingType>(state.range(0))));
+    roombench::OffscreenFrames(state, w.room->loop, w.room->render);
+}
+BENCHMARK(BM_TilingPanelOffscreen1280x720)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("tiling")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
