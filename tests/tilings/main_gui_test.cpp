@@ -33,24 +33,8 @@ using Mode = RizezOvoridoMainGUI::PanelMode;
 
 namespace {
 
-struct Room {
-    engine::TestLoop loop{1.0f / 60};
-    RizezOvoridoMainGUI* gui = nullptr;
-    RizezOvoridoTilingSelector* selector = nullptr;
-    TilingFactor* settings = nullptr;
-    RizezOvoridoInstrumentsController* instruments = nullptr;
-    RizezOvoridoWorkPlayer* work = nullptr;
-    HatFactor* hat = nullptr;
-
-    Room() {
-        tilingtest::StartTilingRoom(loop, false, 640, 360);
-        gui = RizezOvoridoMainGUI::Instance();
-        selector = RizezOvoridoTilingSelector::Instance();
-        settings = engine::FindObjectOfType<TilingFactor>(true);
-        instruments = engine::FindObjectOfType<RizezOvoridoInstrumentsController>(true);
-        work = engine::FindObjectOfType<RizezOvoridoWorkPlayer>(true);
-        hat = engine::FindObjectOfType<HatFactor>(true);
-    }
+struct Room : tilingtest::TilingRoomParts {
+    RizezOvoridoMainGUI* gui = RizezOvoridoMainGUI::Instance();
     static std::string Text(const engine::Ref<engine::ui::TextBase>& t) { return t ? t->text : "(none)"; }
 };
 

@@ -12,6 +12,10 @@
 #include "engine/render/render_system.hpp"
 #include "engine/ui/canvas.hpp"
 #include "frame/laser/laser_input_module.hpp"
+#include "rooms/tilings/hat/hat_factor.hpp"
+#include "rooms/tilings/penrose/playback/instruments_controller.hpp"
+#include "rooms/tilings/penrose/playback/work_player.hpp"
+#include "rooms/tilings/penrose/tiles/tiling_selector.hpp"
 #include "rooms/tilings/tilings_scene.hpp"
 #include "support/room_scenes.hpp"
 
@@ -35,5 +39,26 @@ inline engine::RenderSystem* StartTilingRoom(engine::TestLoop& loop, bool draw, 
     loop.step(3);
     return render;
 }
+
+// The room started without drawing, with the components that the tiling selector and the
+// panel work on (inactive ones included: the hat waits inactive).
+struct TilingRoomParts {
+    engine::TestLoop loop{1.0f / 60};
+    museum::RizezOvorido::RizezOvoridoTilingSelector* selector = nullptr;
+    museum::RizezOvorido::TilingFactor* settings = nullptr;
+    museum::RizezOvorido::RizezOvoridoInstrumentsController* instruments = nullptr;
+    museum::RizezOvorido::RizezOvoridoWorkPlayer* work = nullptr;
+    museum::RizezOvorido::HatFactor* hat = nullptr;
+
+    TilingRoomParts() {
+        using namespace museum::RizezOvorido;
+        StartTilingRoom(loop, false, 640, 360);
+        selector = RizezOvoridoTilingSelector::Instance();
+        settings = engine::FindObjectOfType<TilingFactor>(true);
+        instruments = engine::FindObjectOfType<RizezOvoridoInstrumentsController>(true);
+        work = engine::FindObjectOfType<RizezOvoridoWorkPlayer>(true);
+        hat = engine::FindObjectOfType<HatFactor>(true);
+    }
+};
 
 }  // namespace tilingtest

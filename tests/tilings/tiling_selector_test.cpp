@@ -27,22 +27,10 @@ namespace rs = engine::RenderSettings;
 
 namespace {
 
-struct Room {
-    engine::TestLoop loop{1.0f / 60};
-    RizezOvoridoTilingSelector* selector = nullptr;
-    TilingFactor* settings = nullptr;
-    RizezOvoridoInstrumentsController* instruments = nullptr;
-    RizezOvoridoWorkPlayer* work = nullptr;
-    HatFactor* hat = nullptr;
+struct Room : tilingtest::TilingRoomParts {
     std::vector<TilingType> changes;
 
     Room() {
-        tilingtest::StartTilingRoom(loop, false, 640, 360);
-        selector = RizezOvoridoTilingSelector::Instance();
-        settings = engine::FindObjectOfType<TilingFactor>(true);
-        instruments = engine::FindObjectOfType<RizezOvoridoInstrumentsController>(true);
-        work = engine::FindObjectOfType<RizezOvoridoWorkPlayer>(true);
-        hat = engine::FindObjectOfType<HatFactor>(true);
         if (selector) selector->Changed.add([this](TilingType t) { changes.push_back(t); });
     }
     GameObject* PenroseRoot() const { return settings->gameObject(); }

@@ -760,66 +760,54 @@ void RizezOvoridoMainGUI::OnHatDepthReset() {
     ShowHatDepth();
 }
 
-void RizezOvoridoMainGUI::OnLightIntensityChanged(float value) {
+// A light value: into its slider when a reset sets it, into its text, then into the
+// instruments controller, which applies it.
+void RizezOvoridoMainGUI::SetLight(Slider* resetSlider, Text* text, float v, const std::string& shown,
+                                   float RizezOvoridoInstrumentsController::*field,
+                                   void (RizezOvoridoInstrumentsController::*apply)()) {
     LookUp();
-    const float v = engine::Mathf::Clamp(value, 0.0f, 10.0f);
-    SetText(lightIntensityValueText.get(), TwoDecimals(v));
+    if (resetSlider) SetSliderValue(resetSlider, v);
+    SetText(text, shown);
     if (RizezOvoridoInstrumentsController* c = instrumentsController.get()) {
-        c->userLightIntensity = v;
-        c->ApplyUserLight();
+        c->*field = v;
+        (c->*apply)();
     }
+}
+
+using Instruments = RizezOvoridoInstrumentsController;
+
+void RizezOvoridoMainGUI::OnLightIntensityChanged(float value) {
+    const float v = engine::Mathf::Clamp(value, 0.0f, 10.0f);
+    SetLight(nullptr, lightIntensityValueText.get(), v, TwoDecimals(v), &Instruments::userLightIntensity,
+             &Instruments::ApplyUserLight);
 }
 
 void RizezOvoridoMainGUI::OnLightIntensityReset() {
-    LookUp();
-    const float v = RizezOvoridoInstrumentsController::DefaultUserLightIntensity;
-    SetSliderValue(lightIntensitySlider.get(), v);
-    SetText(lightIntensityValueText.get(), TwoDecimals(v));
-    if (RizezOvoridoInstrumentsController* c = instrumentsController.get()) {
-        c->userLightIntensity = v;
-        c->ApplyUserLight();
-    }
+    const float v = Instruments::DefaultUserLightIntensity;
+    SetLight(lightIntensitySlider.get(), lightIntensityValueText.get(), v, TwoDecimals(v),
+             &Instruments::userLightIntensity, &Instruments::ApplyUserLight);
 }
 
 void RizezOvoridoMainGUI::OnLightYawChanged(float value) {
-    LookUp();
     const float v = engine::Mathf::Clamp(WrapDegrees(value), 0.0f, 360.0f);
-    SetText(lightYawValueText.get(), Degrees(v));
-    if (RizezOvoridoInstrumentsController* c = instrumentsController.get()) {
-        c->userLightYaw = v;
-        c->ApplyUserLight();
-    }
+    SetLight(nullptr, lightYawValueText.get(), v, Degrees(v), &Instruments::userLightYaw, &Instruments::ApplyUserLight);
 }
 
 void RizezOvoridoMainGUI::OnLightYawReset() {
-    LookUp();
-    SetSliderValue(lightYawSlider.get(), 0);
-    SetText(lightYawValueText.get(), "0°");
-    if (RizezOvoridoInstrumentsController* c = instrumentsController.get()) {
-        c->userLightYaw = 0;
-        c->ApplyUserLight();
-    }
+    SetLight(lightYawSlider.get(), lightYawValueText.get(), 0, "0°", &Instruments::userLightYaw,
+             &Instruments::ApplyUserLight);
 }
 
 void RizezOvoridoMainGUI::OnFollowerLightChanged(float value) {
-    LookUp();
     const float v = engine::Mathf::Clamp(value, 0.0f, 2.0f);
-    SetText(followerLightValueText.get(), TwoDecimals(v));
-    if (RizezOvoridoInstrumentsController* c = instrumentsController.get()) {
-        c->followerLightIntensity = v;
-        c->ApplyFollowerLights();
-    }
+    SetLight(nullptr, followerLightValueText.get(), v, TwoDecimals(v), &Instruments::followerLightIntensity,
+             &Instruments::ApplyFollowerLights);
 }
 
 void RizezOvoridoMainGUI::OnFollowerLightReset() {
-    LookUp();
-    const float v = RizezOvoridoInstrumentsController::DefaultFollowerLightIntensity;
-    SetSliderValue(followerLightSlider.get(), v);
-    SetText(followerLightValueText.get(), TwoDecimals(v));
-    if (RizezOvoridoInstrumentsController* c = instrumentsController.get()) {
-        c->followerLightIntensity = v;
-        c->ApplyFollowerLights();
-    }
+    const float v = Instruments::DefaultFollowerLightIntensity;
+    SetLight(followerLightSlider.get(), followerLightValueText.get(), v, TwoDecimals(v),
+             &Instruments::followerLightIntensity, &Instruments::ApplyFollowerLights);
 }
 
 // At start the hues are shown clamped to the sliders' range; after a preset, as stored.
@@ -833,36 +821,36 @@ void RizezOvoridoMainGUI::ShowHues(bool clamp) {
     SetText(hueGreenValueText.get(), Degrees(shown(f->hueShiftGreen)));
 }
 
-void RizezOvoridoMainGUI::OnHueVioletChanged(float value) {
+void RizezOvoridoMainGUI::SetHue(float value, float TilingFactor::*field, Text* text) {
     LookUp();
     TilingFactor* f = tilingFactor.get();
     if (!f) return;
-    f->hueShiftViolet = engine::Mathf::Clamp(value, -180.0f, 180.0f);
-    SetText(hueVioletValueText.get(), Degrees(f->hueShiftViolet));
+    f->*field = engine::Mathf::Clamp(value, -180.0f, 180.0f);
+    SetText(text, Degrees(f->*field));
     f->ApplyMaterialColors();
+}
+
+void RizezOvoridoMainGUI::ResetHue(Slider* slider, Text* text, void (TilingFactor::*reset)()) {
+    LookUp();
+    SetSliderValue(slider, 0);
+    SetText(text, "0°");
+    if (TilingFactor* f = tilingFactor.get()) (f->*reset)();
+}
+
+void RizezOvoridoMainGUI::OnHueVioletChanged(float value) {
+    SetHue(value, &TilingFactor::hueShiftViolet, hueVioletValueText.get());
 }
 
 void RizezOvoridoMainGUI::OnHueVioletReset() {
-    LookUp();
-    SetSliderValue(hueVioletSlider.get(), 0);
-    SetText(hueVioletValueText.get(), "0°");
-    if (TilingFactor* f = tilingFactor.get()) f->ResetHueViolet();
+    ResetHue(hueVioletSlider.get(), hueVioletValueText.get(), &TilingFactor::ResetHueViolet);
 }
 
 void RizezOvoridoMainGUI::OnHueGreenChanged(float value) {
-    LookUp();
-    TilingFactor* f = tilingFactor.get();
-    if (!f) return;
-    f->hueShiftGreen = engine::Mathf::Clamp(value, -180.0f, 180.0f);
-    SetText(hueGreenValueText.get(), Degrees(f->hueShiftGreen));
-    f->ApplyMaterialColors();
+    SetHue(value, &TilingFactor::hueShiftGreen, hueGreenValueText.get());
 }
 
 void RizezOvoridoMainGUI::OnHueGreenReset() {
-    LookUp();
-    SetSliderValue(hueGreenSlider.get(), 0);
-    SetText(hueGreenValueText.get(), "0°");
-    if (TilingFactor* f = tilingFactor.get()) f->ResetHueGreen();
+    ResetHue(hueGreenSlider.get(), hueGreenValueText.get(), &TilingFactor::ResetHueGreen);
 }
 
 // Kept on purpose: the hat's hue is not clamped, so a value set in code beyond ±180 reaches

@@ -220,6 +220,10 @@ private:
     void ShowHatDepth();
     void ShowDepth();
     void ShowHues(bool clamp);
+    void SetLight(Slider* resetSlider, Text* text, float v, const std::string& shown,
+                  float RizezOvoridoInstrumentsController::*field, void (RizezOvoridoInstrumentsController::*apply)());
+    void SetHue(float value, float TilingFactor::*field, Text* text);
+    void ResetHue(Slider* slider, Text* text, void (TilingFactor::*reset)());
     HatFactor* Hat();
     void ResetViewStep(const char* name, void (RizezOvoridoMainGUI::*step)());
     void ResetProjectionStep() { SetProjection(ProjectionMode::PlaneVertical); }

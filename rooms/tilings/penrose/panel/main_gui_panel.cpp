@@ -20,9 +20,14 @@ ui::Button* HighlightButton(const std::string& name, Transform* parent, float x,
     return b;
 }
 
-// One slider row; `parent` is the group, or a hideable strip inside it.
-SliderRowParts Row(const std::string& name, Transform* parent, float y, const std::string& caption) {
-    return MakeSliderRow(name, parent, 10, y, kRowW, caption, true);
+// One slider row, wired into the panel's three fields; `parent` is the group, or a hideable
+// strip inside it.
+void Row(const std::string& name, Transform* parent, float y, const std::string& caption,
+         Ref<ui::Slider>& slider, Ref<ui::Button>& reset, Ref<ui::TextBase>& value) {
+    const SliderRowParts row = MakeSliderRow(name, parent, 10, y, kRowW, caption, true);
+    slider = row.slider;
+    reset = row.reset;
+    value = row.value;
 }
 
 }  // namespace
@@ -47,35 +52,25 @@ RizezOvoridoMainGUI* BuildRizezOvoridoPanel(RoomMenu& menu) {
     gui->projectionCylinderButton = HighlightButton("ProjectionCylinder", projection, 244, 34, 110, "Cylinder");
     gui->projectionSphereButton = HighlightButton("ProjectionSphere", projection, 361, 34, 110, "Dome");
     GameObject* coveringGroup = Placed("CoveringGroup", projection, 0, 88, kColumnW, 44);
-    const SliderRowParts covering = Row("Covering", coveringGroup->transform(), 0, "Covering");
-    gui->coveringSlider = covering.slider;
-    gui->coveringResetButton = covering.reset;
-    gui->coveringValueText = covering.value;
-    const SliderRowParts size = Row("ModelSize", projection, 136, "Size");
-    gui->modelSizeSlider = size.slider;
-    gui->modelSizeResetButton = size.reset;
-    gui->modelSizeValueText = size.value;
+    Row("Covering", coveringGroup->transform(), 0, "Covering", gui->coveringSlider, gui->coveringResetButton,
+        gui->coveringValueText);
+    Row("ModelSize", projection, 136, "Size", gui->modelSizeSlider, gui->modelSizeResetButton,
+        gui->modelSizeValueText);
 
     GameObject* perspective = MakeGroup("Perspective", page, 10, 256, kColumnW, 140, "Relief (Penrose)");
     gui->mainPerspectivePanel = perspective;
     gui->mode2DButton = HighlightButton("Mode2D", perspective->transform(), 10, 34, 148, "Flat");
     gui->mode3DButton = HighlightButton("Mode3D", perspective->transform(), 166, 34, 148, "Relief");
     gui->mode3DInverseButton = HighlightButton("Mode3DInverse", perspective->transform(), 322, 34, 148, "Inverted");
-    const SliderRowParts depth = Row("Depth", perspective->transform(), 88, "Depth");
-    gui->depthSlider = depth.slider;
-    gui->depthResetButton = depth.reset;
-    gui->depthValueText = depth.value;
+    Row("Depth", perspective->transform(), 88, "Depth", gui->depthSlider, gui->depthResetButton,
+        gui->depthValueText);
 
     GameObject* hatView = MakeGroup("HatView", page, 10, 256, kColumnW, 140, "Hat");
     gui->hatOnlyPanels.push_back(hatView);
-    const SliderRowParts hatDepth = Row("HatDepth", hatView->transform(), 38, "Depth");
-    gui->hatDepthSlider = hatDepth.slider;
-    gui->hatDepthResetButton = hatDepth.reset;
-    gui->hatDepthValueText = hatDepth.value;
-    const SliderRowParts hatHue = Row("HueShiftHat", hatView->transform(), 88, "Hue");
-    gui->hueShiftHatSlider = hatHue.slider;
-    gui->hueShiftHatResetButton = hatHue.reset;
-    gui->hueShiftHatValueText = hatHue.value;
+    Row("HatDepth", hatView->transform(), 38, "Depth", gui->hatDepthSlider, gui->hatDepthResetButton,
+        gui->hatDepthValueText);
+    Row("HueShiftHat", hatView->transform(), 88, "Hue", gui->hueShiftHatSlider, gui->hueShiftHatResetButton,
+        gui->hueShiftHatValueText);
     hatView->SetActive(false);
 
     Transform* sound = MakeGroup("Sound", page, 10, 404, kColumnW, 90, "Sound")->transform();
@@ -85,30 +80,20 @@ RizezOvoridoMainGUI* BuildRizezOvoridoPanel(RoomMenu& menu) {
 
     // Right column: the lights, the Penrose tiles' hues.
     Transform* light = MakeGroup("Light", page, 505, 58, kColumnW, 190, "Light")->transform();
-    const SliderRowParts intensity = Row("LightIntensity", light, 38, "Intensity");
-    gui->lightIntensitySlider = intensity.slider;
-    gui->lightIntensityResetButton = intensity.reset;
-    gui->lightIntensityValueText = intensity.value;
+    Row("LightIntensity", light, 38, "Intensity", gui->lightIntensitySlider, gui->lightIntensityResetButton,
+        gui->lightIntensityValueText);
     GameObject* yawGroup = Placed("LightYawGroup", light, 0, 88, kColumnW, 44);
-    const SliderRowParts yaw = Row("LightYaw", yawGroup->transform(), 0, "Direction");
-    gui->lightYawSlider = yaw.slider;
-    gui->lightYawResetButton = yaw.reset;
-    gui->lightYawValueText = yaw.value;
-    const SliderRowParts follower = Row("FollowerLight", light, 136, "Ball lights");
-    gui->followerLightSlider = follower.slider;
-    gui->followerLightResetButton = follower.reset;
-    gui->followerLightValueText = follower.value;
+    Row("LightYaw", yawGroup->transform(), 0, "Direction", gui->lightYawSlider, gui->lightYawResetButton,
+        gui->lightYawValueText);
+    Row("FollowerLight", light, 136, "Ball lights", gui->followerLightSlider, gui->followerLightResetButton,
+        gui->followerLightValueText);
 
     GameObject* colours = MakeGroup("Colours", page, 505, 256, kColumnW, 140, "Colours (Penrose)");
     gui->penroseOnlyPanels.push_back(colours);
-    const SliderRowParts violet = Row("HueViolet", colours->transform(), 38, "Thick tiles");
-    gui->hueVioletSlider = violet.slider;
-    gui->hueVioletResetButton = violet.reset;
-    gui->hueVioletValueText = violet.value;
-    const SliderRowParts green = Row("HueGreen", colours->transform(), 88, "Thin tiles");
-    gui->hueGreenSlider = green.slider;
-    gui->hueGreenResetButton = green.reset;
-    gui->hueGreenValueText = green.value;
+    Row("HueViolet", colours->transform(), 38, "Thick tiles", gui->hueVioletSlider, gui->hueVioletResetButton,
+        gui->hueVioletValueText);
+    Row("HueGreen", colours->transform(), 88, "Thin tiles", gui->hueGreenSlider, gui->hueGreenResetButton,
+        gui->hueGreenValueText);
 
     gui->hideWhenHat = {coveringGroup, yawGroup};
     return gui;
