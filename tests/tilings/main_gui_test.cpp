@@ -390,3 +390,20 @@ TEST(TilingPanel, TheSharedWidgetOperationsStopIconProgressBarAndEmptyText) {
     RizezOvoridoMainGUI::SetValueTextAvailable(text, false);
     EXPECT_FLOAT_EQ(text->color.a, 0.5f);
 }
+
+TEST(TilingPanel, InThePhoneScenesNameResetViewAlsoStopsEveryTourAndChain) {
+    engine::TestLoop loop{1.0f / 60};
+    roomtest::InstallRoom(19, RizezOvoridoMainGUI::PhoneSceneName, museum::BuildRizezOvoridoScene);
+    loop.start(19);
+    loop.step(3);
+    RizezOvoridoMainGUI* gui = RizezOvoridoMainGUI::Instance();
+    auto* instruments = engine::FindObjectOfType<RizezOvoridoInstrumentsController>(true);
+    ASSERT_TRUE(gui && instruments);
+    gui->ActivatePenrose(Mode::Random);
+    ASSERT_TRUE(loop.runUntil([&] { return instruments->RandomChainCount() > 0; }, 240));
+    engine::LogCapture log;
+    gui->OnResetView();
+    EXPECT_EQ(instruments->ActiveChainCount(), 0);
+    EXPECT_FALSE(instruments->HasLitPaths());
+    EXPECT_TRUE(log.contains("[RizezOvoridoMainGUI] Reset View clicked (model Penrose, projection PlaneVertical)."));
+}
