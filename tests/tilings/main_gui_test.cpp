@@ -229,6 +229,24 @@ TEST(TilingPanel, ATapWithin30PixelsOnAModePanelsFreeAreaActivatesItsModeAndNotO
     EXPECT_EQ(room.gui->PenroseMode(), Mode::Random);
 }
 
+TEST(TilingPanel, TheHatModeIsDemoWhileTheHatsWorkPlaysAndItsInteractivePanelStopsIt) {
+    Room room;
+    ASSERT_TRUE(room.gui && room.selector);
+    room.selector->SelectHat();
+    room.loop.step();
+    auto* demo = engine::FindObjectOfType<HatWorkPlayer>(true);
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(room.gui->HatMode(), Mode::Interactive);
+    demo->StartDemo(2);
+    room.loop.step();
+    EXPECT_EQ(room.gui->HatMode(), Mode::Demo);
+    room.gui->ActivateHat(Mode::Demo);
+    EXPECT_TRUE(demo->IsPlaying());
+    room.gui->ActivateHat(Mode::Interactive);
+    EXPECT_FALSE(demo->IsPlaying());
+    EXPECT_EQ(room.gui->HatMode(), Mode::Interactive);
+}
+
 TEST(TilingPanel, ThePanelReportsTheActivityOfTheShownTilingEveryFrame) {
     Room room;
     ASSERT_TRUE(room.gui);

@@ -74,7 +74,12 @@ TEST(TilingSelector, SwitchesRootsSkiesAndViewOnceAndSelectingTheShownTilingDoes
     log.clear();
     room.selector->SelectHat();
     EXPECT_TRUE(log.entries().empty());
+    HatWorkPlayer* demo = room.selector->hatWorkPlayer.get();
+    ASSERT_NE(demo, nullptr);
+    demo->StartDemo(1);
+    ASSERT_TRUE(demo->IsPlaying());
     room.selector->SelectPenrose();
+    EXPECT_FALSE(demo->IsPlaying());
     EXPECT_TRUE(room.PenroseRoot()->activeSelf());
     EXPECT_FALSE(room.HatRoot()->activeSelf());
     EXPECT_EQ(rs::skybox(), room.selector->skyboxPenrose);

@@ -142,6 +142,7 @@ void RizezOvoridoMainGUI::LookUp() {
     if (!instrumentsController) instrumentsController = engine::FindObjectOfType<RizezOvoridoInstrumentsController>();
     if (!workPlayer) workPlayer = engine::FindObjectOfType<RizezOvoridoWorkPlayer>();
     if (!_hat) _hat = engine::FindObjectOfType<HatFactor>(true);
+    if (!_hatWork) _hatWork = engine::FindObjectOfType<HatWorkPlayer>(true);
     if (!_hatPlayer) _hatPlayer = engine::FindObjectOfType<HatPlayer>(true);
     if (_wired) FindSelector();
 }
@@ -476,7 +477,8 @@ RizezOvoridoMainGUI::PanelMode RizezOvoridoMainGUI::PenroseMode() const {
 }
 
 RizezOvoridoMainGUI::PanelMode RizezOvoridoMainGUI::HatMode() const {
-    return _hatDemoSelected ? PanelMode::Demo : PanelMode::Interactive;
+    const HatWorkPlayer* demo = _hatWork.get();
+    return (demo && demo->IsPlaying()) || _hatDemoSelected ? PanelMode::Demo : PanelMode::Interactive;
 }
 
 void RizezOvoridoMainGUI::ActivatePenrose(PanelMode m) {
@@ -492,7 +494,11 @@ void RizezOvoridoMainGUI::ActivatePenrose(PanelMode m) {
     if (TilingFactor* f = tilingFactor.get()) f->randomMode = false;
 }
 
-void RizezOvoridoMainGUI::ActivateHat(PanelMode m) { _hatDemoSelected = m == PanelMode::Demo; }
+void RizezOvoridoMainGUI::ActivateHat(PanelMode m) {
+    _hatDemoSelected = m == PanelMode::Demo;
+    if (m == PanelMode::Interactive)
+        if (HatWorkPlayer* demo = _hatWork.get(); demo && demo->IsPlaying()) demo->StopDemo();
+}
 
 void RizezOvoridoMainGUI::ReportActivity() {
     SessionActivity a = SessionActivity::PenroseInteractive;

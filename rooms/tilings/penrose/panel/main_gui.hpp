@@ -236,6 +236,7 @@ private:
     engine::Ref<RizezOvoridoTilingSelector> _selector;
     engine::Ref<HatFactor> _hat;
     bool _selectorSubscribed = false;
+    engine::Ref<HatWorkPlayer> _hatWork;
     engine::Ref<HatPlayer> _hatPlayer;
     TilingType _shown = TilingType::Penrose;
     bool _hatProjectionDefaulted = false;

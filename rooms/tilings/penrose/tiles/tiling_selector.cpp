@@ -10,6 +10,7 @@
 #include "rooms/tilings/edition/sky_toggle.hpp"
 #include "rooms/tilings/hat/hat_factor.hpp"
 #include "rooms/tilings/hat/hat_player.hpp"
+#include "rooms/tilings/hat/hat_work_player.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "rooms/tilings/penrose/playback/work_player.hpp"
 #include "rooms/tilings/penrose/tiles/observer_placement.hpp"
@@ -44,6 +45,7 @@ void RizezOvoridoTilingSelector::FindReferences() {
     if (!instrumentsController) instrumentsController = engine::FindObjectOfType<RizezOvoridoInstrumentsController>(true);
     if (!workPlayer) workPlayer = engine::FindObjectOfType<RizezOvoridoWorkPlayer>(true);
     if (!hatPlayer) hatPlayer = engine::FindObjectOfType<HatPlayer>(true);
+    if (!hatWorkPlayer) hatWorkPlayer = engine::FindObjectOfType<HatWorkPlayer>(true);
 }
 
 HatFactor* RizezOvoridoTilingSelector::HatController() const {
@@ -105,6 +107,7 @@ void RizezOvoridoTilingSelector::Select(TilingType t) {
     if (RizezOvoridoWorkPlayer* w = workPlayer.get()) StopStep("recorded work", [w] { w->StopWork(); });
     if (RizezOvoridoInstrumentsController* c = instrumentsController.get())
         StopStep("Penrose voices", [c] { c->StopAll(); });
+    if (HatWorkPlayer* d = hatWorkPlayer.get()) StopStep("hat work demo", [d] { d->StopDemo(); });
     if (HatPlayer* p = hatPlayer.get()) StopStep("hat player", [p] { p->StopAll(); });
 
     ApplyRoots(t);

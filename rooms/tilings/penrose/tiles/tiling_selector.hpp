@@ -1,7 +1,7 @@
 #pragma once
 // The one switch between the room's two tilings, the Penrose tiling and the hat. A switch
 // stops everything that sounds (the recorded work, the Penrose tours and chains, the hat's
-// player), shows the chosen tiling's root and hides the other, puts up that tiling's sky,
+// work demo and player), shows the chosen tiling's root and hides the other, puts up that tiling's sky,
 // rebuilds it, brings the visitor to the default viewpoint of the projection mode and tells
 // its listeners. While the hat is shown the lighting is softened (ambient light from the sky,
 // a weaker user light), written after every other component's frame so that the light's
@@ -22,6 +22,7 @@
 #include "rooms/tilings/edition/sky_toggle.hpp"
 #include "rooms/tilings/hat/hat_factor.hpp"
 #include "rooms/tilings/hat/hat_player.hpp"
+#include "rooms/tilings/hat/hat_work_player.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "rooms/tilings/penrose/playback/work_player.hpp"
 #include "rooms/tilings/penrose/tiles/tiling_factor.hpp"
@@ -46,6 +47,7 @@ public:
     engine::Ref<RizezOvoridoInstrumentsController> instrumentsController;
     engine::Ref<RizezOvoridoWorkPlayer> workPlayer;
     engine::Ref<HatPlayer> hatPlayer;
+    engine::Ref<HatWorkPlayer> hatWorkPlayer;
     std::shared_ptr<engine::Material> skyboxPenrose;   // empty: the scene's sky of the start
     std::shared_ptr<engine::Material> skyboxHat;       // empty: the sky is left as it is
     bool hatSoftLighting = true;
