@@ -29,7 +29,10 @@ void ListSelectionHelper::Start() {
         findCollapsePanel();
         _collapseLayout = GetComponent<ui::HorizontalOrVerticalLayoutGroup>();
     }
-    if (closeMenuButton) closeMenuButton->onClick.AddListener([this] { CollapseMenu(); });
+    if (closeMenuButton) {
+        _closeListenerButton = closeMenuButton;
+        _closeListener = closeMenuButton->onClick.AddListener([this] { CollapseMenu(); });
+    }
     for (auto& ref : items) {
         TabItem* item = ref.get();
         if (!item) continue;
@@ -139,6 +142,15 @@ void ListSelectionHelper::CollapseMenu() {
     _collapsed = true;
     if (clearHighlightWhenCollapsed)
         if (ui::EventSystem* es = ui::EventSystem::current()) es->SetSelectedGameObject(nullptr);
+}
+
+bool ListSelectionHelper::RemoveCollapseListener(const ui::Button* button) {
+    ui::Button* own = _closeListenerButton.get();
+    if (!button || own != button || !_closeListener) return false;
+    own->onClick.RemoveListener(_closeListener);
+    _closeListener = 0;
+    _closeListenerButton = nullptr;
+    return true;
 }
 
 void ListSelectionHelper::DeselectCurrentItem() {

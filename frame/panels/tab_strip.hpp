@@ -38,6 +38,8 @@ public:
     void SelectionHelper(TabItem* item);
     void SelectItemQX(const std::string& name);
     void CollapseMenu();
+    // Takes the menu's own CollapseMenu call off that button's click, when it put one there.
+    bool RemoveCollapseListener(const engine::ui::Button* button);
     void DeselectCurrentItem();
     bool PanelHidden() const { return _collapsed; }
     bool HasAttachedHideObjects() const { return !_attachedHide.empty(); }
@@ -70,6 +72,8 @@ private:
     engine::Ref<SettingsPanel> _cachedSettings;
     bool _settingsLookupDone = false;
     bool _started = false;
+    engine::Ref<engine::ui::Button> _closeListenerButton;
+    engine::ListenerId _closeListener = 0;
 };
 
 }  // namespace museum
