@@ -111,7 +111,8 @@ CropFile LoadCrop() {
 
 }  // namespace
 
-void BuildRizezOvoridoScene(engine::Scene&) {
+RizezOvoridoRoomContent BuildRizezOvoridoRoomContent() {
+    RizezOvoridoRoomContent room;
     PlaceMusicClock();
     engine::Light* userLight = PlaceSkyAndLight();
 
@@ -147,6 +148,18 @@ void BuildRizezOvoridoScene(engine::Scene&) {
     engine::Debug::Log(engine::Format("[RizezOvoridoScene] Hat tiling built: {0} kites, {1} sides, {2} labels.",
                                       hat.kites, hat.segments, hat.labels));
     PlaceTilingSelector();
+    room.settings = settings;
+    room.instruments = instruments;
+    room.work = work;
+    room.hatRoot = hatRoot;
+    room.userLight = userLight;
+    return room;
+}
+
+void BuildRizezOvoridoScene(engine::Scene&) {
+    const RizezOvoridoRoomContent room = BuildRizezOvoridoRoomContent();
+    TilingFactor* settings = room.settings;
+    engine::Light* userLight = room.userLight;
 
     // The rig stands where the settings place the observer on the first frame; it flies, so
     // that every mode's viewpoint holds in mid-air.

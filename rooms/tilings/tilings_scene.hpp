@@ -1,7 +1,30 @@
 #pragma once
 #include "engine/core/scene.hpp"
 
+namespace engine {
+class GameObject;
+class Light;
+}  // namespace engine
+
 namespace museum {
+
+namespace RizezOvorido {
+class TilingFactor;
+class RizezOvoridoInstrumentsController;
+class RizezOvoridoWorkPlayer;
+}  // namespace RizezOvorido
+
+// What the room's scene holds before a viewer and a menu are added to it: the room's clock,
+// sky and light (the user's light, which the viewer's camera carries), the Penrose tiling with
+// its controllers and the recorded work's player, and the hat tiling's root (inactive).
+struct RizezOvoridoRoomContent {
+    RizezOvorido::TilingFactor* settings = nullptr;
+    RizezOvorido::RizezOvoridoInstrumentsController* instruments = nullptr;
+    RizezOvorido::RizezOvoridoWorkPlayer* work = nullptr;
+    engine::GameObject* hatRoot = nullptr;
+    engine::Light* userLight = nullptr;
+};
+RizezOvoridoRoomContent BuildRizezOvoridoRoomContent();
 
 // Builds "17RizezOvorido": the Penrose tiling's root ("PenroseTilesRoot") with its settings
 // and tiles controller, its tiles, click targets, back faces and fill light made from the
