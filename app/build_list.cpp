@@ -1,9 +1,9 @@
 #include "app/build_list.hpp"
 
-#include "editions/analytics/ombrix_session_analytics.hpp"
 #include "editions/compass/quastel_scene.hpp"
 #include "editions/pi/apk_pi_event_system_fix.hpp"
 #include "editions/pi/pelvo_scene.hpp"
+#include "editions/tiling/ombrix_scene.hpp"
 #include "rooms/chordgraph/chordgraph_scene.hpp"
 #include "rooms/compass/compass_scene.hpp"
 #include "rooms/empty/empty_scene.hpp"
@@ -47,11 +47,7 @@ std::vector<engine::SceneEntry> BuildList() {
         {"QuastelCompass", BuildQuastelCompassScene},
         {"17RizezOvorido", BuildRizezOvoridoScene},
         {"PELVOPi", BuildPelvoPiScene},
-        {"OmbrixRizezOvorido",
-         [](engine::Scene& scene) {
-             BuildEmptyScene(scene);
-             AddOmbrixSessionAnalytics();
-         }},
+        {"OmbrixRizezOvorido", BuildOmbrixRizezOvoridoScene},
     };
 }
 
@@ -60,6 +56,8 @@ void Install() {
     InstallServices();
     // Only acts when the first scene is the pi edition's.
     Apk_PiEventSystemFix::Install();
+    // Only acts in the tiling edition's scene.
+    InstallTilingEdition();
 }
 
 }  // namespace museum

@@ -12,7 +12,7 @@
 // Writes Audio/<Kind>/<Kind>_NN.wav (NN = pitch class 00..11), Audio/Clicks/*.wav (clicks,
 // ticks, a refusal and a fill chime), Audio/Loops/Loop_NN.wav, the Ent room's planet loops
 // Audio/Ent/PNN.wav (NN = planet 00..23), Audio/RizezOvorido/<Set>_<Instrument>_<Ring>.wav and
-// Audio/HatShepard/<Timbre>_NN.wav,
+// Audio/HatShepard/<Timbre>_NN.wav, the tiling edition's bookend Audio/RizezOvorido/OmbrixStar.wav,
 // 16-bit PCM at 48 kHz.
 #include <sndfile.h>
 
@@ -419,6 +419,23 @@ Sound RoomClip(const RoomInstrument& instrument, const RingPhrase& phrase, int f
     return Phrase(frames, midis, [](int midi, double step) { return MandolinNote(midi, 2.5 * step, 0.6 * step + 0.1); });
 }
 
+// The tiling edition's bookend: the star ring's five notes and the octave plucked upwards,
+// one every 0.15 s, each left to ring 0.85 s; 1.6 s in all, with a short release at the end.
+Sound BookendStar() {
+    Sound s;
+    s.data.assign(static_cast<std::size_t>(1.6 * kRate), 0.0f);
+    for (int k = 0; k < 6; ++k) {
+        const Sound one = MandolinNote(PentatonicMidi(79, k), 0.85, 0.35);
+        const std::size_t at = static_cast<std::size_t>(k * 0.15 * kRate);
+        for (std::size_t i = 0; i < one.data.size() && at + i < s.data.size(); ++i) s.data[at + i] += one.data[i];
+    }
+    const int release = kRate / 50;
+    for (int i = 0; i < release; ++i)
+        s.data[s.data.size() - 1 - static_cast<std::size_t>(i)] *= static_cast<float>(0.5 - 0.5 * std::cos(M_PI * i / release));
+    Normalise(s, 0.6f);
+    return s;
+}
+
 std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 // ---------------------------------------------------------------- the Tristan wave
@@ -488,6 +505,7 @@ int main(int argc, char** argv) {
             ok &= Write(audio / "RizezOvorido" / (instrument.set + "_" + instrument.name + "_" + phrase.letter + ".wav"),
                         RoomClip(instrument, phrase, instrument.frames[static_cast<std::size_t>(r)]));
         }
+    ok &= Write(audio / "RizezOvorido" / "OmbrixStar.wav", BookendStar());
     ok &= Write(audio / "Clicks" / "PanelStart.wav", Burst(1500, 0.14, 0.04, 0.7f, 0.02));
     ok &= Write(audio / "Clicks" / "PanelStop.wav", Burst(700, 0.14, 0.04, 0.7f, 0.02));
     ok &= Write(audio / "Songs" / "dremont.wav", Dremont());

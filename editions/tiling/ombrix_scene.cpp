@@ -1,0 +1,189 @@
+#include "editions/tiling/ombrix_scene.hpp"
+
+#include <array>
+#include <string>
+
+#include "editions/analytics/ombrix_session_analytics.hpp"
+#include "editions/tiling/ombrix_bookend_sound.hpp"
+#include "editions/tiling/ombrix_close_cross.hpp"
+#include "editions/tiling/ombrix_narration_guard.hpp"
+#include "editions/tiling/ombrix_phone_startup.hpp"
+#include "editions/tiling/ombrix_screen_awake.hpp"
+#include "editions/tiling/ombrix_session_hooks.hpp"
+#include "editions/tiling/ombrix_skies.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/base/resources.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/raycasters.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "frame/panels/panel_kit.hpp"
+#include "frame/panels/room_menu.hpp"
+#include "frame/panels/widgets.hpp"
+#include "rooms/tilings/edition/orbit_camera.hpp"
+#include "rooms/tilings/edition/sky_toggle.hpp"
+#include "rooms/tilings/hat/hat_raycast_bridge.hpp"
+#include "rooms/tilings/penrose/tiles/raycast_bridge.hpp"
+#include "rooms/tilings/tilings_scene.hpp"
+
+namespace museum {
+
+using namespace engine;
+using namespace engine::ui;
+using namespace museum::panelkit;
+using namespace museum::RizezOvorido;
+
+namespace {
+
+// The portrait screen is 1000 canvas units wide, whatever its pixels.
+constexpr float kCanvasWidth = 1000;
+constexpr float kStripHeight = 96, kPageHeight = 420;
+
+constexpr const char* kBookendClip = "Audio/RizezOvorido/OmbrixStar";
+
+// The phone's one camera, orbiting the tiling; it carries the user's light, the ears and the
+// tiling's and the hat's click bridges.
+Camera* PlacePortraitCamera(const RizezOvoridoRoomContent& room) {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->setTag("MainCamera");
+    auto* cam = go->AddComponent<Camera>();
+    cam->farClipPlane = 300;
+    cam->clearFlags = CameraClearFlags::Skybox;
+    go->AddComponent<AudioListener>();
+    go->AddComponent<OmbrixOrbitCamera>();
+    go->AddComponent<RizezOvoridoRaycastBridge>();
+    go->AddComponent<HatRaycastBridge>();
+    if (Light* light = room.userLight) {
+        light->transform()->SetParent(go->transform(), false);
+        light->transform()->setLocalEulerAngles({25, 0, 0});
+    }
+    return cam;
+}
+
+struct TabSpec {
+    const char* item;
+    const char* label;
+    const char* page;
+    const char* heading;
+    const char* body;
+};
+
+const std::array<TabSpec, 4> kTabs = {{
+    {"ItemMain", "Main", "MainTab", "Sonic tilings",
+     "Tours of stars and rings of a Penrose tiling, played by instruments, and the hat monotile's tiling in "
+     "five levels. The Sky button switches between the mountains and the tiling's own sky."},
+    {"ItemPenrose", "Penrose", "PenroseTab", "Penrose tiling",
+     "Tap a star or a ring of the tiling: its tour is played by the next free instrument, and a light follows "
+     "it across the tiles."},
+    {"ItemHat", "Hat", "HatTab", "Hat tiling",
+     "One tile, the hat, covers the plane without ever repeating. Its kites carry the notes of its sides."},
+    {"ItemHelp", "Help", "HelpTab", "Help",
+     "The tabs open their pages; tap the open tab again, or the cross, to fold the menu away. Every session "
+     "is counted anonymously: how long, and which tabs and tours were used."},
+}};
+
+// The tab menu at the bottom of the screen: the strip of tabs with the close cross at its
+// right end, over the page of the selected tab. Made under an inactive root and woken whole.
+ListSelectionHelper* PlaceMenu(Transform* canvas) {
+    GameObject* menuGo = Rect("MainGuiMenu", canvas, {0, 0}, {1, 0}, {0, 0}, {0, kStripHeight + kPageHeight});
+    menuGo->SetActive(false);
+    GameObject* tabPanel = Rect("TabPanel", menuGo->transform(), {0, 0}, {1, 0}, {0, 0}, {0, kPageHeight});
+    AddImage(tabPanel, kPanelColour);
+    GameObject* contents = Stretch("Contents", tabPanel->transform());
+    GameObject* strip = Rect("TabList", menuGo->transform(), {0, 1}, {1, 1}, {0, -kStripHeight}, {0, 0});
+    AddImage(strip, {0.10f, 0.12f, 0.17f, 0.96f});
+
+    auto* menu = menuGo->AddComponent<ListSelectionHelper>();
+    menu->list = strip->transform();
+    menu->collapseOnReTap = true;
+    menu->collapsePanel = tabPanel;
+    const float tabWidth = 205;
+    for (std::size_t i = 0; i < kTabs.size(); ++i) {
+        const TabSpec& spec = kTabs[i];
+        GameObject* page = Stretch(spec.page, contents->transform());
+        Label("Heading", page->transform(), 30, 20, 940, 56, spec.heading, 36);
+        Text* body = Label("Body", page->transform(), 30, 90, 940, kPageHeight - 110, spec.body, 28, TextAnchor::UpperLeft);
+        body->horizontalOverflow = HorizontalWrapMode::Wrap;
+        page->SetActive(false);
+
+        Button* b = MakeButton(spec.item, strip->transform(), 10 + i * (tabWidth + 10), 8, tabWidth, kStripHeight - 16,
+                               spec.label, 30);
+        auto* item = b->gameObject()->AddComponent<TabItem>();
+        item->button = b;
+        GameObject* hl = Rect("Highlight", b->transform(), {0, 0}, {1, 0}, {0, 0}, {0, 6});
+        AddImage(hl, {0.3f, 0.7f, 1, 1})->raycastTarget = false;
+        hl->SetActive(false);
+        item->highlight = hl;
+        item->content = page;
+        if (i == 0) menu->initialActivatedItem = item;
+    }
+    menu->closeMenuButton = MakeButton(OmbrixCloseCross::DefaultCrossName, strip->transform(), 1000 - 10 - 80, 8, 80,
+                                       kStripHeight - 16, "X", 34);
+    menuGo->SetActive(true);
+    return menu;
+}
+
+// The sky button in the top right corner, and the toggle between the mountains and the
+// model's own sky.
+void PlaceSky(Transform* canvas) {
+    GameObject* corner = Rect("SkyCorner", canvas, {1, 1}, {1, 1}, {-230, -110}, {-20, -20});
+    Button* button = MakeButton("ButtonSky", corner->transform(), 0, 0, 210, 90, "Sky", 30);
+    GameObject* go = GameObject::Create("OmbrixSkyToggle");
+    go->SetActive(false);
+    auto* sky = go->AddComponent<OmbrixSkyToggle>();
+    sky->pyreneSky = MakeMountainPanoramaSky();
+    sky->blackSky = MakeBlackSky();
+    sky->toggleButton = button;
+    go->SetActive(true);
+}
+
+// The phone's start: stereo mix, the "High" level, and the controls a headset alone uses grayed.
+void PlacePhoneStartup() {
+    GameObject* go = GameObject::Create("OmbrixPhoneStartup");
+    auto* startup = go->AddComponent<OmbrixPhoneStartup>();
+    startup->phoneDefaultSpatialMode = SpatialMode::StereoMix;
+    startup->phoneQualityLevelName = "High";
+}
+
+void PlaceBookend() {
+    GameObject* go = GameObject::Create("OmbrixBookendSound");
+    go->SetActive(false);
+    auto* bookend = go->AddComponent<OmbrixBookendSound>();
+    bookend->clip = Resources::Load<AudioClip>(kBookendClip);
+    go->SetActive(true);
+}
+
+}  // namespace
+
+void BuildOmbrixRizezOvoridoScene(Scene&) {
+    const RizezOvoridoRoomContent room = BuildRizezOvoridoRoomContent();
+    PlacePortraitCamera(room);
+
+    EventSystem::EnsureDefault();
+    GameObject* cv = CreateUIObject("OmbrixMenuCanvas");
+    auto* canvas = cv->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    canvas->scaleFactor = static_cast<float>(Screen::width()) / kCanvasWidth;
+    cv->AddComponent<GraphicRaycaster>();
+    PlaceMenu(cv->transform());
+    PlaceSky(cv->transform());
+    PlacePhoneStartup();
+    PlaceBookend();
+    AddOmbrixSessionAnalytics();
+}
+
+void InstallTilingEdition() {
+    Engine& engine = Engine::instance();
+    engine.addStartupHook(StartupHook::AfterFirstScene, [] { OmbrixScreenAwake::Bootstrap(); });
+    engine.addStartupHook(StartupHook::AfterFirstScene, [] { OmbrixNarrationGuard::Bootstrap(); });
+    engine.addStartupHook(StartupHook::AfterFirstScene, [] { OmbrixSessionHooks::Init(); });
+    engine.addStartupHook(StartupHook::AfterFirstScene, [] { OmbrixCloseCross::Bootstrap(); });
+}
+
+}  // namespace museum

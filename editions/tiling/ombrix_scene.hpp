@@ -1,0 +1,19 @@
+#pragma once
+// The tiling edition's scene, "OmbrixRizezOvorido": the sonic tilings room made by the room's
+// own scene code, seen by one portrait camera that orbits the tiling instead of the visitor's
+// rig, with the edition's tab menu (Main, Penrose, Hat and Help, and the close cross
+// "ButtonHideMenu") on a screen-space canvas at the bottom of the screen and the sky button
+// in its top corner; the phone start-up, the bookend star sound, the two skies and the
+// session recorder. The edition's small helpers add themselves at run time
+// (InstallTilingEdition).
+#include "engine/core/scene.hpp"
+
+namespace museum {
+
+void BuildOmbrixRizezOvoridoScene(engine::Scene& scene);
+
+// Registers the run-time bootstrap of the edition's helpers (screen awake, narration guard,
+// session hooks, close cross): once after the first scene has loaded.
+void InstallTilingEdition();
+
+}  // namespace museum
