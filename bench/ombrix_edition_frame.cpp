@@ -1,0 +1,74 @@
+// A frame of the tiling edition ("OmbrixRizezOvorido", with every system of the app, see
+// room_world.hpp) on its portrait screen of 450x1000 while the Penrose recorded work plays:
+// the room's voices walking the tiling with the work's recording, the edition's helpers
+// (screen awake, narration guard, session hooks, close cross, sky) and its menu:
+// - simulation and draw submission (room_frame.hpp), goal at most 2 ms;
+// - whole off-screen frames, GPU finished ("fps").
+#include <benchmark/benchmark.h>
+
+#include "bench/room_frame.hpp"
+#include "bench/room_world.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/render/camera.hpp"
+#include "rooms/tilings/penrose/playback/instruments_controller.hpp"
+#include "rooms/tilings/penrose/playback/work_player.hpp"
+
+using namespace engine;
+using namespace museum::RizezOvorido;
+
+namespace {
+
+constexpr int kEdition = 19;
+
+struct World {
+    TestLoop& loop;
+    RenderSystem* render = nullptr;
+    Camera* camera = nullptr;
+    RizezOvoridoWorkPlayer* work = nullptr;
+};
+
+World& world() {
+    static World* w = [] {
+        bench::RoomWorld& room = bench::RoomWorld::Get(kEdition, 450, 1000);
+        auto* made = new World{room.loop, room.render};
+        made->camera = Camera::main();
+        made->work = FindObjectOfType<RizezOvoridoWorkPlayer>();
+        return made;
+    }();
+    return *w;
+}
+
+// The work plays, some seconds in, so that its voices run.
+void EnsurePlaying(World& w) {
+    if (w.work->CurrentState() == RizezOvoridoWorkPlayer::State::Playing) return;
+    w.work->PlayWork();
+    w.loop.runUntil([&] { return w.work->CurrentState() == RizezOvoridoWorkPlayer::State::Playing; }, 600);
+    w.loop.runFor(8);
+}
+
+void BM_EditionWorkFrameSimulationAndSubmission(benchmark::State& state) {
+    World& w = world();
+    long items = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EnsurePlaying(w);
+        state.ResumeTiming();
+        items = roombench::SimulateAndSubmit(w.loop, w.camera);
+    }
+    state.counters["playing"] = w.work->IsPlaying() ? 1 : 0;
+    state.counters["running_paths"] = w.work->RunningPathCount;
+    state.counters["draw_items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_EditionWorkFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);
+
+void BM_EditionWorkOffscreen450x1000(benchmark::State& state) {
+    World& w = world();
+    EnsurePlaying(w);
+    roombench::OffscreenFrames(state, w.loop, w.render);
+    state.counters["playing"] = w.work->IsPlaying() ? 1 : 0;
+}
+BENCHMARK(BM_EditionWorkOffscreen450x1000)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
