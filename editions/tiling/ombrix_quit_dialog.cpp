@@ -34,14 +34,16 @@ void OmbrixQuitDialog::Show(std::function<void()> onYes) {
     RizezOvoridoYesNoBox::Parts parts =
         RizezOvoridoYesNoBox::Build(root->transform(), Question, RizezOvoridoYesNoBox::ScreenScale(), false);
     Ref<Button> yes = parts.yes, no = parts.no;
-    // The action runs once: Yes is hidden the moment it is pressed.
+    // The action runs once, however often Yes is pressed.
     auto action = std::make_shared<std::function<void()>>(std::move(onYes));
     parts.yes->onClick.AddListener([yes, no, setQuestion = parts.setQuestion, action] {
         _quitting = true;
         if (Button* b = yes.get()) b->gameObject()->SetActive(false);
         if (Button* b = no.get()) b->gameObject()->SetActive(false);
         setQuestion(Goodbye);
-        if (*action) (*action)();
+        std::function<void()> run = std::move(*action);
+        *action = nullptr;
+        if (run) run();
     });
     parts.no->onClick.AddListener([] { Close(); });
 }

@@ -167,6 +167,7 @@ TEST_F(EditionTest, TheQuitDialogFollowsShowYesNoCancelAndResetWithItsTextsAbove
     ui::Button* yes = ButtonNamed("Yes");
     ui::Button* no = ButtonNamed("No");
     yes->onClick.Invoke();
+    yes->onClick.Invoke();
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
     EXPECT_TRUE(OmbrixQuitDialog::IsQuitting());
