@@ -7,6 +7,7 @@
 // loaded later. Only the edition's scene "OmbrixRizezOvorido" gets one: a new object named
 // "<Class> (runtime)", moved into that scene, which goes with the scene.
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/event.hpp"
@@ -44,6 +45,14 @@ bool ExistsInScene(const engine::Scene& scene) {
     for (T* c : engine::FindObjectsOfType<T>(true))
         if (c->gameObject()->scene() == &scene) return true;
     return false;
+}
+
+// Handles on every component of that class in the loaded scenes, inactive and disabled ones too.
+template <class T>
+std::vector<engine::Ref<T>> CollectAll() {
+    std::vector<engine::Ref<T>> out;
+    for (T* t : engine::FindObjectsOfType<T>(true)) out.emplace_back(t);
+    return out;
 }
 
 // A new object "<name>" moved into the scene, carrying the component.

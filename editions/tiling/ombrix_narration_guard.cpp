@@ -35,7 +35,7 @@ void OmbrixNarrationGuard::Start() {
         _narrations.emplace_back(c);
         _narrationWasActive.push_back(c->gameObject()->activeInHierarchy());
     }
-    for (RizezOvoridoWorkPlayer* p : FindObjectsOfType<RizezOvoridoWorkPlayer>(true)) _penroseDemos.emplace_back(p);
+    _penroseDemos = ombrix::CollectAll<RizezOvoridoWorkPlayer>();
     _penroseWasPlaying = AnyPenrosePlaying();
     _quitSeen = OmbrixQuitDialog::IsQuitting();
     if (_narrations.empty())

@@ -14,17 +14,6 @@ namespace museum {
 using namespace engine;
 using namespace RizezOvorido;
 
-namespace {
-
-template <class T>
-std::vector<Ref<T>> Collect() {
-    std::vector<Ref<T>> out;
-    for (T* t : FindObjectsOfType<T>(true)) out.emplace_back(t);
-    return out;
-}
-
-}  // namespace
-
 void OmbrixScreenAwake::Bootstrap() {
     ombrix::Rehook(hook_, &OnSceneLoaded);
     EnsureFor(SceneManager::GetActiveScene());
@@ -44,9 +33,9 @@ void OmbrixScreenAwake::Awake() {
 
 void OmbrixScreenAwake::Start() {
     if (!_active) return;
-    _penroseDemos = Collect<RizezOvoridoWorkPlayer>();
-    _paths = Collect<RizezOvoridoInstrumentsController>();
-    _hatVoices = Collect<HatPlayer>();
+    _penroseDemos = ombrix::CollectAll<RizezOvoridoWorkPlayer>();
+    _paths = ombrix::CollectAll<RizezOvoridoInstrumentsController>();
+    _hatVoices = ombrix::CollectAll<HatPlayer>();
 }
 
 void OmbrixScreenAwake::Update() {
