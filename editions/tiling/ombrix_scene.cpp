@@ -26,6 +26,7 @@
 #include "frame/panels/panel_kit.hpp"
 #include "frame/panels/room_menu.hpp"
 #include "frame/panels/widgets.hpp"
+#include "frame/phone/phone_touch_module.hpp"
 #include "rooms/tilings/edition/orbit_camera.hpp"
 #include "rooms/tilings/edition/sky_toggle.hpp"
 #include "rooms/tilings/hat/hat_raycast_bridge.hpp"
@@ -171,6 +172,8 @@ void BuildOmbrixRizezOvoridoScene(Scene&) {
     canvas->renderMode = RenderMode::ScreenSpaceOverlay;
     canvas->scaleFactor = static_cast<float>(Screen::width()) / kCanvasWidth;
     cv->AddComponent<GraphicRaycaster>();
+    // Fingers and the mouse work the menu, in place of the museum's laser.
+    cv->AddComponent<phone::TouchModuleAtStart>();
     PlaceMenu(cv->transform());
     PlaceSky(cv->transform());
     PlacePhoneStartup();

@@ -11,6 +11,9 @@
 #include "editions/tiling/ombrix_session_hooks.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
@@ -22,7 +25,9 @@
 #include "rooms/tilings/edition/orbit_camera.hpp"
 #include "rooms/tilings/edition/sky_toggle.hpp"
 #include "rooms/tilings/penrose/dialog/preset_dialog.hpp"
+#include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "rooms/tilings/penrose/playback/spatial.hpp"
+#include "rooms/tilings/penrose/tiles/click_target.hpp"
 
 namespace museum {
 // The test's view of the recorder's tab counts.
@@ -35,6 +40,7 @@ using namespace tilingedition;
 using museum::RizezOvorido::OmbrixOrbitCamera;
 using museum::RizezOvorido::OmbrixSkyToggle;
 using museum::RizezOvorido::RizezOvoridoPresetDialog;
+using engine::ui::RectTransform;
 
 namespace {
 
@@ -266,4 +272,43 @@ TEST_F(EditionTest, WithoutAMenuTheCrossWarnsOnceAndDoesNothing) {
     StartSmall(1);
     loop.step(5);
     EXPECT_EQ(log.count("[OmbrixCloseCross] No ListSelectionHelper found: the menu close cross does nothing."), 1);
+}
+
+TEST_F(EditionTest, AClickOnATileThroughThePortraitCameraPlaysItsTourAndTheMenuAnswersTheMouse) {
+    StartEdition();
+    loop.step(30);
+    Camera* cam = Camera::main();
+    auto* instruments = FindObjectOfType<museum::RizezOvorido::RizezOvoridoInstrumentsController>();
+    ASSERT_TRUE(cam && instruments);
+    // A point of the upper screen, above the menu, under which a flower or a cube lies.
+    museum::RizezOvorido::RizezOvoridoClickTarget* target = nullptr;
+    Vector2 at{};
+    for (int y = 900; y > 500 && !target; y -= 7)
+        for (int x = 100; x < 350 && !target; x += 7) {
+            RaycastHit hit;
+            if (Physics::Raycast(cam->ScreenPointToRay(Vector2(x, y)), hit, 50, ~(1 << 2)) && hit.collider)
+                if ((target = hit.collider->GetComponent<museum::RizezOvorido::RizezOvoridoClickTarget>())) at = {x, y};
+        }
+    ASSERT_NE(target, nullptr);
+    namespace SI = engine::ScriptedInput;
+    SI::MouseMove(at);
+    loop.step();
+    SI::MouseDown(MouseButton::Left);
+    loop.step();
+    SI::MouseUp(MouseButton::Left);
+    loop.step();
+    EXPECT_TRUE(instruments->HasLitPaths());
+
+    // The cross folds the menu under the mouse too.
+    auto* menu = FindObjectOfType<ListSelectionHelper>();
+    RectTransform* cross = RectTransform::Of(ButtonNamed("ButtonHideMenu"));
+    const auto corners = cross->GetWorldCorners();
+    const Vector2 middle{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    SI::MouseMove(middle);
+    loop.step();
+    SI::MouseDown(MouseButton::Left);
+    loop.step();
+    SI::MouseUp(MouseButton::Left);
+    loop.step();
+    EXPECT_TRUE(MenuTabHistory::IsCollapsed(menu));
 }
