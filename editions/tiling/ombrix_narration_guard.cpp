@@ -10,6 +10,7 @@
 namespace museum {
 
 using namespace engine;
+using RizezOvorido::HatWorkPlayer;
 using RizezOvorido::RizezOvoridoWorkPlayer;
 using ZelM::Manual::ManualAudioController;
 
@@ -36,7 +37,9 @@ void OmbrixNarrationGuard::Start() {
         _narrationWasActive.push_back(c->gameObject()->activeInHierarchy());
     }
     _penroseDemos = ombrix::CollectAll<RizezOvoridoWorkPlayer>();
+    _hatDemos = ombrix::CollectAll<HatWorkPlayer>();
     _penroseWasPlaying = AnyPenrosePlaying();
+    _hatWasPlaying = AnyHatPlaying();
     _quitSeen = OmbrixQuitDialog::IsQuitting();
     if (_narrations.empty())
         Debug::LogWarning("[OmbrixNarrationGuard] No ManualAudioController in the scene: nothing to stop.", this);
@@ -45,6 +48,13 @@ void OmbrixNarrationGuard::Start() {
 bool OmbrixNarrationGuard::AnyPenrosePlaying() const {
     for (const auto& ref : _penroseDemos)
         if (const RizezOvoridoWorkPlayer* p = ref.get(); p && p->IsPlaying()) return true;
+    return false;
+}
+
+// A hat demo counts from the moment it is armed.
+bool OmbrixNarrationGuard::AnyHatPlaying() const {
+    for (const auto& ref : _hatDemos)
+        if (const HatWorkPlayer* d = ref.get(); d && d->IsPlaying()) return true;
     return false;
 }
 
@@ -60,6 +70,9 @@ void OmbrixNarrationGuard::Update() {
     const bool p = AnyPenrosePlaying();
     if (p && !_penroseWasPlaying) reason = "Penrose demo started";
     _penroseWasPlaying = p;
+    const bool h = AnyHatPlaying();
+    if (h && !_hatWasPlaying) reason = "Hat demo started";
+    _hatWasPlaying = h;
     const bool q = OmbrixQuitDialog::IsQuitting();
     if (q && !_quitSeen) reason = "quit";
     _quitSeen = q;

@@ -15,11 +15,13 @@
 #include "engine/ui/rich_text.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
+#include "rooms/tilings/penrose/panel/main_gui.hpp"
 #include "rooms/tilings/penrose/playback/work_player.hpp"
 
 namespace museum {
 
 using namespace engine;
+using RizezOvorido::RizezOvoridoMainGUI;
 using RizezOvorido::RizezOvoridoWorkPlayer;
 
 namespace {
@@ -58,10 +60,13 @@ void OmbrixPhoneStartup::Start() {
     if (!ombrix::ActiveSceneIsEdition()) return;
     ApplyPhoneQuality();
     LogRenderSetup();
-    // The tiling room's panel would name its Full 3D button here; this scene's panel has no
-    // such class, so only the fields wired in the scene are grayed.
-    Debug::LogWarning("[OmbrixPhoneStartup] No RizezOvoridoMainGUI found — only the fields wired here are grayed.",
-                      this);
+    RizezOvoridoMainGUI* gui = RizezOvoridoMainGUI::Instance();
+    if (!gui) gui = FindObjectOfType<RizezOvoridoMainGUI>();
+    if (!gui)
+        Debug::LogWarning("[OmbrixPhoneStartup] No RizezOvoridoMainGUI found — only the fields wired here are grayed.",
+                          this);
+    else if (!full3DButton)
+        full3DButton = gui->spatialFull3DButton.get();
     Gray(full3DButton ? full3DButton->gameObject() : nullptr);
     for (auto& control : extraControlsToGray)
         if (GameObject* go = control.get()) Gray(go);

@@ -35,6 +35,7 @@ void OmbrixScreenAwake::Start() {
     if (!_active) return;
     _penroseDemos = ombrix::CollectAll<RizezOvoridoWorkPlayer>();
     _paths = ombrix::CollectAll<RizezOvoridoInstrumentsController>();
+    _hatDemos = ombrix::CollectAll<HatWorkPlayer>();
     _hatVoices = ombrix::CollectAll<HatPlayer>();
 }
 
@@ -51,6 +52,8 @@ bool OmbrixScreenAwake::AnythingPlaying() const {
     for (const auto& ref : _paths)
         if (const RizezOvoridoInstrumentsController* c = ref.get(); c && (c->HasLitPaths() || c->ActiveChainCount() > 0))
             return true;
+    for (const auto& ref : _hatDemos)
+        if (const HatWorkPlayer* d = ref.get(); d && d->IsPlaying()) return true;
     for (const auto& ref : _hatVoices)
         if (const HatPlayer* h = ref.get(); h && h->ActiveVoiceCount() >= 1) return true;
     return false;

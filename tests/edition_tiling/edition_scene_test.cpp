@@ -28,6 +28,7 @@
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "rooms/tilings/penrose/playback/spatial.hpp"
 #include "rooms/tilings/penrose/tiles/click_target.hpp"
+#include "rooms/tilings/penrose/tiles/tiling_selector.hpp"
 
 namespace museum {
 // The test's view of the recorder's tab counts.
@@ -90,6 +91,18 @@ TEST_F(EditionTest, TheEditionShowsTheRoomThroughThePortraitCameraWithItsMenuSky
     EXPECT_EQ(RenderSettings::skybox()->name(), "Black sky");
     Click("ButtonSky");
     EXPECT_EQ(RenderSettings::skybox()->name(), "Mountain panorama");
+    // The hat's own sky follows a change of model while the model's sky shows.
+    auto* selector = museum::RizezOvorido::RizezOvoridoTilingSelector::Instance();
+    ASSERT_NE(selector, nullptr);
+    Click("ButtonSky");
+    selector->SelectHat();
+    loop.step(2);
+    EXPECT_EQ(RenderSettings::skybox(), selector->skyboxHat);
+    Click("ButtonSky");
+    EXPECT_EQ(RenderSettings::skybox()->name(), "Mountain panorama");
+    selector->SelectPenrose();
+    loop.step(2);
+    EXPECT_EQ(RenderSettings::skybox()->name(), "Mountain panorama") << "the photo sky stays";
 }
 
 TEST_F(EditionTest, TabOpeningsAreCountedPerTabAndTheCrossCollapsesTheMenuOnlyWhileNoDialogIsOpen) {

@@ -5,12 +5,16 @@
 #include "editions/tiling/ombrix_narration_guard.hpp"
 #include "editions/tiling/ombrix_screen_awake.hpp"
 #include "engine/render/camera.hpp"
+#include "rooms/tilings/hat/hat_work_player.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
+#include "rooms/tilings/penrose/tiles/tiling_selector.hpp"
 #include "rooms/tilings/penrose/playback/work_player.hpp"
 #include "rooms/tilings/tilings_scene.hpp"
 #include "services/manual/manual_audio_controller.hpp"
 
 using namespace tilingedition;
+using museum::RizezOvorido::HatWorkPlayer;
+using museum::RizezOvorido::RizezOvoridoTilingSelector;
 using museum::RizezOvorido::RizezOvoridoWorkPlayer;
 using ZelM::Manual::ManualAudioController;
 
@@ -93,6 +97,22 @@ TEST_F(PlayingTest, NarrationStopsOnceAFrameWithTheLastReasonThatApplied) {
     EXPECT_EQ(log.count(std::string(kStop) + "Penrose demo started"), 1);
     loop.step(5);
     EXPECT_EQ(log.count(kStop), 2) << "a work that goes on playing stops nothing more";
+
+    // With the hat shown, the Info tab closed in the frame its demo is armed: the demo's line.
+    room.work->StopWork();
+    RizezOvoridoTilingSelector::Instance()->SelectHat();
+    loop.step(2);
+    info->SetActive(true);
+    loop.step();
+    HatWorkPlayer* hat = FindObjectOfType<HatWorkPlayer>();
+    ASSERT_NE(hat, nullptr);
+    info->SetActive(false);
+    hat->StartDemo(1);
+    ASSERT_TRUE(hat->IsPlaying()) << "armed";
+    loop.step();
+    EXPECT_EQ(log.count(std::string(kStop) + "Hat demo started"), 1);
+    EXPECT_EQ(log.count(kStop), 3);
+    hat->StopDemo();
 
     // Yes on the quit dialog begins quitting.
     OmbrixQuitDialog::Show(nullptr);

@@ -15,6 +15,8 @@ void OmbrixSkyToggle::Awake() {
 }
 
 void OmbrixSkyToggle::Start() {
+    if (RizezOvoridoTilingSelector* selector = RizezOvoridoTilingSelector::Instance())
+        _model = selector->tiling == TilingType::Hat ? Model::Hat : Model::Penrose;
     if (pyreneSky) engine::RenderSettings::setSkybox(pyreneSky);
     else
         engine::Debug::LogWarning(
