@@ -30,6 +30,7 @@
 #include "rooms/tilings/edition/orbit_camera.hpp"
 #include "rooms/tilings/edition/sky_toggle.hpp"
 #include "rooms/tilings/hat/hat_raycast_bridge.hpp"
+#include "rooms/tilings/penrose/panel/main_gui_panel.hpp"
 #include "rooms/tilings/penrose/tiles/raycast_bridge.hpp"
 #include "rooms/tilings/tilings_scene.hpp"
 
@@ -44,7 +45,7 @@ namespace {
 
 // The portrait screen is 1000 canvas units wide, whatever its pixels.
 constexpr float kCanvasWidth = 1000;
-constexpr float kStripHeight = 96, kPageHeight = 420;
+constexpr float kStripHeight = 96, kPageHeight = 600;
 
 constexpr const char* kBookendClip = "Audio/RizezOvorido/OmbrixStar";
 
@@ -76,9 +77,7 @@ struct TabSpec {
 };
 
 const std::array<TabSpec, 4> kTabs = {{
-    {"ItemMain", "Main", "MainTab", "Sonic tilings",
-     "Tours of stars and rings of a Penrose tiling, played by instruments, and the hat monotile's tiling in "
-     "five levels. The Sky button switches between the mountains and the tiling's own sky."},
+    {"ItemMain", "Main", nullptr, nullptr, nullptr},   // the room's panel
     {"ItemPenrose", "Penrose", "PenroseTab", "Penrose tiling",
      "Tap a star or a ring of the tiling: its tour is played by the next free instrument, and a light follows "
      "it across the tiles."},
@@ -90,7 +89,8 @@ const std::array<TabSpec, 4> kTabs = {{
 }};
 
 // The tab menu at the bottom of the screen: the strip of tabs with the close cross at its
-// right end, over the page of the selected tab. Made under an inactive root and woken whole.
+// right end, over the page of the selected tab; the Main tab's page is the room's own panel.
+// Made under an inactive root and woken whole.
 ListSelectionHelper* PlaceMenu(Transform* canvas) {
     GameObject* menuGo = Rect("MainGuiMenu", canvas, {0, 0}, {1, 0}, {0, 0}, {0, kStripHeight + kPageHeight});
     menuGo->SetActive(false);
@@ -104,14 +104,28 @@ ListSelectionHelper* PlaceMenu(Transform* canvas) {
     menu->list = strip->transform();
     menu->collapseOnReTap = true;
     menu->collapsePanel = tabPanel;
+    // The room's panel builds its page through the room menu's tab maker, whose own tab button
+    // stays on a strip of its own, unused.
+    GameObject* panelTabs = Rect("PanelTabs", menuGo->transform(), {0, 0}, {0, 0});
+    panelTabs->SetActive(false);
+    RoomMenu roomMenu;
+    roomMenu.tabList = panelTabs->transform();
+    roomMenu.contents = contents;
+    RizezOvorido::BuildRizezOvoridoPanel(roomMenu);
+    GameObject* panelPage = contents->transform()->Find(RizezOvorido::kTilingsTabName)->gameObject();
+
     const float tabWidth = 205;
     for (std::size_t i = 0; i < kTabs.size(); ++i) {
         const TabSpec& spec = kTabs[i];
-        GameObject* page = Stretch(spec.page, contents->transform());
-        Label("Heading", page->transform(), 30, 20, 940, 56, spec.heading, 36);
-        Text* body = Label("Body", page->transform(), 30, 90, 940, kPageHeight - 110, spec.body, 28, TextAnchor::UpperLeft);
-        body->horizontalOverflow = HorizontalWrapMode::Wrap;
-        page->SetActive(false);
+        GameObject* page = panelPage;
+        if (spec.page) {
+            page = Stretch(spec.page, contents->transform());
+            Label("Heading", page->transform(), 30, 20, 940, 56, spec.heading, 36);
+            Text* body =
+                Label("Body", page->transform(), 30, 90, 940, kPageHeight - 110, spec.body, 28, TextAnchor::UpperLeft);
+            body->horizontalOverflow = HorizontalWrapMode::Wrap;
+            page->SetActive(false);
+        }
 
         Button* b = MakeButton(spec.item, strip->transform(), 10 + i * (tabWidth + 10), 8, tabWidth, kStripHeight - 16,
                                spec.label, 30);

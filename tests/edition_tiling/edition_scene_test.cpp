@@ -25,6 +25,8 @@
 #include "rooms/tilings/edition/orbit_camera.hpp"
 #include "rooms/tilings/edition/sky_toggle.hpp"
 #include "rooms/tilings/penrose/dialog/preset_dialog.hpp"
+#include "rooms/tilings/penrose/panel/main_gui.hpp"
+#include "rooms/tilings/penrose/panel/main_gui_panel.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "rooms/tilings/penrose/playback/spatial.hpp"
 #include "rooms/tilings/penrose/tiles/click_target.hpp"
@@ -71,6 +73,15 @@ TEST_F(EditionTest, TheEditionShowsTheRoomThroughThePortraitCameraWithItsMenuSky
     auto* menu = FindObjectOfType<ListSelectionHelper>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->currentSelectedItem->gameObject()->name(), "ItemMain");
+    // The Main tab is the room's panel, whose Full 3D sound button a phone cannot use.
+    auto* gui = museum::RizezOvorido::RizezOvoridoMainGUI::Instance();
+    ASSERT_NE(gui, nullptr);
+    EXPECT_EQ(menu->currentSelectedItem->content.get()->name(), museum::RizezOvorido::kTilingsTabName);
+    ui::Button* full3D = gui->spatialFull3DButton.get();
+    ASSERT_NE(full3D, nullptr);
+    EXPECT_FALSE(full3D->interactable());
+    EXPECT_EQ(TextUnder(full3D->gameObject(), "Text"), "VR Only");
+    EXPECT_FALSE(log.contains("No RizezOvoridoMainGUI found"));
 
     EXPECT_EQ(QualitySettings::levelName(), "High");
     EXPECT_EQ(museum::RizezOvorido::RizezOvoridoSpatial::Mode, museum::RizezOvorido::SpatialMode::StereoMix);
