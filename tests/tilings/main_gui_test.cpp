@@ -196,7 +196,9 @@ TEST(TilingPanel, AnIdlePanelWritesNoWidgetAndAModelChangeIsShownOnTheNextFrame)
 TEST(TilingPanel, ATapWithin30PixelsOnAModePanelsFreeAreaActivatesItsModeAndNotOnAButton) {
     Room room;
     ASSERT_TRUE(room.gui);
-    // With no mode panel assigned, presses are not tracked.
+    // With no mode panel assigned (the menu's own are taken off), presses are not tracked.
+    room.gui->interactivePanel = room.gui->randomPanel = room.gui->demoPanel = nullptr;
+    room.gui->hatInteractivePanel = room.gui->hatDemoPanel = nullptr;
     si::MouseMove({100, 250});
     room.loop.step();
     si::MouseDown(engine::MouseButton::Left);
@@ -353,9 +355,12 @@ TEST(TilingPanel, AloneThePanelNamesItsMissingWidgetsOnceAndRunsWithoutAnyCompon
     const auto warnings = log.messages(engine::LogType::Warning);
     ASSERT_GE(warnings.size(), 2u);
     EXPECT_EQ(warnings[0], "[RizezOvoridoMainGUI] Widget 'resetViewButton' not wired — skipping.");
-    EXPECT_EQ(log.count("[RizezOvoridoMainGUI] Widget '"), 24);
-    EXPECT_EQ(log.count("' not wired — skipping."), 24);
-    EXPECT_TRUE(log.contains("[RizezOvoridoMainGUI] Optional widgets not wired (skipped): penroseTabButton, "
+    EXPECT_EQ(log.count("[RizezOvoridoMainGUI] Widget '"), 42);
+    EXPECT_EQ(log.count("' not wired — skipping."), 42);
+    EXPECT_TRUE(log.contains("[RizezOvoridoMainGUI] Widget 'clearButton' not wired — skipping."));
+    EXPECT_TRUE(log.contains("[RizezOvoridoMainGUI] Widget 'voiceText4' not wired — skipping."));
+    EXPECT_TRUE(log.contains("[RizezOvoridoMainGUI] Optional widgets not wired (skipped): showPathsButton, "
+                             "randomMaxMinusButton, randomMaxPlusButton, randomCurrentMaxText, penroseTabButton, "
                              "hatTabButton, hatDepthSlider."));
     log.clear();
     lone.gui->OnResetView();

@@ -125,25 +125,38 @@ void RizezOvoridoMainGUI::ApplyStopIcon(const std::shared_ptr<engine::Sprite>& s
 
 // --- life ---------------------------------------------------------------------------------------
 
-void RizezOvoridoMainGUI::Awake() { g_instance = this; }
+void RizezOvoridoMainGUI::Awake() {
+    g_instance = this;
+    IElementPinning::Publish(this);
+}
 
 void RizezOvoridoMainGUI::OnDestroy() {
     if (g_instance == this) g_instance = nullptr;
+    if (IElementPinning::Instance() == this) IElementPinning::Publish(nullptr);
     if (_selectorSubscribed)
         if (RizezOvoridoTilingSelector* s = _selector.get()) s->Changed.remove(_changedListener);
     _selectorSubscribed = false;
 }
 
-void RizezOvoridoMainGUI::OnEnable() { LookUp(); }
+void RizezOvoridoMainGUI::OnEnable() {
+    LookUp();
+    if (_wired && EnsureLabelGroup()) RefreshAllLabels();
+}
+
+void RizezOvoridoMainGUI::OnDisable() { DestroyLabelGroup(); }
 
 void RizezOvoridoMainGUI::LookUp() {
     if (!tilingFactor) tilingFactor = engine::FindObjectOfType<TilingFactor>();
     if (!tilesController) tilesController = engine::FindObjectOfType<RizezOvoridoTilesController>();
     if (!instrumentsController) instrumentsController = engine::FindObjectOfType<RizezOvoridoInstrumentsController>();
     if (!workPlayer) workPlayer = engine::FindObjectOfType<RizezOvoridoWorkPlayer>();
-    if (!_hat) _hat = engine::FindObjectOfType<HatFactor>(true);
-    if (!_hatWork) _hatWork = engine::FindObjectOfType<HatWorkPlayer>(true);
-    if (!_hatPlayer) _hatPlayer = engine::FindObjectOfType<HatPlayer>(true);
+    // The hat's parts are searched for at start; afterwards the hat tab's poll looks for them
+    // every 30 frames until found.
+    if (!_wired) {
+        if (!_hat) _hat = engine::FindObjectOfType<HatFactor>(true);
+        if (!_hatWork) _hatWork = engine::FindObjectOfType<HatWorkPlayer>(true);
+        if (!_hatPlayer) _hatPlayer = engine::FindObjectOfType<HatPlayer>(true);
+    }
     if (_wired) FindSelector();
 }
 
@@ -165,24 +178,34 @@ void RizezOvoridoMainGUI::FindSelector() {
 }
 
 void RizezOvoridoMainGUI::Start() {
+    InitializeVoiceTexts();
     LookUp();
     WarnMissingWidgets();
     SetUpSliders();
     WireListeners();
     _wired = true;
     FindSelector();
+    ShieldShowPathButton();
     ShowDepth();
+    ShowTrailLength();
     ShowHues(true);
     ClearCaches();
     PollReliefMode();
+    PollInteractive();
+    PollSoundMode();
     PollLights();
+    PollWork();
     PollProjection();
     PollCovering();
     PollSize();
     PollSpatial();
+    RefreshHelperButtonHighlights();
     ApplyAvailability();
+    ApplyStopIcon(stopIconSprite, stopWorkButton.get(), stopWorkIconImage.get());
+    ApplyStopIcon(stopIconSprite, hatDemoStopButton.get(), hatDemoStopIconImage.get());
     MakeResetViewTappable(resetViewButton.get());
     MakeResetViewTappable(resetViewButtonTabBar.get());
+    if (EnsureLabelGroup()) RefreshAllLabels();
 }
 
 void RizezOvoridoMainGUI::WarnMissingWidgets() {
@@ -193,6 +216,9 @@ void RizezOvoridoMainGUI::WarnMissingWidgets() {
     required(resetViewButton, "resetViewButton");
     required(depthSlider, "depthSlider");
     required(depthResetButton, "depthResetButton");
+    required(labelOffsetSlider, "labelOffsetSlider");
+    required(labelOffsetResetButton, "labelOffsetResetButton");
+    WarnTrailWidgets();
     required(hueVioletSlider, "hueVioletSlider");
     required(hueGreenSlider, "hueGreenSlider");
     required(hueVioletResetButton, "hueVioletResetButton");
@@ -211,10 +237,26 @@ void RizezOvoridoMainGUI::WarnMissingWidgets() {
     required(mode2DButton, "mode2DButton");
     required(mode3DButton, "mode3DButton");
     required(mode3DInverseButton, "mode3DInverseButton");
+    const char* starNames[] = {"starButton0", "starButton1", "starButton2", "starButton3", "starButton4", "starButton5"};
+    for (int i = 0; i < 6; ++i) required(StarButton(i) != nullptr, starNames[i]);
+    required(pathButtonA, "pathButtonA");
+    required(pathButtonB, "pathButtonB");
+    required(pathButtonC, "pathButtonC");
+    required(pathButtonD, "pathButtonD");
     required(spatialStereoMixButton, "spatialStereoMixButton");
     required(spatialStereoButton, "spatialStereoButton");
     required(spatialFull3DButton, "spatialFull3DButton");
+    if (!penroseStopButton) required(clearButton, "clearButton");
+    required(syncButton, "syncButton");
+    required(voiceText1, "voiceText1");
+    required(voiceText2, "voiceText2");
+    required(voiceText3, "voiceText3");
+    required(voiceText4, "voiceText4");
     std::vector<std::string> missing;
+    if (!showPathsButton) missing.emplace_back("showPathsButton");
+    if (!randomMaxMinusButton) missing.emplace_back("randomMaxMinusButton");
+    if (!randomMaxPlusButton) missing.emplace_back("randomMaxPlusButton");
+    if (!randomCurrentMaxText) missing.emplace_back("randomCurrentMaxText");
     if (!penroseTabButton) missing.emplace_back("penroseTabButton");
     if (!hatTabButton) missing.emplace_back("hatTabButton");
     if (!hatDepthSlider) missing.emplace_back("hatDepthSlider");
@@ -231,6 +273,7 @@ void RizezOvoridoMainGUI::SetUpSliders() {
         s->setMaxValue(hi);
     };
     range(depthSlider.get(), 0, 0.3f);
+    if (TrailSliderOwn()) range(labelOffsetSlider.get(), 0, 10);
     range(hueVioletSlider.get(), -180, 180);
     range(hueGreenSlider.get(), -180, 180);
     range(coveringSlider.get(), 10, 100);
@@ -240,6 +283,10 @@ void RizezOvoridoMainGUI::SetUpSliders() {
     range(followerLightSlider.get(), 0, 2);
     range(hueShiftHatSlider.get(), -180, 180);
     range(hatDepthSlider.get(), 0, 0.3f);
+    if (Slider* bar = workProgressBar.get()) {
+        range(bar, 0, 1);
+        bar->setInteractable(false);
+    }
 }
 
 void RizezOvoridoMainGUI::WireListeners() {
@@ -281,6 +328,8 @@ void RizezOvoridoMainGUI::WireListeners() {
     click(spatialFull3DButton.get(), &RizezOvoridoMainGUI::OnSpatialFull3D);
     click(resetViewButton.get(), &RizezOvoridoMainGUI::OnResetView);
     click(resetViewButtonTabBar.get(), &RizezOvoridoMainGUI::OnResetView);
+    WirePenroseTab();
+    WireHatTab();
     BindTab(penroseTabButton.get(), TilingType::Penrose);
     BindTab(hatTabButton.get(), TilingType::Hat);
 }
@@ -325,6 +374,10 @@ void RizezOvoridoMainGUI::ClearCaches() {
     _lastLightIntensity.reset();
     _lastLightYaw.reset();
     _lastFollowerLight.reset();
+    _lastSync.reset();
+    _lastLoopVoice.fill(std::nullopt);
+    _lastSoundMode.reset();
+    _lastWorkRaw.reset();
 }
 
 // --- per frame ----------------------------------------------------------------------------------
@@ -335,12 +388,19 @@ void RizezOvoridoMainGUI::Update() {
     PollProjection();
     PollCovering();
     PollSize();
+    PollInteractive();
+    PollHat();
+    PollVoiceRows();
+    PollSoundMode();
     PollSpatial();
     PollLights();
+    PollWork();
     ReportActivity();
     ApplyTitles();
     ApplyLoopPanel();
     UpdateModeTaps();
+    if (EnsureLabelGroup()) RefreshAllLabels();
+    PlaceLabels();
     ApplyAvailability();
 }
 
@@ -464,6 +524,9 @@ void RizezOvoridoMainGUI::ApplyAvailability() {
     SetAvailable(modelSizeSlider.get(), true);
     SetAvailable(modelSizeResetButton.get(), true);
     SetValueTextAvailable(modelSizeValueText.get(), true);
+    if (TrailSliderOwn()) SetAvailable(labelOffsetSlider.get(), true);
+    if (TrailResetOwn()) SetAvailable(labelOffsetResetButton.get(), true);
+    SetValueTextAvailable(TrailText(), true);
 }
 
 // --- modes --------------------------------------------------------------------------------------
@@ -609,6 +672,8 @@ void RizezOvoridoMainGUI::OnTilingChanged(TilingType t) {
     SetAvailable(hatTabButton.get(), true);
     for (const auto& c : penroseOnlyControls) SetAvailable(c.get(), !h);
     for (const auto& c : hatOnlyControls) SetAvailable(c.get(), h);
+    if (t != before) InitializeVoiceTexts();
+    _lastHatFlags = -1;
     if (HatFactor* hat = Hat()) {
         SetSliderValue(hueShiftHatSlider.get(), hat->globalHueShift);
         SetText(hueShiftHatValueText.get(), Degrees(hat->globalHueShift));
@@ -752,6 +817,8 @@ void RizezOvoridoMainGUI::ShowHatDepth() {
     const float d = engine::Mathf::Clamp(f->hatDepth, 0.0f, 0.3f);
     SetSliderValue(hatDepthSlider.get(), d);
     SetText(hatDepthValueText.get(), TwoDecimals(d));
+    SetSliderValue(hatSpacingSlider.get(), d);
+    SetText(hatSpacingValueText.get(), TwoDecimals(d));
 }
 
 void RizezOvoridoMainGUI::OnHatDepthChanged(float value) {
@@ -885,14 +952,10 @@ void RizezOvoridoMainGUI::SetSpatial(SpatialMode mode) {
     if (RizezOvoridoWorkPlayer* w = workPlayer.get()) w->SetSpatialMode(mode);
 }
 
-void RizezOvoridoMainGUI::OnTrailLengthReset() {
-    LookUp();
-    if (TilingFactor* f = tilingFactor.get()) f->trailSeconds = TilingFactor::DefaultTrailSeconds;
-}
-
 void RizezOvoridoMainGUI::ShowViewValues() {
     LookUp();
     ShowDepth();
+    ShowTrailLength();
     ShowHues(false);
     ShowHatDepth();
 }
@@ -923,8 +986,11 @@ void RizezOvoridoMainGUI::OnResetView() {
     LookUp();
     TilingFactor* f = tilingFactor.get();
     if (!f) return;
-    if (engine::SceneManager::GetActiveScene().name() == PhoneSceneName)
+    if (engine::SceneManager::GetActiveScene().name() == PhoneSceneName) {
         if (RizezOvoridoInstrumentsController* c = instrumentsController.get()) c->StopAll();
+        SetAllStars(false);
+        SetAllPaths(false);
+    }
     engine::Debug::Log(engine::Format("[RizezOvoridoMainGUI] Reset View clicked (model {0}, projection {1}).",
                                       TilingTypeName(_shown), EnumName(f->projectionMode)));
     using G = RizezOvoridoMainGUI;

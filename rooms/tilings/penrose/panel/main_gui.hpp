@@ -13,9 +13,13 @@
 // is optional: a missing one is named once at start and skipped.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/base/math.hpp"
@@ -25,6 +29,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
+#include "rooms/tilings/hat/hat_geometry.hpp"
+#include "rooms/tilings/penrose/geometry/star_reflection.hpp"
 #include "rooms/tilings/penrose/playback/spatial.hpp"
 #include "rooms/tilings/penrose/tiles/tiles_controller.hpp"
 #include "rooms/tilings/penrose/tiles/tiling_factor.hpp"
@@ -32,6 +38,7 @@
 
 namespace engine {
 class Sprite;
+class TextMesh;
 namespace ui {
 struct RaycastResult;
 }  // namespace ui
@@ -39,7 +46,7 @@ struct RaycastResult;
 
 namespace museum::RizezOvorido {
 
-class RizezOvoridoMainGUI : public engine::Component {
+class RizezOvoridoMainGUI : public engine::Component, public IElementPinning {
 public:
     enum class ModeState : std::int32_t { ThreeD = 0, TwoD = 1, ThreeDInverse = 2 };
     enum class PanelMode : std::int32_t { Interactive = 0, Random = 1, Demo = 2 };
@@ -108,6 +115,51 @@ public:
     std::shared_ptr<engine::Sprite> stopIconSprite;
     W<engine::ui::Image> stopWorkIconImage, hatDemoStopIconImage;
 
+    // --- Penrose tab ----------------------------------------------------------------------------
+    W<Button> starButton0, starButton1, starButton2, starButton3, starButton4, starButton5;
+    W<Button> starsAllButton, starsNoneButton;
+    W<Button> pathButtonA, pathButtonB, pathButtonC, pathButtonD;
+    W<Button> pathsAllButton, pathsNoneButton;
+    W<Slider> labelOffsetSlider;
+    W<Button> labelOffsetResetButton;
+    W<Text> labelOffsetValueText;
+    W<Button> penroseStopButton;
+    W<Button> soundModeIlvaneButton, soundModeDorvanButton;
+    W<Button> syncButton;
+    W<Button> clearButton;
+    W<Button> showPathsButton;
+    W<Button> randomSyncButton;
+    W<Text> randomSyncText;
+    W<Button> randomMaxMinusButton, randomMaxPlusButton;
+    W<Text> randomCurrentMaxText;
+    W<Button> randomClearButton;
+    W<Text> voiceText1, voiceText2, voiceText3, voiceText4, voiceText5, voiceText6;
+    std::vector<W<Button>> loopVoiceButtons = std::vector<W<Button>>(6);
+    std::vector<W<Button>> songButtons = std::vector<W<Button>>(6);
+    W<Text> songArtistText, songTitleText;
+    W<Text> workStatusText;
+    W<Slider> workProgressBar;
+    W<Button> stopWorkButton;
+
+    // --- hat tab --------------------------------------------------------------------------------
+    W<Button> levelButton1, levelButton2, levelButton3, levelButton4, levelButton5;
+    W<Button> levelSoloButton;
+    W<Button> allLevelsButton;
+    W<Button> levelSpacingResetButton;
+    W<Button> showNoteNamesButton, showSegmentTypesButton, showHexagonNamesButton, showLevelTitleButton,
+        showOperationsButton;
+    W<Button> notationIlvaneButton, notationLatinButton, notationStandardButton, notationPitchClassButton;
+    W<Slider> hatSpacingSlider;
+    W<Button> hatSpacingResetButton;
+    W<Text> hatSpacingValueText;
+    W<Button> hatInstrumentButton1, hatInstrumentButton2, hatInstrumentButton3, hatInstrumentButton4;
+    W<Button> hatDemoButton1, hatDemoButton2, hatDemoButton3, hatDemoButton4, hatDemoButton5;
+    W<Button> hatDemoStopButton;
+    W<Text> hatDemoArtistText, hatDemoTitleText;
+    W<Text> hatDemoStatusText;
+    W<Slider> hatDemoProgressBar;
+    W<Text> hatVoiceText1, hatVoiceText2, hatVoiceText3, hatVoiceText4;
+
     // --- component references and colours -----------------------------------------------------
     W<TilingFactor> tilingFactor;
     W<RizezOvoridoTilesController> tilesController;
@@ -152,6 +204,7 @@ public:
     void OnSpatialStereo() { SetSpatial(SpatialMode::SpatialStereo); }
     void OnSpatialFull3D() { SetSpatial(SpatialMode::Full3D); }
     void SetSpatial(SpatialMode mode);
+    void OnTrailLengthChanged(float value);
     void OnTrailLengthReset();
     void OnResetView();
     // The view values a preset writes, read back into their sliders and texts.
@@ -189,9 +242,64 @@ public:
     // Widget writes of every panel since the start of the process.
     static long long WidgetWrites();
 
+    // --- Penrose tab: labels --------------------------------------------------------------------
+    static constexpr std::array<char, 4> AllRingLetters{'A', 'B', 'C', 'D'};
+    static constexpr const char* HelperLabelsName = "HelperLabels";
+    static int RingIndexOf(char letter);
+    void ReadHelperButtons(bool* stars, bool* paths) const;
+    void ApplyHelperButtons(const std::vector<bool>* stars, const std::vector<bool>* paths);
+    bool IsElementPinned(const std::string& elementId) const override;
+    void InitializeVoiceTexts();
+    void RefreshAllLabels();
+    void RefreshHelperButtonHighlights();
+    void SetAllStars(bool on);
+    void SetAllPaths(bool on);
+    void ToggleStar(int star);
+    void SetStarVisible(int star, bool on);
+    void TogglePath(char letter);
+    void SetPathVisible(char letter, bool on);
+    bool StarVisible(int star) const { return star >= 0 && star < 6 && _starVisible[star]; }
+    bool PathVisible(char letter) const { return _pathVisible[RingIndexOf(letter)]; }
+    std::vector<std::string> TourElementIds(int star, char letter) const;
+    void EnsureStarVertices();
+    std::optional<engine::Vector3> StarWorldPosition(int star);
+    engine::GameObject* HelperLabelsGroup() const { return _helperLabelsGroup.get(); }
+    // The voice row as it would be written for the given state of a voice.
+    static std::string VoiceRow(int voice, bool occupied, int star, int ring, bool pending, bool looping, int step,
+                                int length, const std::string& instrument, const std::string& sample);
+    static std::string WorkStatus(double current, double total);
+
+    // --- Penrose tab: handlers -----------------------------------------------------------------
+    void OnSoundMode(std::int32_t mode);
+    void OnSync();
+    void OnClear();
+    void OnRandomMinus();
+    void OnRandomPlus();
+    void OnRandomSync();
+    void OnRandomStop();
+    void OnPenroseStop();
+    void OnShowPaths();
+    void OnLoopVoice(int voice);
+    void OnSong(int slot);
+    void OnStopWork();
+
+    // --- hat tab: handlers ---------------------------------------------------------------------
+    void OnHatLevel(int level);
+    void OnHatAllLevels();
+    void OnHatSolo();
+    void OnLevelSpacingReset();
+    void OnHatTextToggle(int bit);
+    void OnHatNotation(NoteNotation n);
+    void OnHatInstrument(int n);
+    void OnHatMovement(int movement);
+    void OnHatDemoStop();
+    bool HatKnown() const { return static_cast<bool>(_hat); }
+    bool ShowingHatRows() const { return _showingHatRows; }
+
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -230,6 +338,37 @@ private:
     void ResetTextOffsetStep();
     void ResetCameraStep();
 
+    // Penrose tab (main_gui_penrose.cpp).
+    Button* StarButton(int star) const;
+    Button* PathButton(char letter) const;
+    Text* VoiceText(int voice) const;
+    Text* HatVoiceText(int voice) const;
+    void WarnTrailWidgets();
+    bool TrailSliderOwn() const { return labelOffsetSlider && labelOffsetSlider != depthSlider; }
+    bool TrailResetOwn() const { return labelOffsetResetButton && labelOffsetResetButton != depthResetButton; }
+    Text* TrailText() const;
+    void ShowTrailLength();
+    void WirePenroseTab();
+    void ShieldShowPathButton();
+    bool EnsureLabelGroup();
+    void DestroyLabelGroup();
+    engine::GameObject* MakeLabel(const std::string& name, const std::string& text);
+    void PlaceLabels();
+    void PollInteractive();
+    void PollSoundMode();
+    void PollVoiceRows();
+    void PollVoiceColours();
+    void PollLoopButtons();
+    void PollWork();
+    // Hat tab (main_gui_hat.cpp).
+    void WireHatTab();
+    void PollHat();
+    void PollHatDemoStatus();
+    bool PollHatRows();
+    Button* LevelButton(int level) const;
+    Button* HatInstrumentButton(int n) const;
+    Button* HatDemoButton(int movement) const;
+
     std::optional<ModeState> _lastMode;
     std::optional<ProjectionMode> _lastProjectionMode;
     std::optional<float> _lastCovering, _lastModelSize;
@@ -250,6 +389,46 @@ private:
 
     bool _wired = false;
     std::uint64_t _changedListener = 0;
+
+    // Penrose tab.
+    using VoiceRaw = std::tuple<bool, int, int, bool, bool, int, int, std::string, std::string>;
+    using DemoRaw = std::tuple<std::string, int, int>;
+    std::array<bool, 6> _starVisible{};
+    std::array<bool, 4> _pathVisible{};
+    engine::Ref<engine::GameObject> _helperLabelsGroup;
+    std::map<int, engine::Ref<engine::TextMesh>> _starLabels;
+    std::map<std::pair<int, char>, std::vector<engine::Ref<engine::TextMesh>>> _pathLabels;
+    std::set<std::string> _pinnedElementIds;
+    std::optional<std::array<std::optional<FullStar>, 6>> _starVertexCache;
+    std::optional<bool> _lastSync;
+    std::array<std::optional<bool>, 6> _lastLoopVoice;
+    std::optional<RandomSyncMode> _lastRandomSyncMode;
+    std::optional<bool> _lastShowPaths;
+    std::int32_t _lastRandomCount = -1;
+    std::optional<std::int32_t> _lastSoundMode;
+    std::optional<std::tuple<bool, bool, int, int>> _lastWorkRaw;
+    std::int32_t _lastSongShown = -2;
+    std::array<std::string, 6> _songLabelShown;
+    std::array<bool, 6> _songLabelWarned{};
+    bool _loopBlocked = false;
+    std::array<bool, 6> _loopWasInteractable{};
+    std::array<std::optional<VoiceRaw>, 6> _lastVoiceRaw;
+    std::optional<std::int32_t> _appliedVoiceTextPalette;
+    std::array<std::optional<engine::Color>, 6> _authoredVoiceTextColors;
+    bool _showingDemoRows = false;
+    std::array<std::optional<DemoRaw>, 6> _lastDemoRaw;
+    bool _progressSetUp = false;
+
+    // Hat tab.
+    std::int32_t _lastHatLevelShown = -1;
+    std::optional<NoteNotation> _lastNotation;
+    std::int32_t _lastInstrument = -1;
+    std::int32_t _lastDemo = -1;
+    std::int32_t _lastHatFlags = -1;
+    std::tuple<bool, int, int> _lastHatDemoRaw{false, 0, 0};
+    bool _hatDemoTextsInit = false;
+    bool _showingHatRows = false;
+    std::array<std::string, 4> _lastHatRows;
 };
 
 }  // namespace museum::RizezOvorido

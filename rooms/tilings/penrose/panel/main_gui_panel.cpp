@@ -96,6 +96,8 @@ RizezOvoridoMainGUI* BuildRizezOvoridoPanel(RoomMenu& menu) {
         gui->hueGreenValueText);
 
     gui->hideWhenHat = {coveringGroup, yawGroup};
+    BuildRizezOvoridoPenroseTab(menu, *gui);
+    BuildRizezOvoridoHatTab(menu, *gui);
     return gui;
 }
 

@@ -13,5 +13,8 @@ inline constexpr const char* kTilingsTabLabel = "Tilings";
 inline constexpr const char* kTilingsTabName = "TilingsMainTab";
 
 RizezOvoridoMainGUI* BuildRizezOvoridoPanel(RoomMenu& menu);
+// The Penrose and hat pages of the menu, wired into the panel.
+void BuildRizezOvoridoPenroseTab(RoomMenu& menu, RizezOvoridoMainGUI& gui);
+void BuildRizezOvoridoHatTab(RoomMenu& menu, RizezOvoridoMainGUI& gui);
 
 }  // namespace museum::RizezOvorido
