@@ -5,7 +5,10 @@
 // - a room frame with the panel shown, without the picture: every per-frame step and the draw
 //   submission;
 // - whole off-screen frames, GPU finished ("fps"), with the panel over the Penrose tiling and
-//   over the hat.
+//   over the hat;
+// - the room's frame with the Penrose tab's six star labels and all their path labels shown
+//   and four random chains playing (both tabs' polls, the voice rows and the label placement),
+//   and the panel's own frame in that state when nothing changes (it writes nothing).
 #include <benchmark/benchmark.h>
 
 #include "room_frame.hpp"
@@ -15,6 +18,7 @@
 #include "engine/input/input_script.hpp"
 #include "engine/render/camera.hpp"
 #include "rooms/tilings/penrose/panel/main_gui.hpp"
+#include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "rooms/tilings/penrose/tiles/tiling_selector.hpp"
 
 using namespace engine;
@@ -91,6 +95,55 @@ BENCHMARK(BM_TilingPanelOffscreen1280x720)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3)
     ->UseRealTime();
+
+// Six star labels with every ring's path labels, and four chains on voices 1 to 4.
+void ShowLabelsAndFourVoices(World& w) {
+    Show(w, TilingType::Penrose);
+    w.gui->SetAllStars(true);
+    w.gui->SetAllPaths(true);
+    if (auto* c = FindObjectOfType<RizezOvoridoInstrumentsController>())
+        for (int i = 0; i < 4 && c->RandomChainCount() < 4; ++i) {
+            c->AddRandomChain();
+            w.room->loop.step(30);
+        }
+    w.room->loop.step(60);
+}
+
+void BM_TilingRoomFrameWithLabelsAndFourVoices(benchmark::State& state) {
+    World& w = world();
+    if (!w.gui) {
+        state.SkipWithError("no panel in the room");
+        return;
+    }
+    ShowLabelsAndFourVoices(w);
+    const long long before = RizezOvoridoMainGUI::WidgetWrites();
+    long items = 0;
+    for (auto _ : state) items = roombench::SimulateAndSubmit(w.room->loop, Camera::main());
+    state.counters["draw_items"] = static_cast<double>(items);
+    if (auto* c = FindObjectOfType<RizezOvoridoInstrumentsController>()) {
+        state.counters["chains"] = c->RandomChainCount();
+        state.counters["tours"] = static_cast<double>(c->tours.size());
+    }
+    state.counters["labels"] = static_cast<double>(
+        w.gui->HelperLabelsGroup() ? w.gui->HelperLabelsGroup()->transform()->childCount() : 0);
+    state.counters["widget_writes_per_frame"] = benchmark::Counter(
+        static_cast<double>(RizezOvoridoMainGUI::WidgetWrites() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TilingRoomFrameWithLabelsAndFourVoices)->Unit(benchmark::kMillisecond);
+
+void BM_TilingPanelUpdateWithLabelsAndFourVoices(benchmark::State& state) {
+    World& w = world();
+    if (!w.gui) {
+        state.SkipWithError("no panel in the room");
+        return;
+    }
+    ShowLabelsAndFourVoices(w);
+    w.gui->Update();
+    const long long before = RizezOvoridoMainGUI::WidgetWrites();
+    for (auto _ : state) w.gui->Update();
+    state.counters["widget_writes"] = static_cast<double>(RizezOvoridoMainGUI::WidgetWrites() - before);
+}
+BENCHMARK(BM_TilingPanelUpdateWithLabelsAndFourVoices)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
