@@ -19,6 +19,7 @@
 #include "rooms/tilings/hat/hat_raycast_bridge.hpp"
 #include "rooms/tilings/hat/hat_tiling_builder.hpp"
 #include "rooms/tilings/hat/hat_work_player.hpp"
+#include "rooms/tilings/penrose/panel/presets.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "rooms/tilings/penrose/playback/sound_sets.hpp"
 #include "rooms/tilings/penrose/playback/tour_file.hpp"
@@ -184,6 +185,8 @@ void BuildRizezOvoridoScene(engine::Scene&) {
         userLight->transform()->SetParent(rig.camera->transform(), false);
         userLight->transform()->setLocalEulerAngles({25, 0, 0});
     }
+    // The five view presets, loaded and overwritten by the panel's preset buttons.
+    engine::GameObject::Create("RizezOvoridoPresets")->AddComponent<RizezOvoridoPresets>();
     RoomMenu menu = BuildRoomMenu();
     BuildRizezOvoridoPanel(menu);
 }

@@ -33,7 +33,7 @@ RizezOvoridoRoomContent BuildRizezOvoridoRoomContent();
 // instruments' samples, its player and the pieces of its five levels; the tiling selector with
 // a sky for each tiling; the room's clock and light; the visitor's flying rig, placed by the
 // settings at the default viewpoint of the projection mode, with the tiles' and the hat's
-// raycast bridges on its camera; and the room menu with the room's "Tilings" page. A missing or unreadable crop leaves the room without tiles, with one error line.
+// raycast bridges on its camera; the view presets; and the room menu with the room's "Tilings" page. A missing or unreadable crop leaves the room without tiles, with one error line.
 void BuildRizezOvoridoScene(engine::Scene& scene);
 
 }  // namespace museum
