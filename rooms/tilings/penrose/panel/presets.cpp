@@ -102,12 +102,7 @@ RizezOvoridoPreset RizezOvoridoPresets::Get(int slot) const {
     return fresh;
 }
 
-IRizezOvoridoPresetView* RizezOvoridoPresets::Gui() {
-    if (!_gui)
-        if (auto* view = engine::FindObjectOfType<IRizezOvoridoPresetView>())
-            _gui = dynamic_cast<engine::Component*>(view);
-    return dynamic_cast<IRizezOvoridoPresetView*>(_gui.get());
-}
+IRizezOvoridoPresetView* RizezOvoridoPresets::Gui() { return dynamic_cast<IRizezOvoridoPresetView*>(_gui.get()); }
 
 OmbrixSkyToggle* RizezOvoridoPresets::ActiveSkyToggle() const {
     return engine::FindObjectOfType<OmbrixSkyToggle>();
@@ -120,7 +115,9 @@ bool RizezOvoridoPresets::Ready(int slot) {
     if (!_tiles) _tiles = engine::FindObjectOfType<RizezOvoridoTilesController>();
     if (!_instruments) _instruments = engine::FindObjectOfType<RizezOvoridoInstrumentsController>();
     if (!_orbit) _orbit = engine::FindObjectOfType<OmbrixOrbitCamera>();
-    Gui();
+    if (!_gui)
+        if (auto* view = engine::FindObjectOfType<IRizezOvoridoPresetView>())
+            _gui = dynamic_cast<engine::Component*>(view);
     if (!_factor || !_tiles) {
         engine::Debug::LogWarning("[RizezOvoridoPresets] TilingFactor or RizezOvoridoTilesController not found.");
         return false;
@@ -294,6 +291,9 @@ void RizezOvoridoPresets::PrepareViewpoint(const std::string& modeName) {
     }
     Viewpoint v = FindViewpoint();
     if (!v.camera) return;
+    _rig = v.rig;
+    _camera = v.camera;
+    _rigIsCamera = v.rigIsCamera;
     const Vector3 camera = v.camera->transform()->position();
     _fromRig = v.rig->position();
     _fromYaw = v.rig->eulerAngles().y;
@@ -370,9 +370,8 @@ void RizezOvoridoPresets::ApplyViewpoint(float c) {
         _orbit->SetPresetPose(pose);
         return;
     }
-    if (!_userView) return;
-    Viewpoint v = FindViewpoint();
-    if (!v.camera) return;
+    if (!_userView || !_rig || !_camera) return;
+    const Viewpoint v{_rig.get(), _camera.get(), _rigIsCamera};
     const float yaw = _fromYaw + c * ShortestTurn(_fromYaw, _toYaw);
     const float pitch = Mathf::LerpUnclamped(_fromPitch, _toPitch, c);
     if (v.rigIsCamera) {

@@ -15,16 +15,13 @@
 #include "engine/base/math.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/camera.hpp"
 #include "rooms/tilings/edition/orbit_camera.hpp"
 #include "rooms/tilings/edition/sky_toggle.hpp"
 #include "rooms/tilings/penrose/panel/preset_files.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "rooms/tilings/penrose/tiles/tiles_controller.hpp"
-
-namespace engine {
-class Camera;
-class Transform;
-}  // namespace engine
 
 namespace museum::RizezOvorido {
 
@@ -103,6 +100,9 @@ private:
     bool _phoneView = false, _userView = false;
     engine::Vector3 _fromRig{0, 0, 0}, _toRig{0, 0, 0};
     float _fromYaw = 0, _toYaw = 0, _fromPitch = 0, _toPitch = 0;
+    engine::Ref<engine::Transform> _rig;   // the viewpoint of the glide, found once at its start
+    engine::Ref<engine::Camera> _camera;
+    bool _rigIsCamera = false;
 };
 
 }  // namespace museum::RizezOvorido
