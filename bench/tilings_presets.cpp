@@ -10,19 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include "room_frame.hpp"
+#include "room_world.hpp"
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 
-#include "app/build_list.hpp"
-#include "engine/base/paths.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
-#include "engine/core/scene.hpp"
-#include "engine/core/test_loop.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/render_system.hpp"
 #include "rooms/tilings/penrose/panel/presets.hpp"
 
 using namespace engine;
@@ -32,31 +25,8 @@ namespace {
 
 constexpr int kRoom = 17;
 
-struct World {
-    TestLoop loop;
-    RenderSystem* render = nullptr;
-};
-
-World& world() {
-    static World* w = [] {
-        auto* made = new World();
-        Debug::SetConsoleOutput(false);
-        const auto data = std::filesystem::temp_directory_path() / "zelm-bench-tilings-presets";
-        std::filesystem::remove_all(data);
-        Paths::setPersistentDataPath(data.string());
-        auto rs = RenderSystem::CreateOffscreen(1280, 720);
-        made->render = rs.get();
-        Engine::instance().addSystem(std::move(rs));
-        museum::Install();
-        made->loop.start(kRoom);
-        made->loop.step(3);
-        return made;
-    }();
-    return *w;
-}
-
 void Glides(benchmark::State& state, bool picture) {
-    World& w = world();
+    bench::RoomWorld& w = bench::RoomWorld::Get(kRoom);
     RizezOvoridoPresets* presets = RizezOvoridoPresets::Instance();
     if (!presets) {
         state.SkipWithError("no presets in the room");
