@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -205,4 +206,55 @@ TEST(RizezOvoridoRoomApp, ThePanelsHatTabShowsTheHatEachProjectionPlacesTheViewe
         }
     EXPECT_GT(outline, 500);
     EXPECT_EQ(greenTiles, 0);
+}
+
+TEST(RizezOvoridoRoomApp, FromTheHubAPresetIsStoredByALongPressAndYesAndAnotherLoadsBackTheWall) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(ScreenPointOf("B1", x, y));
+    // The menu is attached to the screen's lower left at 1280 × 720 (origin at the bottom left);
+    // the overwrite dialog shows in the middle of the screen.
+    const auto move = [](int frame, int px, int py) {
+        return "frame " + std::to_string(frame) + " mouse move " + std::to_string(px) + " " + std::to_string(py) + "\n";
+    };
+    const auto click = [&](int frame, int px, int py) {
+        return move(frame, px, py) + "frame " + std::to_string(frame + 1) + " mouse down left\nframe " +
+               std::to_string(frame + 2) + " mouse up left\n";
+    };
+    const std::string script =
+        "frame 30 key down Up\nframe 68 key up Up\nframe 68 key down Right\nframe 262 key up Right\n" +
+        click(320, x, y) +                                   // a tour
+        click(340, 263, 320) +                               // the Tilings tab
+        click(360, 117, 247) +                               // Floor
+        move(380, 355, 69) + "frame 382 mouse down left\nframe 430 mouse up left\n" +   // hold preset 2
+        click(440, 603, 340) +                               // Yes
+        click(460, 307, 69) +                                // preset 1: the wall
+        click(520, 478, 291) +                               // Reset View
+        "frame 540 key down Escape\nframe 546 key up Escape\n";
+    const RoomRun run = RunRoom("presets", script, 700, false);
+    const std::string& out = run.r.output;
+    ASSERT_EQ(run.r.code, 0) << out;
+    const std::vector<std::string> inOrder = {
+        "Exit from  0Main -> 17:17RizezOvorido",
+        "[RizezOvoridoInstrumentsController] Path started: tour=centre/B, voice=1, element=B1",
+        "EXECUTING CLICK ON: Tilings",
+        "[RizezOvoridoObserverPlacement] Plane: camera target=(0.00, 1.00, 0.00)",
+        "EXECUTING CLICK ON: Yes",
+        "[RizezOvoridoPresets] Preset 2 saved in ",
+        "EXECUTING CLICK ON: Preset1",
+        "[RizezOvoridoMainGUI] Reset View clicked (model Penrose, projection PlaneVertical).",
+        "Escape pressed - returning to main menu",
+        "sceneLoaded:0Main",
+    };
+    std::string missing;
+    EXPECT_NE(testsupport::FindInOrder(out, inOrder, missing), std::string::npos) << missing << "\n" << out;
+    // The release of the long press loaded nothing, and the wall came back without a placement.
+    EXPECT_EQ(out.find("EXECUTING CLICK ON: Preset2"), std::string::npos);
+    EXPECT_EQ(out.find("[RizezOvoridoObserverPlacement] PlaneVertical", out.find("EXECUTING CLICK ON: Preset1")),
+              out.find("[RizezOvoridoObserverPlacement] PlaneVertical", out.find("Reset View clicked")));
+
+    std::ifstream file(run.dir / "data" / "RizezOvorido" / "RizezOvoridoPresets.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("\"slot\": 2"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("\"projectionMode\": \"Plane\""), std::string::npos) << text.str();
 }

@@ -960,6 +960,16 @@ void RizezOvoridoMainGUI::ShowViewValues() {
     ShowHatDepth();
 }
 
+void RizezOvoridoMainGUI::ReadHelperButtons(std::array<bool, 6>& stars, std::array<bool, 4>& paths) const {
+    ReadHelperButtons(stars.data(), paths.data());
+}
+
+void RizezOvoridoMainGUI::ApplyHelperButtons(const std::array<bool, 6>& stars, const std::array<bool, 4>& paths) {
+    const std::vector<bool> s(stars.begin(), stars.end());
+    const std::vector<bool> p(paths.begin(), paths.end());
+    ApplyHelperButtons(&s, &p);
+}
+
 // --- Reset View ---------------------------------------------------------------------------------
 
 void RizezOvoridoMainGUI::ResetTextOffsetStep() {
@@ -986,6 +996,7 @@ void RizezOvoridoMainGUI::OnResetView() {
     LookUp();
     TilingFactor* f = tilingFactor.get();
     if (!f) return;
+    if (RizezOvoridoPresets* presets = RizezOvoridoPresets::Instance()) presets->CancelTransition();
     if (engine::SceneManager::GetActiveScene().name() == PhoneSceneName) {
         if (RizezOvoridoInstrumentsController* c = instrumentsController.get()) c->StopAll();
         SetAllStars(false);

@@ -4,13 +4,15 @@
 // recorded work player, hat controller) and every shown value is read back from those
 // components each frame, written into its widget only when it changed (sliders without
 // notification), so an idle panel writes nothing. Of its own it keeps the two panel modes'
-// demo choices, the tap being tracked and the caches of what it showed.
+// demo choices, the tap being tracked, the caches of what it showed and the star and path
+// label flags that the view presets keep.
 //
 // The main tab holds the view of both tilings (projection, covering, size, relief, light,
-// hues, sound spatialisation); the tab bar switches tilings through the tiling selector and
-// holds Reset View. A tap on the free area of a mode panel of the Penrose or hat tab (press
-// and release within 30 px, the front-most hit no control) activates that mode. Every widget
-// is optional: a missing one is named once at start and skipped.
+// hues, sound spatialisation, the five preset buttons); the tab bar switches tilings through
+// the tiling selector and holds Reset View. A tap on the free area of a mode panel of the
+// Penrose or hat tab (press and release within 30 px, the front-most hit no control)
+// activates that mode. Every widget is optional: a missing one is named once at start and
+// skipped.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -31,6 +33,7 @@
 #include "engine/ui/text.hpp"
 #include "rooms/tilings/hat/hat_geometry.hpp"
 #include "rooms/tilings/penrose/geometry/star_reflection.hpp"
+#include "rooms/tilings/penrose/panel/presets.hpp"
 #include "rooms/tilings/penrose/playback/spatial.hpp"
 #include "rooms/tilings/penrose/tiles/tiles_controller.hpp"
 #include "rooms/tilings/penrose/tiles/tiling_factor.hpp"
@@ -46,7 +49,7 @@ struct RaycastResult;
 
 namespace museum::RizezOvorido {
 
-class RizezOvoridoMainGUI : public engine::Component, public IElementPinning {
+class RizezOvoridoMainGUI : public engine::Component, public IElementPinning, public IRizezOvoridoPresetView {
 public:
     enum class ModeState : std::int32_t { ThreeD = 0, TwoD = 1, ThreeDInverse = 2 };
     enum class PanelMode : std::int32_t { Interactive = 0, Random = 1, Demo = 2 };
@@ -208,7 +211,10 @@ public:
     void OnTrailLengthReset();
     void OnResetView();
     // The view values a preset writes, read back into their sliders and texts.
-    void ShowViewValues();
+    void ShowViewValues() override;
+    // The star and path label flags a preset keeps (stars 0 to 5; paths of rings A, B, C, D).
+    void ReadHelperButtons(std::array<bool, 6>& stars, std::array<bool, 4>& paths) const override;
+    void ApplyHelperButtons(const std::array<bool, 6>& stars, const std::array<bool, 4>& paths) override;
 
     // --- tilings and modes --------------------------------------------------------------------
     void OnTilingChanged(TilingType t);

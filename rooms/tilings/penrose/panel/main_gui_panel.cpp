@@ -2,6 +2,7 @@
 
 #include "frame/panels/panel_kit.hpp"
 #include "rooms/tilings/penrose/panel/main_gui.hpp"
+#include "rooms/tilings/penrose/panel/preset_button.hpp"
 
 namespace museum::RizezOvorido {
 
@@ -94,6 +95,9 @@ RizezOvoridoMainGUI* BuildRizezOvoridoPanel(RoomMenu& menu) {
         gui->hueVioletValueText);
     Row("HueGreen", colours->transform(), 88, "Thin tiles", gui->hueGreenSlider, gui->hueGreenResetButton,
         gui->hueGreenValueText);
+
+    // Below them, the five view presets.
+    BuildPresetButtons(page, 505, 404, kColumnW);
 
     gui->hideWhenHat = {coveringGroup, yawGroup};
     BuildRizezOvoridoPenroseTab(menu, *gui);

@@ -2,7 +2,8 @@
 // The sonic tilings room's page of the room menu ("Tilings"): the tab bar (Penrose, Hat,
 // Reset View) over the main tab's groups (projection with covering and size; the Penrose
 // relief and its depth; the hat's depth and hue; the lights; the Penrose tile hues; the
-// sound spatialisation), wired into a `RizezOvoridoMainGUI` on the page.
+// sound spatialisation) and the five view presets, wired into a `RizezOvoridoMainGUI` on the
+// page.
 #include "frame/panels/room_menu.hpp"
 
 namespace museum::RizezOvorido {

@@ -1,8 +1,12 @@
 #include "rooms/tilings/penrose/panel/preset_button.hpp"
 
+#include <string>
+
+#include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/selectable.hpp"
+#include "frame/panels/panel_kit.hpp"
 #include "rooms/tilings/penrose/panel/presets.hpp"
 #include "rooms/tilings/penrose/dialog/preset_dialog.hpp"
 
@@ -22,11 +26,9 @@ bool RizezOvoridoPresetButton::MovedTooFar(engine::Vector2 position) const {
 }
 
 engine::ui::PointerEventData* RizezOvoridoPresetButton::FollowedPointer() const {
-    auto* es = engine::ui::EventSystem::current();
-    auto* module = es ? dynamic_cast<engine::ui::PointerInputModule*>(es->currentInputModule()) : nullptr;
-    if (!module) return _pointer;
-    engine::ui::PointerEventData* data = module->GetLastPointerEventData(_pointerId);
-    return data == _pointer ? data : nullptr;
+    // The input module keeps a pointer's record while the pointer is down (a finger's goes at
+    // its release, after the release event has ended the follow).
+    return _followed && _module ? _pointer : nullptr;
 }
 
 void RizezOvoridoPresetButton::OnPointerDown(engine::ui::PointerEventData& e) {
@@ -41,6 +43,7 @@ void RizezOvoridoPresetButton::OnPointerDown(engine::ui::PointerEventData& e) {
     _followed = true;
     _pointer = &e;
     _pointerId = e.pointerId;
+    _module = e.currentInputModule();
     _start = e.position;
     _downAt = engine::Time::unscaledTime();
     _tapPossible = true;
@@ -67,14 +70,14 @@ void RizezOvoridoPresetButton::Update() {
 }
 
 void RizezOvoridoPresetButton::OnPointerUp(engine::ui::PointerEventData& e) {
-    if (!_followed || &e != _pointer) return;
+    if (!_followed || e.pointerId != _pointerId) return;
     if (MovedTooFar(e.position)) _tapPossible = false;
     _followed = false;
     _pointer = nullptr;
 }
 
 void RizezOvoridoPresetButton::OnPointerExit(engine::ui::PointerEventData& e) {
-    if (_followed && &e == _pointer) Cancel();
+    if (_followed && e.pointerId == _pointerId) Cancel();
 }
 
 void RizezOvoridoPresetButton::OnPointerClick(engine::ui::PointerEventData& e) {
@@ -84,5 +87,18 @@ void RizezOvoridoPresetButton::OnPointerClick(engine::ui::PointerEventData& e) {
 }
 
 void RizezOvoridoPresetButton::OnDisable() { Cancel(); }
+
+engine::GameObject* BuildPresetButtons(engine::Transform* page, float x, float y, float w) {
+    constexpr float kGap = 8, kInset = 10;
+    engine::GameObject* group = panelkit::MakeGroup("Presets", page, x, y, w, 90, "Presets (hold to store)");
+    const float bw = (w - 2 * kInset - 4 * kGap) / RizezOvoridoPresetFiles::SlotCount;
+    for (int slot = 1; slot <= RizezOvoridoPresetFiles::SlotCount; ++slot) {
+        engine::ui::Button* b = panelkit::MakeButton("Preset" + std::to_string(slot), group->transform(),
+                                                     kInset + (slot - 1) * (bw + kGap), 36, bw, 40,
+                                                     std::to_string(slot), 20);
+        b->gameObject()->AddComponent<RizezOvoridoPresetButton>()->presetIndex = slot;
+    }
+    return group;
+}
 
 }  // namespace museum::RizezOvorido

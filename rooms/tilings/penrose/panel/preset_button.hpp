@@ -9,9 +9,13 @@
 #include "engine/core/object.hpp"
 #include "engine/ui/event_system.hpp"
 
-namespace engine::ui {
+namespace engine {
+class GameObject;
+class Transform;
+namespace ui {
 class Selectable;
 }
+}  // namespace engine
 
 namespace museum::RizezOvorido {
 
@@ -41,17 +45,22 @@ public:
 
 private:
     bool MovedTooFar(engine::Vector2 position) const;
-    // The followed pointer's record while its input module still holds it.
+    // The followed pointer's record while the module that sent the press lives.
     engine::ui::PointerEventData* FollowedPointer() const;
 
     engine::Ref<engine::ui::Selectable> _button;
-    engine::ui::PointerEventData* _pointer = nullptr;
+    engine::ui::PointerEventData* _pointer = nullptr;   // the followed press
     int _pointerId = 0;
+    engine::Ref<engine::ui::BaseInputModule> _module;
     bool _followed = false;
     engine::Vector2 _start{0, 0};
     float _downAt = 0;
     bool _tapPossible = false;
     bool _warned = false;
 };
+
+// The five preset buttons ("Preset1" to "Preset5", captioned 1 to 5) in a titled "Presets"
+// group of a panel page, w wide at (x, y) from the page's top left.
+engine::GameObject* BuildPresetButtons(engine::Transform* page, float x, float y, float w);
 
 }  // namespace museum::RizezOvorido
