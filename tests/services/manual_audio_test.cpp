@@ -186,10 +186,10 @@ TEST(ManualAudio, ARoomWithoutNarrationDisablesThePlayButton) {
     AudioSystem::Install(AudioOutput::Offline, 48000);
     TestLoop loop(1.0f / 60);
     NarrationPanel p;
-    loop.start({{"17RizezOvorido", [&](Scene&) { p.build(); }}});
+    loop.start({{"18Later", [&](Scene&) { p.build(); }}});
     loop.step();
     EXPECT_EQ(cap.messages(LogType::Warning),
-              (std::vector<std::string>{"[ManualAudio] no narration clip for scene 17 at Resources/Audio/Help/Level17.1_En"}));
+              (std::vector<std::string>{"[ManualAudio] no narration clip for scene 18 at Resources/Audio/Help/Level18.1_En"}));
     EXPECT_FALSE(p.button->interactable());
     EXPECT_EQ(p.button->onClick.runtimeListenerCount(), 0u);
     p.audio->TogglePlayPause();

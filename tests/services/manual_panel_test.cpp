@@ -130,14 +130,14 @@ TEST(IntroTab, RoomsWithoutAManualOrAReader) {
     LogCapture cap;
     TestLoop loop;
     IntroTab withReader, noReader;
-    loop.start({{"17RizezOvorido", [&](Scene&) {
+    loop.start({{"18Later", [&](Scene&) {
         withReader.build();
         noReader.build(false);
     }}});
     loop.step();
     EXPECT_EQ(withReader.content->text, "<i>(Section not available)</i>\n\nManual data not loaded for this scene.");
     EXPECT_EQ(withReader.title->text, "");
-    EXPECT_EQ(cap.count("[IntroTab] ManualReader could not load Scene17.md — sections will show fallback."), 1);
+    EXPECT_EQ(cap.count("[IntroTab] ManualReader could not load Scene18.md — sections will show fallback."), 1);
     EXPECT_EQ(cap.count("[IntroTab] title is empty — titleField cleared (no H1 in this scene's manual)."), 1);
     EXPECT_EQ(cap.count("[IntroTab] manualReader not assigned. Assign in Inspector."), 1);
     EXPECT_EQ(noReader.enjoy->onClick.runtimeListenerCount(), 0u);  // nothing wired

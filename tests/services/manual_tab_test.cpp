@@ -35,7 +35,7 @@ TEST_P(ManualTab, ShowsEnjoyFirstAndAnotherSectionWhenItsButtonIsClicked) {
     LogCapture log;
     Start(c.scene, {"0Main", "1Orbifold", "2Tonnetz", "3ChordGraph", "4Planet4D", "5Voices", "6.Theater", "7PlanetDraw",
                     "8Moebius", "9PlanetShow", "10Voices", "11Phases4D", "12Ent", "13Pi", "14Rubik", "15Compass",
-                    "QuastelCompass", "17RizezOvorido"});
+                    "QuastelCompass", "17RizezOvorido", "18Later"});
     ASSERT_TRUE(Page("IntroTab")->activeSelf());
     auto* tab = Page("IntroTab")->GetComponent<ZelM::Manual::IntroTabController>();
     ASSERT_NE(tab, nullptr);
@@ -89,7 +89,8 @@ TEST_P(ManualTab, ShowsEnjoyFirstAndAnotherSectionWhenItsButtonIsClicked) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ManualTab,
                          ::testing::Values(ManualCase{0, true}, ManualCase{1, true}, ManualCase{3, true}, ManualCase{6, true},
-                                           ManualCase{2, true}, ManualCase{7, true}, ManualCase{17, false}),
+                                           ManualCase{2, true}, ManualCase{7, true}, ManualCase{17, true},
+                                           ManualCase{18, false}),
                          [](const auto& info) { return "Scene" + std::to_string(info.param.scene); });
 
 }  // namespace
