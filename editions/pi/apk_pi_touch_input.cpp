@@ -85,13 +85,8 @@ void Apk_PiTouchInput::ApplyPose() {
 }
 
 bool Apk_PiTouchInput::IsPointerOverUI(Vector2 screenPos) {
-    ui::EventSystem* es = ui::EventSystem::current();
-    if (!es) return false;
-    ui::PointerEventData data(es);
-    data.position = screenPos;
-    std::vector<ui::RaycastResult> hits;
-    es->RaycastAll(data, hits);
-    return !hits.empty();
+    static std::vector<ui::RaycastResult> hits;
+    return ui::EventSystem::AnyHitAt(screenPos, hits);
 }
 
 void Apk_PiTouchInput::Update() {

@@ -541,6 +541,16 @@ int compareResults(const RaycastResult& l, const RaycastResult& r) {
 }
 }  // namespace
 
+bool EventSystem::AnyHitAt(Vector2 screenPos, std::vector<RaycastResult>& hits) {
+    hits.clear();
+    EventSystem* es = current();
+    if (!es) return false;
+    PointerEventData data(es);
+    data.position = screenPos;
+    es->RaycastAll(data, hits);
+    return !hits.empty();
+}
+
 void EventSystem::RaycastAll(PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     results.clear();
     auto raycasters = BaseRaycaster::all();

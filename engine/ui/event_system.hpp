@@ -337,6 +337,10 @@ public:
     BaseInputModule* currentInputModule() const { return currentModule_.get(); }
     // Every enabled raycaster's hits, front-most first.
     void RaycastAll(PointerEventData& eventData, std::vector<RaycastResult>& results) const;
+    // Whether an interface element of the current event system lies at a screen position:
+    // `hits` is emptied and refilled by the raycast there. False, with no hits, when there is
+    // no event system.
+    static bool AnyHitAt(Vector2 screenPos, std::vector<RaycastResult>& hits);
     // Whether the pointer (the left mouse button by default) is over an interface object.
     bool IsPointerOverGameObject(int pointerId = PointerInputModule::kMouseLeftId) const;
     // Re-reads the input modules on this object.
