@@ -1,16 +1,27 @@
 #pragma once
-// The tiling phone edition's orbit camera, the part of it that the room's panel and view
-// presets call: each projection mode of the tiling has its own default view and limits, the
-// camera keeps the last pose of every mode it leaves and takes it up again on return, and
-// poses are read and set as `PresetPose`s. While the hat tiling is shown the default views
-// are farther (inside the sphere, wider). It works only in the phone edition's scene and
-// disables itself elsewhere. The touch and mouse gestures belong to the edition.
+// The tiling phone edition's orbit camera. Each projection mode of the tiling has its own start
+// view and limits; the camera keeps the last pose of every mode it leaves and takes it up again
+// on return. One finger pans the view past a dead zone (inside the sphere it looks around
+// instead), two fingers pinch to zoom and turn as they move together; with a mouse the right
+// button turns, the left button pans and the wheel zooms, one step a frame. Gestures change a
+// target pose and the shown pose settles toward it after every update of the frame. A touch
+// that began over the interface never moves the camera. While the hat tiling is shown the
+// default views are farther (inside the sphere, wider). The room's panel resets the view and
+// its presets read and set poses through `PresetPose`. It works only in the phone edition's
+// scene and disables itself elsewhere.
+//
+// It lives beside the room because the room calls it; the edition, which the room may not
+// include, tells it through `QuitDialogOpen` when its quit dialog is up, and it then ignores
+// gestures until every finger has been lifted.
 #include <array>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "engine/base/math.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/ui/event_system.hpp"
 #include "rooms/tilings/penrose/tiles/tiling_factor.hpp"
 
 namespace engine {
@@ -19,9 +30,23 @@ class Camera;
 
 namespace museum::RizezOvorido {
 
+// Whether the interface lies under a screen position, for the edition's touch input and its
+// camera: one list of hits, refilled by every call. Nothing counts as over the interface
+// without an event system.
+struct OmbrixUiHits {
+    static inline std::vector<engine::ui::RaycastResult> UiHits;
+    static bool IsOverUI(engine::Vector2 screenPos) { return engine::ui::EventSystem::AnyHitAt(screenPos, UiHits); }
+};
+
 class OmbrixOrbitCamera : public engine::Component {
 public:
     static constexpr const char* EditionSceneName = "OmbrixRizezOvorido";
+    static constexpr int MouseId = -2;              // the drag id of the mouse
+    static constexpr float MinViewToPlane = 0.25f;  // least |view · normal| a pan divides by
+    static constexpr float ScrollFovStep = 5;       // degrees per wheel notch inside the sphere
+
+    // Set by the edition: whether its quit dialog is open (none: never).
+    static inline bool (*QuitDialogOpen)() = nullptr;
 
     struct View {
         float distance = 26, pitch = 0, yaw = 0;
@@ -60,8 +85,13 @@ public:
     bool sphereEyeStaysPut = true;
     float sphereEyeMaxRadiusFraction = 0.85f;
     float hatZoomOutFactor = 1.22f;
+    float rotateSpeed = 0.2f;
+    float pinchZoomSpeed = 1;
+    float scrollZoomStep = 2;
+    float dragDeadZonePixels = 30;
     float minPitch = -85;
     float maxPitch = 85;
+    float smoothTime = 0.08f;
 
     // --- operations ----------------------------------------------------------------------------
     void ResetCamera();
@@ -69,9 +99,13 @@ public:
     PresetPose GetDefaultPresetPose();
     void SetPresetPose(const PresetPose& p);
     bool Inside() const { return _mode && *_mode == ProjectionMode::Sphere; }
+    // The pose shown now and the one gestures move it toward.
+    const Pose& Shown() const { return _shown; }
+    const Pose& Target() const { return _target; }
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void LateUpdate() override;
 
 private:
@@ -81,8 +115,15 @@ private:
     ProjectionMode CurrentMode();
     void ApplyPose();
     engine::Vector3 SphereEye() const;
+    bool UpdateTouch();
+    void TwoFingers(int idA, int idB, engine::Vector2 a, engine::Vector2 b);
+    void Rotate(engine::Vector2 delta);
+    void Pan(engine::Vector2 delta);
+    void UpdateMouse();
+    void PanDrag(int id, engine::Vector2 pos);
     void SetDistance(float d);
-    void EndGesture() {}
+    void SetFov(float f);
+    void EndGesture();
     static PresetPose ToPreset(const Pose& p) { return {p.yaw, p.pitch, p.distance, p.fov, p.pan}; }
 
     Pose _shown, _target;
@@ -91,6 +132,16 @@ private:
     std::optional<ProjectionMode> _mode;
     engine::Camera* _camera = nullptr;
     float _normalFov = 60;
+    std::map<int, bool> _touchOnUI;
+    int _dragId = -1;
+    engine::Vector2 _dragStart{0, 0}, _dragLast{0, 0};
+    bool _dragging = false;
+    bool _waitForAllUp = false;
+    int _pairA = -1, _pairB = -1;
+    float _lastSpan = 0;
+    engine::Vector2 _lastCentroid{0, 0};
+    bool _mouseRotating = false;
+    engine::Vector2 _mouseRotateLast{0, 0};
 };
 
 }  // namespace museum::RizezOvorido
