@@ -11,13 +11,9 @@
 #include "engine/input/input_script.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/platform/screen.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/event_system.hpp"
-#include "engine/ui/graphic.hpp"
-#include "engine/ui/raycasters.hpp"
-#include "engine/ui/rect_transform.hpp"
 #include "rooms/tilings/edition/orbit_camera.hpp"
 #include "rooms/tilings/penrose/tiles/click_target.hpp"
+#include "support/screen_panel.hpp"
 #include "tilings/hat_fixture.hpp"
 
 using namespace museum;
@@ -81,18 +77,7 @@ struct Edition {
     }
     // A screen-space panel over the left quarter of the screen, as the menu stands.
     void AddMenu() {
-        GameObject* es = GameObject::Create("EventSystem");
-        es->AddComponent<engine::ui::EventSystem>();
-        es->AddComponent<engine::ui::StandaloneInputModule>();
-        GameObject* canvas = engine::ui::CreateUIObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::GraphicRaycaster>();
-        GameObject* panel = engine::ui::CreateUIObject("Menu", canvas->transform());
-        auto* rect = engine::ui::RectTransform::Of(panel);
-        rect->setAnchors({0, 0}, {0.25f, 1});
-        rect->setOffsetMin({0, 0});
-        rect->setOffsetMax({0, 0});
-        panel->AddComponent<engine::ui::Image>();
+        AddScreenPanel({0, 0}, {0.25f, 1});
         s->loop.step();
     }
     // Moves the view away from its default, so that a reset shows.

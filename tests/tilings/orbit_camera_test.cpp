@@ -12,14 +12,10 @@
 #include "engine/input/input_script.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/event_system.hpp"
-#include "engine/ui/graphic.hpp"
-#include "engine/ui/raycasters.hpp"
-#include "engine/ui/rect_transform.hpp"
 #include "hat_fixture.hpp"
 #include "rooms/tilings/edition/orbit_camera.hpp"
 #include "rooms/tilings/penrose/tiles/tiling_factor.hpp"
+#include "support/screen_panel.hpp"
 
 using namespace museum::RizezOvorido;
 using engine::GameObject;
@@ -53,20 +49,7 @@ struct OrbitScene {
         loop.step();
     }
     // A screen-space panel over the left quarter of the screen.
-    static void AddPanel() {
-        GameObject* es = GameObject::Create("EventSystem");
-        es->AddComponent<engine::ui::EventSystem>();
-        es->AddComponent<engine::ui::StandaloneInputModule>();
-        GameObject* canvas = engine::ui::CreateUIObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::GraphicRaycaster>();
-        GameObject* panel = engine::ui::CreateUIObject("Panel", canvas->transform());
-        auto* rect = engine::ui::RectTransform::Of(panel);
-        rect->setAnchors({0, 0}, {0.25f, 1});
-        rect->setOffsetMin({0, 0});
-        rect->setOffsetMax({0, 0});
-        panel->AddComponent<engine::ui::Image>();
-    }
+    static void AddPanel() { AddScreenPanel({0, 0}, {0.25f, 1}); }
     const OmbrixOrbitCamera::Pose& target() const { return orbit->Target(); }
     // Moves one finger from `from` through the points given, one frame each, and lifts it.
     void Drag(int finger, Vector2 from, std::initializer_list<Vector2> through) {
@@ -77,6 +60,18 @@ struct OrbitScene {
             loop.step();
         }
         SI::TouchUp(finger);
+        loop.step();
+    }
+    // Holds a mouse button from `from` through the points given, one frame each, and lets it go.
+    void MouseDrag(engine::MouseButton button, Vector2 from, std::initializer_list<Vector2> through) {
+        SI::MouseMove(from);
+        SI::MouseDown(button);
+        loop.step();
+        for (Vector2 p : through) {
+            SI::MouseMove(p);
+            loop.step();
+        }
+        SI::MouseUp(button);
         loop.step();
     }
     // World units per pixel at the target distance, as the pan uses it.
@@ -222,12 +217,7 @@ TEST(EditionOrbitCamera, InsideTheSphereWheelNotchesStepTheFieldOfViewAndADragTu
     SI::Scroll(3);   // one step a frame, whatever the wheel's magnitude
     s.loop.step();
     EXPECT_EQ(s.target().distance, 24);
-    SI::MouseDown(engine::MouseButton::Right);
-    s.loop.step();
-    SI::MouseMove({950, 360});
-    s.loop.step();
-    SI::MouseUp(engine::MouseButton::Right);
-    s.loop.step();
+    s.MouseDrag(engine::MouseButton::Right, {900, 360}, {{950, 360}});
     EXPECT_NEAR(s.target().yaw, 10, 1e-4f);
 
     s.settings->projectionMode = ProjectionMode::Sphere;
@@ -329,12 +319,8 @@ TEST(EditionOrbitCamera, TouchesBegunOverThePanelAndGesturesWhileTheQuitDialogIs
     // The wheel and the right button over the panel do nothing.
     SI::MouseMove({100, 360});
     SI::Scroll(1);
-    SI::MouseDown(engine::MouseButton::Right);
     s.loop.step();
-    SI::MouseMove({900, 360});
-    s.loop.step();
-    SI::MouseUp(engine::MouseButton::Right);
-    s.loop.step();
+    s.MouseDrag(engine::MouseButton::Right, {100, 360}, {{900, 360}});
     EXPECT_EQ(s.target().distance, start.distance);
     EXPECT_EQ(s.target().yaw, 0);
 
@@ -369,24 +355,8 @@ TEST(EditionOrbitCamera, TheLeftButtonPansPastTheDeadZoneAndAPressOverThePanelDo
     OrbitScene s(60, true);
     const Vector3 start = s.target().pan;
     const float k = s.UnitsPerPixel();
-    SI::MouseMove({640, 360});
-    SI::MouseDown(engine::MouseButton::Left);
-    s.loop.step();
-    for (float x : {660.0f, 680.0f, 720.0f}) {
-        SI::MouseMove({x, 360});
-        s.loop.step();
-    }
-    SI::MouseUp(engine::MouseButton::Left);
-    s.loop.step();
+    s.MouseDrag(engine::MouseButton::Left, {640, 360}, {{660, 360}, {680, 360}, {720, 360}});
     ExpectNear(s.target().pan, start - Vector3(40 * k, 0, 0));
-    SI::MouseMove({100, 360});
-    SI::MouseDown(engine::MouseButton::Left);
-    s.loop.step();
-    for (float x : {300.0f, 600.0f, 900.0f}) {
-        SI::MouseMove({x, 360});
-        s.loop.step();
-    }
-    SI::MouseUp(engine::MouseButton::Left);
-    s.loop.step();
+    s.MouseDrag(engine::MouseButton::Left, {100, 360}, {{300, 360}, {600, 360}, {900, 360}});
     ExpectNear(s.target().pan, start - Vector3(40 * k, 0, 0));
 }
