@@ -112,7 +112,7 @@ bool Apk_PiTouchInput::UpdateTouch() {
     const Touch* pressed[2] = {nullptr, nullptr};
     int n = 0;
     for (const Touch& t : ts->touches()) {
-        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+        if (!t.isDown()) continue;
         pressed[n++] = &t;
         if (n == 2) break;
     }

@@ -21,12 +21,7 @@ using RizezOvorido::OmbrixOrbitCamera;
 
 namespace {
 
-constexpr int EveryLayerButIgnore = ~(1 << 2);   // layer 2 holds the labels
 constexpr float QuitMinimumSeconds = 1;
-
-bool Down(const engine::Touch& t) {
-    return t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled;
-}
 
 }  // namespace
 
@@ -57,7 +52,7 @@ void OmbrixTouchInput::Update() {
     engine::Touchscreen* ts = engine::Touchscreen::current();
     // The primary touch is the oldest finger on the screen; the list keeps the order of arrival.
     const engine::Touch* primary = ts && !ts->touches().empty() ? &ts->touches().front() : nullptr;
-    const bool primaryHeld = primary && Down(*primary);
+    const bool primaryHeld = primary && primary->isDown();
     const bool primaryReleased = primary && primary->phase == engine::TouchPhase::Ended;
     if (!primaryHeld && !primaryReleased) {
         if (primary && primary->phase == engine::TouchPhase::Canceled) _tracking = false;
@@ -66,7 +61,8 @@ void OmbrixTouchInput::Update() {
                     mouse->wasReleasedThisFrame(engine::MouseButton::Left), false);
         return;
     }
-    const auto held = std::count_if(ts->touches().begin(), ts->touches().end(), Down);
+    const auto held =
+        std::count_if(ts->touches().begin(), ts->touches().end(), [](const engine::Touch& t) { return t.isDown(); });
     Process(primary->position, primary->phase == engine::TouchPhase::Began, primaryReleased, held > 1);
 }
 
@@ -98,7 +94,8 @@ void OmbrixTouchInput::Tap(engine::Vector2 screenPos) {
         return;
     }
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(ray, hit, rayLength, EveryLayerButIgnore) && hit.collider) {
+    const int everyLayerButLabels = RizezOvorido::HatRaycastBridge::EveryLayerButIgnore;
+    if (engine::Physics::Raycast(ray, hit, rayLength, everyLayerButLabels) && hit.collider) {
         if (auto* target = hit.collider->GetComponent<RizezOvorido::RizezOvoridoClickTarget>()) {
             ForgetTap();
             target->OnRaycastClick();

@@ -81,6 +81,8 @@ struct Touch {
     Vector2 deltaPosition{0, 0};   // since the last frame
     Vector2 startPosition{0, 0};
     TouchPhase phase = TouchPhase::Began;
+    // The finger is on the screen: neither lifted nor cancelled this frame.
+    bool isDown() const { return phase != TouchPhase::Ended && phase != TouchPhase::Canceled; }
 };
 
 class Touchscreen {

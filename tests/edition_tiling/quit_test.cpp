@@ -68,7 +68,8 @@ TEST(OmbrixQuit, WithTheRecorderTheApplicationEndsOnlyOnceTheFlushIsConfirmedAnd
     recorder->appId = OmbrixTouchInput::SceneName;
     recorder->allowedScenes = {OmbrixTouchInput::SceneName};
     // The peer holds its confirmation back for 1.2 s of wall time.
-    recorder->sheetEndpointUrl = peer.url("/reply?code=200&ms=1200&text=" + engine::Http::EscapeQueryValue(R"({"ok":true})"));
+    recorder->sheetEndpointUrl =
+        peer.url("/reply?code=200&ms=1200&text=" + engine::Http::EscapeQueryValue(R"({"ok":true})"));
     recorder->sheetSecret = "s";
     go->SetActive(true);
     s.loop.step();

@@ -21,10 +21,6 @@ engine::Vector3 Shortened(engine::Vector3 pan, float maxLength) {
     return engine::ClampMagnitude(pan, std::max(maxLength, 0.0f));
 }
 
-bool Down(const engine::Touch& t) {
-    return t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled;
-}
-
 }  // namespace
 
 void OmbrixOrbitCamera::Awake() {
@@ -41,11 +37,8 @@ void OmbrixOrbitCamera::Start() {
 void OmbrixOrbitCamera::Update() {
     SyncMode();
     if (QuitDialogOpen && QuitDialogOpen()) {
-        _dragId = -1;
-        _dragging = false;
+        EndGesture();
         _waitForAllUp = true;
-        _mouseRotating = false;
-        _pairA = _pairB = -1;
         return;
     }
     if (!UpdateTouch()) UpdateMouse();
@@ -53,8 +46,8 @@ void OmbrixOrbitCamera::Update() {
 
 void OmbrixOrbitCamera::LateUpdate() {
     SyncMode();
-    const float t = smoothTime > 0 ? std::clamp(1 - std::exp(-engine::Time::unscaledDeltaTime() / smoothTime), 0.0f, 1.0f)
-                                   : 1.0f;
+    const float t =
+        smoothTime > 0 ? std::clamp(1 - std::exp(-engine::Time::unscaledDeltaTime() / smoothTime), 0.0f, 1.0f) : 1.0f;
     // Yaw follows as a plain number: it is never wrapped, so a turn never snaps back the long way.
     _shown.yaw += (_target.yaw - _shown.yaw) * t;
     _shown.pitch += (_target.pitch - _shown.pitch) * t;
@@ -157,7 +150,7 @@ bool OmbrixOrbitCamera::UpdateTouch() {
     const engine::Touch* a = nullptr;
     const engine::Touch* b = nullptr;
     for (const engine::Touch& t : ts->touches()) {
-        if (!Down(t)) continue;
+        if (!t.isDown()) continue;
         ++pressed;
         // Each touch is judged once, by where it began.
         auto [entry, added] = _touchOnUI.try_emplace(t.fingerId, false);
