@@ -13,6 +13,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
 #include "rooms/tilings/hat/hat_raycast_bridge.hpp"
+#include "rooms/tilings/penrose/dialog/preset_dialog.hpp"
 #include "rooms/tilings/penrose/tiles/click_target.hpp"
 
 namespace museum {
@@ -42,6 +43,7 @@ void OmbrixTouchInput::OnDestroy() {
 void OmbrixTouchInput::Update() {
     if (engine::Keyboard* keys = engine::Keyboard::current(); keys && keys->wasPressedThisFrame(engine::Key::Escape)) {
         if (OmbrixQuitDialog::IsOpen()) OmbrixQuitDialog::Cancel();   // refused once quitting has begun
+        else if (RizezOvorido::RizezOvoridoPresetDialog::IsOpen()) RizezOvorido::RizezOvoridoPresetDialog::Close();
         else OmbrixQuitDialog::Show([this] { StartRoutine(Quit()); });
     }
     if (OmbrixQuitDialog::IsOpen()) {

@@ -1,6 +1,6 @@
 // The tiling edition's taps under scripted fingers and mouse on a 1280 × 720 screen: the hat
 // before the Penrose tiling, the tap limits, the double tap's reset, the menu keeping taps
-// away, and the back key with no quit dialog yet to open.
+// away, and the back key with the quit dialog and the room's preset dialog.
 #include <gtest/gtest.h>
 
 #include "editions/tiling/ombrix_quit_dialog.hpp"
@@ -12,6 +12,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/platform/screen.hpp"
 #include "rooms/tilings/edition/orbit_camera.hpp"
+#include "rooms/tilings/penrose/dialog/preset_dialog.hpp"
 #include "rooms/tilings/penrose/tiles/click_target.hpp"
 #include "support/screen_panel.hpp"
 #include "tilings/hat_fixture.hpp"
@@ -195,16 +196,43 @@ TEST(OmbrixTouchInput, TwoQuickNearTapsOnEmptySpaceResetTheViewAndSlowerFartherO
     }));
 }
 
-TEST(OmbrixTouchInput, TheBackKeyWithNoQuitDialogToOpenLeavesTapsAndTheViewAsTheyWere) {
+TEST(OmbrixTouchInput, TheBackKeyOpensAndCancelsTheQuitDialogAndWithThePresetDialogOpenOnlyClosesThat) {
     Edition e;
     e.HideHat();
     const Vector2 at = e.ScreenOf(e.penrose->transform()->position());
-    SI::KeyDown(engine::Key::Escape);
+    const auto Back = [&] {
+        SI::KeyDown(engine::Key::Escape);
+        e.s->loop.step();
+        SI::KeyUp(engine::Key::Escape);
+        e.s->loop.step();
+    };
+    Back();
+    ASSERT_TRUE(OmbrixQuitDialog::IsOpen());
+    // While it is open taps click nothing and the camera takes no gesture.
+    const OmbrixOrbitCamera::Pose before = e.orbit->Target();
+    e.Tap(at);
+    SI::TouchDown(1, {900, 360});
     e.s->loop.step();
-    SI::KeyUp(engine::Key::Escape);
+    for (float x : {950.0f, 1000.0f, 1100.0f}) {
+        SI::TouchMove(1, {x, 360});
+        e.s->loop.step();
+    }
+    SI::TouchUp(1);
+    e.s->loop.step();
+    EXPECT_EQ(e.penroseClicks, 0);
+    EXPECT_EQ(e.orbit->Target().pan, before.pan);
+    Back();
     EXPECT_FALSE(OmbrixQuitDialog::IsOpen());
     e.Tap(at);
     EXPECT_EQ(e.penroseClicks, 1);
+    // The room's preset dialog open: the back key closes it and opens no quit dialog.
+    GameObject* panel = AddScreenPanel({0, 0}, {0.25f, 1});
+    e.s->loop.step();
+    RizezOvoridoPresetDialog::Show(panel->GetComponent<engine::ui::Image>(), 2, [] {});
+    ASSERT_TRUE(RizezOvoridoPresetDialog::IsOpen());
+    Back();
+    EXPECT_FALSE(RizezOvoridoPresetDialog::IsOpen());
+    EXPECT_FALSE(OmbrixQuitDialog::IsOpen());
     EXPECT_FALSE(engine::Application::quitRequested());
 }
 
