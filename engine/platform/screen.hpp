@@ -17,6 +17,8 @@ int height();
 // Set by the window when it opens or is resized; the safe area follows the size
 // unless it was set on its own.
 void setSize(int width, int height);
+// The part of the screen no notch or rounded corner covers, in pixels from the bottom left
+// like every screen position.
 Rect safeArea();
 void setSafeArea(const Rect& r);
 float dpi();
