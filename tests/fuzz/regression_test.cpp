@@ -62,7 +62,8 @@ TEST(FuzzHarnesses, EveryHarnessIsRegisteredWithSeeds) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"analytics", "audio_clip", "csv", "format", "hat_paths", "hat_timing",
-                                               "input_script", "json_data", "manual", "markdown", "preset_file",
+                                               "input_script", "json_data", "manual", "markdown", "ombrix_help",
+                                               "preset_file",
                                                "random_transitions", "rich_text", "settings", "song_data_set",
                                                "songs_folder", "tetraquark_dataset",
                                                "timeline", "video_side", "work_timing"}));
