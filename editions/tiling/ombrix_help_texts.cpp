@@ -37,17 +37,11 @@ OmbrixHelpTexts::Parsed OmbrixHelpTexts::Parse(std::string_view text) {
     for (char c : text)
         if (c != '\r') clean += c;
 
+    // Each line is taken with its line end; the trims below drop the last one.
     Parsed out;
-    std::vector<std::string> sectionLines;   // each section's lines joined so far
+    std::vector<std::string> sectionLines;
     std::string whole;
     std::size_t at = 0;
-    bool wholeStarted = false;
-    auto addWhole = [&](std::string_view line) {
-        if (wholeStarted) whole += '\n';
-        whole += line;
-        wholeStarted = true;
-    };
-    std::vector<bool> sectionStarted;
     while (at <= clean.size()) {
         std::size_t end = clean.find('\n', at);
         if (end == std::string::npos) end = clean.size();
@@ -56,18 +50,12 @@ OmbrixHelpTexts::Parsed OmbrixHelpTexts::Parse(std::string_view text) {
         if (line.starts_with("## ")) {
             out.names.push_back(Trim(line.substr(3)));
             sectionLines.emplace_back();
-            sectionStarted.push_back(false);
-            addWhole("");
-            addWhole(out.names.back());
+            whole += '\n' + out.names.back() + '\n';
         } else if (line.starts_with("# ")) {
             out.title = Trim(line.substr(2));
         } else {
-            if (!sectionLines.empty()) {
-                if (sectionStarted.back()) sectionLines.back() += '\n';
-                sectionLines.back() += line;
-                sectionStarted.back() = true;
-            }
-            addWhole(line);
+            if (!sectionLines.empty()) (sectionLines.back() += line) += '\n';
+            (whole += line) += '\n';
         }
     }
     out.sections.reserve(sectionLines.size());
