@@ -69,29 +69,6 @@ Button* LightButton(const std::string& name, Transform* parent, float x, float y
 
 TextBase* CaptionOf(Button* b) { return b->GetComponentInChildren<TextBase>(true); }
 
-// A rich text in a scroll view that a finger drags, `w` × `h` at (x, y) of the parent.
-RichText* ScrollText(const std::string& name, Transform* parent, float x, float y, float w, float h, float size) {
-    GameObject* view = Placed(name, parent, x, y, w, h);
-    AddImage(view, {0, 0, 0, 0.3f});
-    view->AddComponent<RectMask2D>();
-    auto* scroll = view->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = ScrollRect::MovementType::Clamped;
-    GameObject* content = Rect("Content", view->transform(), {0, 1}, {1, 1});
-    RectTransform::Of(content)->setPivot({0.5f, 1});
-    auto* column = content->AddComponent<VerticalLayoutGroup>();
-    column->childForceExpandHeight = false;
-    column->padding = {20, 20, 16, 20};
-    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    scroll->content = RectTransform::Of(content);
-    auto* text = CreateUIObject("Text", content->transform())->AddComponent<RichText>();
-    text->fontSize = size;
-    text->color = kTextColour;
-    text->alignment = TextAnchor::UpperLeft;
-    text->raycastTarget = false;
-    return text;
-}
-
 void PlaceTitle(Transform* canvas, QuastelSkyToggle& sky) {
     GameObject* bar = Rect("TitleBar", canvas, {0, 1}, {1, 1}, {0, -kTitleHeight}, {0, 0});
     AddImage(bar, kPanelColour);

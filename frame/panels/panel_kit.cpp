@@ -1,6 +1,9 @@
 #include "frame/panels/panel_kit.hpp"
 
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
 
 namespace museum::panelkit {
 
@@ -43,6 +46,28 @@ Text* AddText(GameObject* go, const std::string& s, float size, TextAnchor align
     t->color = kTextColour;
     t->raycastTarget = false;
     return t;
+}
+
+RichText* ScrollText(const std::string& name, Transform* parent, float x, float y, float w, float h, float size) {
+    GameObject* view = Placed(name, parent, x, y, w, h);
+    AddImage(view, {0, 0, 0, 0.3f});
+    view->AddComponent<RectMask2D>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    GameObject* content = Rect("Content", view->transform(), {0, 1}, {1, 1});
+    RectTransform::Of(content)->setPivot({0.5f, 1});
+    auto* column = content->AddComponent<VerticalLayoutGroup>();
+    column->childForceExpandHeight = false;
+    column->padding = {20, 20, 16, 20};
+    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    scroll->content = RectTransform::Of(content);
+    auto* text = CreateUIObject("Text", content->transform())->AddComponent<RichText>();
+    text->fontSize = size;
+    text->color = kTextColour;
+    text->alignment = TextAnchor::UpperLeft;
+    text->raycastTarget = false;
+    return text;
 }
 
 Text* Label(const std::string& name, Transform* parent, float x, float y, float w, float h, const std::string& s,
