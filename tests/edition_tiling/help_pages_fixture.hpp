@@ -15,6 +15,7 @@
 
 #include "editions/tiling/help_page_for_tab.hpp"
 #include "editions/tiling/menu_tab_history.hpp"
+#include "editions/tiling/ombrix_help_panel.hpp"
 #include "editions/tiling/ombrix_help_pages.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -43,6 +44,7 @@ struct HelpScene {
     bool pagination = true;
     bool aboutButton = true;
     bool placeHelp = true;                 // an OmbrixHelpPages placed by hand, with the About button
+    bool editionPanel = false;             // the edition's own Help tab (PlaceOmbrixHelpPanel) instead
 };
 
 inline GameObject* Named(const std::string& name) {
@@ -93,9 +95,17 @@ protected:
             if (i == 0) menu->initialActivatedItem = item;
             if (auto m = spec_.markers.find(tabs[i]); m != spec_.markers.end())
                 b->gameObject()->AddComponent<HelpPageForTab>()->helpPage = m->second;
-            if (i == 3) BuildHelp(page->transform());
+            if (i == 3 && spec_.editionPanel) panel = PlaceOmbrixHelpPanel(page->transform(), menu);
+            else if (i == 3) BuildHelp(page->transform());
         }
         menuGo->SetActive(true);
+        if (spec_.editionPanel) {
+            helpRoot = panel.tab;
+            contents = Named("PanelWithPagination")->transform()->Find("Panel/Contents");
+            about = panel.about;
+            prev = Named("ButtonPrev")->GetComponent<ui::Button>();
+            next = Named("ButtonNext")->GetComponent<ui::Button>();
+        }
         for (const char* name : {"ButtonQuit", "ButtonConnect", "ButtonZelM"})
             builtCorners[name] = ui::RectTransform::Of(Named(name))->GetWorldCorners();
     }
@@ -164,6 +174,7 @@ protected:
     ui::kit::Pagination* pager = nullptr;
     ui::Button *prev = nullptr, *next = nullptr, *about = nullptr;
     ui::ScrollRect* scroll = nullptr;
+    OmbrixHelpPanel panel;
     std::map<std::string, std::array<Vector3, 4>> builtCorners;   // where the scene put the kept buttons
 };
 

@@ -1,6 +1,7 @@
 // The tiling edition's help pages on a small help scene: the page each opening shows (the tab
 // the visitor came from, the About shortcut, the menu's state), the previous and next buttons,
 // the kept buttons, the scroll views, a missing pagination, and the run-time bootstrap.
+#include "editions/tiling/ombrix_help_texts.hpp"
 #include "help_pages_fixture.hpp"
 
 namespace helppagestest {
@@ -261,6 +262,36 @@ TEST_F(HelpPagesTest, AHandPlacedDisabledHelpIsKeptWithoutTabMemoryAndHandlesNot
     EXPECT_EQ(Named("OmbrixHelpPages (runtime)"), nullptr);
     EXPECT_EQ(Named("MenuTabHistory (runtime)"), nullptr);
     EXPECT_FALSE(OmbrixHelpPages::Handles(helpRoot));
+}
+
+}  // namespace
+}  // namespace helppagestest
+
+namespace helppagestest {
+namespace {
+
+TEST_F(HelpPagesTest, TheEditionsHelpTabOpensOnTheTabsPagesWithTheShippedTexts) {
+    HelpScene spec;
+    spec.editionPanel = true;
+    Start(spec);
+    EXPECT_TRUE(log.contains("[OmbrixHelpPages] Help pages: 1 ItemHelpIntro, 2 ItemHelpMove, 3 ItemHelpSelect, "
+                             "4 ItemHelpMain1, 5 ItemHelpMain2, 6 ItemHelpPenrose1, 7 ItemHelpPenrose2, 8 ItemHelpHat1, "
+                             "9 ItemHelpHat2, 10 ItemHelpAbout"));
+    EXPECT_FALSE(log.contains("[OmbrixHelpTexts]"));
+    const char* expected[][2] = {{"ItemMain", "ItemHelpMain1"}, {"ItemPenrose", "ItemHelpPenrose1"},
+                                 {"ItemHat", "ItemHelpHat1"}};
+    for (auto [tab, page] : expected) {
+        Tap(tab);
+        Tap("ItemHelp");
+        EXPECT_EQ(Shown(), page) << tab;
+        EXPECT_FALSE(Active("ButtonQuit"));
+    }
+    about->onClick.Invoke();
+    EXPECT_EQ(Shown(), "ItemHelpAbout");
+    for (const char* b : {"ButtonConnect", "ButtonZelM", "ButtonQuit"}) EXPECT_TRUE(Active(b)) << b;
+    const auto* text = contents->Find("ItemHelpAbout")->GetComponentInChildren<ui::RichText>(true);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::optional<std::string>(text->text), OmbrixHelpTexts::FindPage("About"));
 }
 
 }  // namespace
