@@ -78,11 +78,9 @@ OmbrixHelpPanel PlaceOmbrixHelpPanel(Transform* helpTab, ListSelectionHelper* me
     textsGo->SetActive(true);
 
     if (menu)
-        for (const auto& ref : menu->items)
-            if (TabItem* item = ref.get())
-                for (const auto& [name, page] : kTabPages)
-                    if (item->gameObject()->name() == name)
-                        item->gameObject()->AddComponent<HelpPageForTab>()->helpPage = page;
+        for (TabItem* item : menu->gameObject()->GetComponentsInChildren<TabItem>(true))
+            for (const auto& [name, page] : kTabPages)
+                if (item->gameObject()->name() == name) item->gameObject()->AddComponent<HelpPageForTab>()->helpPage = page;
     return made;
 }
 
