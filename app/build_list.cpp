@@ -1,5 +1,6 @@
 #include "app/build_list.hpp"
 
+#include "editions/compass/ombrix_help_tab.hpp"
 #include "editions/compass/quastel_scene.hpp"
 #include "editions/pi/apk_pi_event_system_fix.hpp"
 #include "editions/pi/pelvo_scene.hpp"
@@ -58,6 +59,7 @@ void Install() {
     Apk_PiEventSystemFix::Install();
     // Only acts in the tiling edition's scene.
     InstallTilingEdition();
+    SetOmbrixHelpTabButtons([](const OmbrixHelpPanel& help) { AddOmbrixHelpTabButtons(help); });
 }
 
 }  // namespace museum

@@ -6,6 +6,8 @@
 #include "editions/analytics/ombrix_session_analytics.hpp"
 #include "editions/tiling/ombrix_bookend_sound.hpp"
 #include "editions/tiling/ombrix_close_cross.hpp"
+#include "editions/tiling/ombrix_help_pages.hpp"
+#include "editions/tiling/safe_area_fitter.hpp"
 #include "editions/tiling/ombrix_narration_guard.hpp"
 #include "editions/tiling/ombrix_phone_startup.hpp"
 #include "editions/tiling/ombrix_screen_awake.hpp"
@@ -83,14 +85,17 @@ const std::array<TabSpec, 4> kTabs = {{
      "it across the tiles."},
     {"ItemHat", "Hat", "HatTab", "Hat tiling",
      "One tile, the hat, covers the plane without ever repeating. Its kites carry the notes of its sides."},
-    {"ItemHelp", "Help", "HelpTab", "Help",
-     "The tabs open their pages; tap the open tab again, or the cross, to fold the menu away. Every session "
-     "is counted anonymously: how long, and which tabs and tours were used."},
+    {"ItemHelp", "Help", "HelpTab", nullptr, nullptr},   // the paged help (PlaceOmbrixHelpPanel)
 }};
 
 // The tab menu at the bottom of the screen: the strip of tabs with the close cross at its
 // right end, over the page of the selected tab; the Main tab's page is the room's own panel.
 // Made under an inactive root and woken whole.
+OmbrixHelpTabButtons& HelpTabButtons() {
+    static OmbrixHelpTabButtons add;
+    return add;
+}
+
 ListSelectionHelper* PlaceMenu(Transform* canvas) {
     GameObject* menuGo = Rect("MainGuiMenu", canvas, {0, 0}, {1, 0}, {0, 0}, {0, kStripHeight + kPageHeight});
     menuGo->SetActive(false);
@@ -115,16 +120,20 @@ ListSelectionHelper* PlaceMenu(Transform* canvas) {
     GameObject* panelPage = contents->transform()->Find(RizezOvorido::kTilingsTabName)->gameObject();
 
     const float tabWidth = 205;
+    GameObject* helpTab = nullptr;
     for (std::size_t i = 0; i < kTabs.size(); ++i) {
         const TabSpec& spec = kTabs[i];
         GameObject* page = panelPage;
         if (spec.page) {
             page = Stretch(spec.page, contents->transform());
+            if (!spec.heading) helpTab = page;
+            page->SetActive(false);
+        }
+        if (spec.heading) {
             Label("Heading", page->transform(), 30, 20, 940, 56, spec.heading, 36);
             Text* body =
                 Label("Body", page->transform(), 30, 90, 940, kPageHeight - 110, spec.body, 28, TextAnchor::UpperLeft);
             body->horizontalOverflow = HorizontalWrapMode::Wrap;
-            page->SetActive(false);
         }
 
         Button* b = MakeButton(spec.item, strip->transform(), 10 + i * (tabWidth + 10), 8, tabWidth, kStripHeight - 16,
@@ -140,6 +149,8 @@ ListSelectionHelper* PlaceMenu(Transform* canvas) {
     }
     menu->closeMenuButton = MakeButton(OmbrixCloseCross::DefaultCrossName, strip->transform(), 1000 - 10 - 80, 8, 80,
                                        kStripHeight - 16, "X", 34);
+    const OmbrixHelpPanel help = PlaceOmbrixHelpPanel(helpTab->transform(), menu);
+    if (HelpTabButtons()) HelpTabButtons()(help);
     menuGo->SetActive(true);
     return menu;
 }
@@ -176,6 +187,8 @@ void PlaceBookend() {
 
 }  // namespace
 
+void SetOmbrixHelpTabButtons(OmbrixHelpTabButtons add) { HelpTabButtons() = std::move(add); }
+
 void BuildOmbrixRizezOvoridoScene(Scene&) {
     const RizezOvoridoRoomContent room = BuildRizezOvoridoRoomContent();
     PlacePortraitCamera(room);
@@ -188,7 +201,10 @@ void BuildOmbrixRizezOvoridoScene(Scene&) {
     cv->AddComponent<GraphicRaycaster>();
     // Fingers and the mouse work the menu, in place of the museum's laser.
     cv->AddComponent<phone::TouchModuleAtStart>();
-    PlaceMenu(cv->transform());
+    // The menu's root covers the part of the screen no notch or corner takes.
+    GameObject* safe = Stretch("SafeArea", cv->transform());
+    safe->AddComponent<SafeAreaFitter>();
+    PlaceMenu(safe->transform());
     PlaceSky(cv->transform());
     PlacePhoneStartup();
     PlaceBookend();
@@ -201,6 +217,7 @@ void InstallTilingEdition() {
     engine.addStartupHook(StartupHook::AfterFirstScene, [] { OmbrixNarrationGuard::Bootstrap(); });
     engine.addStartupHook(StartupHook::AfterFirstScene, [] { OmbrixSessionHooks::Init(); });
     engine.addStartupHook(StartupHook::AfterFirstScene, [] { OmbrixCloseCross::Bootstrap(); });
+    engine.addStartupHook(StartupHook::AfterFirstScene, [] { OmbrixHelpPages::Bootstrap(); });
 }
 
 }  // namespace museum
