@@ -1,5 +1,6 @@
 #include "editions/tiling/menu_tab_history.hpp"
 
+#include "editions/tiling/ombrix_bootstrap.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
@@ -18,9 +19,7 @@ bool MenuTabHistory::IsCollapsed(const ListSelectionHelper* menu) {
 
 void MenuTabHistory::Ensure(Scene& scene) {
     if (instance_ || !FindObjectsOfType<MenuTabHistory>(true).empty()) return;
-    GameObject* go = GameObject::Create("MenuTabHistory (runtime)");
-    if (go->scene() != &scene) SceneManager::MoveGameObjectToScene(go, scene);
-    go->AddComponent<MenuTabHistory>();
+    ombrix::CreateRuntime<MenuTabHistory>(scene, "MenuTabHistory (runtime)");
 }
 
 std::string MenuTabHistory::LastTabName() const {

@@ -5,6 +5,7 @@
 
 #include "editions/tiling/help_page_for_tab.hpp"
 #include "editions/tiling/menu_tab_history.hpp"
+#include "editions/tiling/ombrix_bootstrap.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -91,9 +92,7 @@ std::vector<GameObject*> OmbrixHelpPages::FindPages(const Transform* contents) {
 // ---- bootstrap ----
 
 void OmbrixHelpPages::Bootstrap() {
-    auto& loaded = SceneManager::sceneLoaded();
-    if (hook_) loaded.remove(hook_);
-    hook_ = loaded.add(&OnSceneLoaded);
+    ombrix::Rehook(hook_, &OnSceneLoaded);
     EnsureFor(SceneManager::GetActiveScene());
 }
 
@@ -102,11 +101,7 @@ void OmbrixHelpPages::OnSceneLoaded(Scene& scene, LoadSceneMode) { EnsureFor(sce
 void OmbrixHelpPages::EnsureFor(Scene& scene) {
     if (!NamedSceneIsEdition(&scene)) return;
     OmbrixHelpPages* pages = FindIn(scene, false);
-    if (!pages) {
-        GameObject* go = GameObject::Create("OmbrixHelpPages (runtime)");
-        if (go->scene() != &scene) SceneManager::MoveGameObjectToScene(go, scene);
-        pages = go->AddComponent<OmbrixHelpPages>();
-    }
+    if (!pages) pages = ombrix::CreateRuntime<OmbrixHelpPages>(scene, "OmbrixHelpPages (runtime)");
     if (pages->enabled()) MenuTabHistory::Ensure(scene);
 }
 
