@@ -13,6 +13,7 @@
 #include "editions/tiling/ombrix_screen_awake.hpp"
 #include "editions/tiling/ombrix_session_hooks.hpp"
 #include "editions/tiling/ombrix_skies.hpp"
+#include "editions/tiling/ombrix_touch_input.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/base/resources.hpp"
@@ -33,7 +34,6 @@
 #include "rooms/tilings/edition/sky_toggle.hpp"
 #include "rooms/tilings/hat/hat_raycast_bridge.hpp"
 #include "rooms/tilings/penrose/panel/main_gui_panel.hpp"
-#include "rooms/tilings/penrose/tiles/raycast_bridge.hpp"
 #include "rooms/tilings/tilings_scene.hpp"
 
 namespace museum {
@@ -52,7 +52,8 @@ constexpr float kStripHeight = 96, kPageHeight = 600;
 constexpr const char* kBookendClip = "Audio/RizezOvorido/OmbrixStar";
 
 // The phone's one camera, orbiting the tiling; it carries the user's light, the ears and the
-// tiling's and the hat's click bridges.
+// hat's bridge. Taps reach the tiles through the touch input, which clicks them directly, so the
+// Penrose tiling's per-frame mouse bridge is left out (a tap would otherwise click twice).
 Camera* PlacePortraitCamera(const RizezOvoridoRoomContent& room) {
     GameObject* go = GameObject::Create("Main Camera");
     go->setTag("MainCamera");
@@ -61,7 +62,6 @@ Camera* PlacePortraitCamera(const RizezOvoridoRoomContent& room) {
     cam->clearFlags = CameraClearFlags::Skybox;
     go->AddComponent<AudioListener>();
     go->AddComponent<OmbrixOrbitCamera>();
-    go->AddComponent<RizezOvoridoRaycastBridge>();
     go->AddComponent<HatRaycastBridge>();
     if (Light* light = room.userLight) {
         light->transform()->SetParent(go->transform(), false);
@@ -207,6 +207,7 @@ void BuildOmbrixRizezOvoridoScene(Scene&) {
     PlaceMenu(safe->transform());
     PlaceSky(cv->transform());
     PlacePhoneStartup();
+    GameObject::Create("OmbrixTouchInput")->AddComponent<OmbrixTouchInput>();
     PlaceBookend();
     AddOmbrixSessionAnalytics();
 }

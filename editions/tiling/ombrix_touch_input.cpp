@@ -27,7 +27,9 @@ constexpr float QuitMinimumSeconds = 1;
 }  // namespace
 
 void OmbrixTouchInput::Awake() {
-    if (engine::SceneManager::GetActiveScene().name() != SceneName) {
+    // The object's own scene: while a scene is being loaded it is not yet the active one.
+    const engine::Scene* scene = gameObject()->scene();
+    if (!scene || scene->name() != SceneName) {
         setEnabled(false);
         return;
     }

@@ -320,7 +320,8 @@ TEST_F(EditionTest, AClickOnATileThroughThePortraitCameraPlaysItsTourAndTheMenuA
     SI::MouseDown(MouseButton::Left);
     loop.step();
     SI::MouseUp(MouseButton::Left);
-    loop.step();
+    // The touch input clicks the tile at the release; its tour lights its path a frame later.
+    loop.step(2);
     EXPECT_TRUE(instruments->HasLitPaths());
 
     // The cross folds the menu under the mouse too.
