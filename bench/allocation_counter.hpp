@@ -2,13 +2,29 @@
 // Counts the allocations of a benchmark binary by replacing the global operator new (include
 // it in one file of the binary). The address sanitizer owns operator new, so under it nothing
 // is counted and ZELM_COUNTS_ALLOCATIONS is 0.
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace benchsupport {
 inline std::atomic<long> g_allocations{0};
 inline long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+
+// The median number of allocations of one call of step over `calls` calls (a frame's, say).
+template <class Step>
+long MedianAllocations(int calls, Step&& step) {
+    std::vector<long> counts;
+    counts.reserve(calls);
+    for (int i = 0; i < calls; ++i) {
+        const long before = Allocations();
+        step();
+        counts.push_back(Allocations() - before);
+    }
+    std::sort(counts.begin(), counts.end());
+    return counts.empty() ? 0 : counts[counts.size() / 2];
+}
 }  // namespace benchsupport
 
 #if defined(__SANITIZE_ADDRESS__)

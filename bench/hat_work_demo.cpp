@@ -163,13 +163,7 @@ void BM_FrameOfMovementFivePlaying(benchmark::State& state) {
     World& w = World::Get();
     w.demo->StopDemo();
     w.loop.step(30);
-    std::vector<long> idle;
-    for (int f = 0; f < 120; ++f) {
-        const long before = benchsupport::Allocations();
-        w.loop.step();
-        idle.push_back(benchsupport::Allocations() - before);
-    }
-    std::sort(idle.begin(), idle.end());
+    const long idleMedian = benchsupport::MedianAllocations(120, [&] { w.loop.step(); });
     const auto t0 = std::chrono::steady_clock::now();
     w.demo->StartDemo(5);
     const double startMs = Ms(t0);
@@ -192,8 +186,8 @@ void BM_FrameOfMovementFivePlaying(benchmark::State& state) {
     state.counters["runs"] = static_cast<double>(w.demo->Runs().size());
     state.counters["start_ms"] = startMs;
     state.counters["lit_sides_mean"] = static_cast<double>(lit) / std::max<std::size_t>(1, allocs.size());
-    state.counters["engine_allocs_median_frame"] = static_cast<double>(idle[idle.size() / 2]);
-    state.counters["demo_allocs_median_frame"] = static_cast<double>(median - idle[idle.size() / 2]);
+    state.counters["engine_allocs_median_frame"] = static_cast<double>(idleMedian);
+    state.counters["demo_allocs_median_frame"] = static_cast<double>(median - idleMedian);
     state.counters["counts_allocations"] = ZELM_COUNTS_ALLOCATIONS;
     w.demo->StopDemo();
 }

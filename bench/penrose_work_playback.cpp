@@ -139,13 +139,7 @@ void BM_FrameOfTheWorkWithTwelveCopies(benchmark::State& state) {
     // The engine's own allocations in a frame of the tiling without the work.
     w.work->StopWork();
     w.loop.step(30);
-    std::vector<long> idle;
-    for (int f = 0; f < 120; ++f) {
-        const long before = benchsupport::Allocations();
-        w.loop.step();
-        idle.push_back(benchsupport::Allocations() - before);
-    }
-    std::sort(idle.begin(), idle.end());
+    const long idleMedian = benchsupport::MedianAllocations(120, [&] { w.loop.step(); });
     w.work->PlayWork();
     w.loop.step(120);
     std::vector<long> allocs;
@@ -158,8 +152,8 @@ void BM_FrameOfTheWorkWithTwelveCopies(benchmark::State& state) {
     state.counters["running_paths"] = w.work->RunningPathCount;
     state.counters["copies"] = w.work->SpatialSourceCountInUse();
     const long median = allocs.empty() ? 0 : allocs[allocs.size() / 2];
-    state.counters["engine_allocs_median_frame"] = static_cast<double>(idle[idle.size() / 2]);
-    state.counters["work_allocs_median_frame"] = static_cast<double>(median - idle[idle.size() / 2]);
+    state.counters["engine_allocs_median_frame"] = static_cast<double>(idleMedian);
+    state.counters["work_allocs_median_frame"] = static_cast<double>(median - idleMedian);
     state.counters["counts_allocations"] = ZELM_COUNTS_ALLOCATIONS;
 }
 BENCHMARK(BM_FrameOfTheWorkWithTwelveCopies)->Iterations(600)->Unit(benchmark::kMillisecond);
