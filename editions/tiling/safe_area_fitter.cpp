@@ -12,7 +12,7 @@ void SafeAreaFitter::OnEnable() { Apply(); }
 
 void SafeAreaFitter::Update() {
     const Rect safe = Screen::safeArea();
-    const Vector2 screen(float(Screen::width()), float(Screen::height()));
+    const Vector2 screen{float(Screen::width()), float(Screen::height())};
     if (!(safe == _lastSafe) || screen != _lastScreen || Screen::orientation() != _lastOrient) Apply();
 }
 

@@ -62,12 +62,12 @@ void RizezOvoridoMainGUI::WireHatTab() {
                                                {showHexagonNamesButton.get(), 4},
                                                {showLevelTitleButton.get(), 8},
                                                {showOperationsButton.get(), 16}};
-    for (const auto& [b, bit] : toggles) click(b, [bit](RizezOvoridoMainGUI& g) { g.OnHatTextToggle(bit); });
+    for (const auto& [b, bit] : toggles) click(b, [bit = bit](RizezOvoridoMainGUI& g) { g.OnHatTextToggle(bit); });
     const std::pair<Button*, NoteNotation> notations[] = {{notationIlvaneButton.get(), NoteNotation::Ilvane},
                                                           {notationLatinButton.get(), NoteNotation::Latin},
                                                           {notationStandardButton.get(), NoteNotation::Standard},
                                                           {notationPitchClassButton.get(), NoteNotation::PitchClass}};
-    for (const auto& [b, n] : notations) click(b, [n](RizezOvoridoMainGUI& g) { g.OnHatNotation(n); });
+    for (const auto& [b, n] : notations) click(b, [n = n](RizezOvoridoMainGUI& g) { g.OnHatNotation(n); });
     if (Slider* s = hatSpacingSlider.get()) {
         s->setWholeNumbers(false);
         s->setMinValue(0);
