@@ -1,5 +1,6 @@
 #include "engine/audio/audio_decode.hpp"
 
+#include <fcntl.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@ extern "C" {
 #include <libavutil/samplefmt.h>
 #include <libswresample/swresample.h>
 }
+
+#include "engine/base/files.hpp"
 
 namespace engine::audio_detail {
 
@@ -36,7 +39,10 @@ std::string hz(std::int64_t v) { return std::to_string(v) + " Hz"; }
 // Opens the file and checks its header; on success `sf` is open and `out` filled.
 SNDFILE* openChecked(const std::string& path, SF_INFO& info, FileInfo& out, std::string* error) {
     info = SF_INFO{};
-    SNDFILE* sf = sf_open(path.c_str(), SFM_READ, &info);
+    // Opened here, so that a named pipe or a device is refused instead of waited on.
+    const int fd = File::OpenRegular(path, O_RDONLY, error);
+    if (fd < 0) return nullptr;
+    SNDFILE* sf = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);   // closes it, also on failure
     if (!sf) {
         if (error) *error = sf_strerror(nullptr);
         return nullptr;

@@ -39,15 +39,6 @@ std::string normal(const std::string& folder) {
 bool inside(const std::string& path, const std::string& folder) {
     return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
-
-// True when it was removed: nobody holds it, so no write is in progress.
-bool removeIfAbandoned(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0;
-    ::close(fd);
-    return removed;
-}
 }  // namespace
 
 int RemoveLeftovers(const std::string& folder) {
@@ -63,7 +54,7 @@ int RemoveLeftovers(const std::string& folder) {
         }
         if (it.depth() >= 3) it.disable_recursion_pending();
         if (it->is_regular_file(ec2) && File::IsTemporaryName(it->path().filename().string()) &&
-            removeIfAbandoned(it->path().string()))
+            File::RemoveIfAbandoned(it->path().string()))
             ++removed;
     }
     return removed;
@@ -124,6 +115,7 @@ void Succeeded(const std::string& path) {
 
 std::string PlainReason(int e) {
     switch (e) {
+        case File::kNotRegularFile: return "not a regular file";
         case EROFS: return "read-only";
         case ENOSPC:
         case EDQUOT: return "the disk is full";

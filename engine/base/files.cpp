@@ -35,6 +35,10 @@ std::function<void(const std::string&)>& beforeRename() {
     static std::function<void(const std::string&)> hook;
     return hook;
 }
+std::function<int(const std::string&)>& appendFailure() {
+    static std::function<int(const std::string&)> hook;
+    return hook;
+}
 
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -49,13 +53,31 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-bool writeAtomic(const std::string& path, const char* data, std::size_t size, std::string* error) {
+std::string folderOf(const std::string& path) {
     std::string folder = fs::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
-    std::string tmpl = (fs::path(folder) / ("." + fs::path(path).filename().string() + ".tmp-XXXXXX")).string();
-    int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) return failErrno(error, path);
-    ::flock(fd, LOCK_EX);  // held until the file is renamed: it is a write in progress
+    return folder.empty() ? std::string(".") : folder;
+}
+
+// The refusal of what is there but is no regular file; errno says why for the callers that
+// keep errno.
+bool failNotRegular(std::string* error, const struct stat& st, const std::string& path) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : File::kNotRegularFile;
+    return fail(error, S_ISDIR(st.st_mode) ? "Is a directory" : "Not a regular file", path);
+}
+
+// False, with the reason, when something other than a regular file is at `path`.
+bool regularOrMissing(const std::string& path, std::string* error) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || failNotRegular(error, st, path);
+}
+
+bool writeAtomic(const std::string& path, const char* data, std::size_t size, std::string* error) {
+    // A pipe or a device in the file's place is left as it is.
+    if (!regularOrMissing(path, error)) return false;
+    const std::string folder = folderOf(path);
+    std::string tmpl;
+    int fd = File::CreateTemporary(path, &tmpl, error);
+    if (fd < 0) return false;
     struct stat st{};
     ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
     if (!writeAll(fd, data, size) || ::fsync(fd) != 0) {
@@ -90,17 +112,10 @@ bool tooLarge(std::string* error, std::uintmax_t size, std::size_t limit, const 
 // Up to `limit` bytes; with `refuse`, a file larger than `limit` is a failure instead.
 template <class Out = std::string>
 std::optional<Out> readBytes(const std::string& path, std::size_t limit, bool refuse, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        failErrno(error, path);
-        return std::nullopt;
-    }
+    int fd = File::OpenRegular(path, O_RDONLY, error);
+    if (fd < 0) return std::nullopt;
     struct stat st{};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        fail(error, "Is a directory", path);
-        return std::nullopt;
-    }
+    ::fstat(fd, &st);
     if (refuse && st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > limit) {
         ::close(fd);
         tooLarge(error, static_cast<std::uintmax_t>(st.st_size), limit, path);
@@ -109,7 +124,7 @@ std::optional<Out> readBytes(const std::string& path, std::size_t limit, bool re
     Out out;
     if (st.st_size > 0) out.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), limit));
     char buf[65536];
-    // One byte past the limit tells a file that grew (or has no size, like a pipe) from one that fits.
+    // One byte past the limit tells a file that grew from one that fits.
     const std::size_t want = refuse && limit != File::kNoLimit ? limit + 1 : limit;
     while (out.size() < want) {
         ssize_t n = ::read(fd, buf, std::min(sizeof buf, want - out.size()));
@@ -291,24 +306,29 @@ bool AppendAllText(const std::string& path, std::string_view text, std::string* 
 }
 
 Appender::Appender(const std::string& path, std::string* error) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        error_ = errno;
-        failErrno(error, path);
-    }
+    fd_ = OpenRegular(path, O_WRONLY | O_CREAT | O_APPEND, error);
+    if (fd_ < 0) error_ = errno;
+    else path_ = path;
 }
-Appender::Appender(Appender&& o) noexcept : fd_(std::exchange(o.fd_, -1)), error_(o.error_) {}
+Appender::Appender(Appender&& o) noexcept
+    : fd_(std::exchange(o.fd_, -1)), error_(o.error_), path_(std::move(o.path_)) {}
 Appender& Appender::operator=(Appender&& o) noexcept {
     if (this != &o) {
         close();
         fd_ = std::exchange(o.fd_, -1);
         error_ = o.error_;
+        path_ = std::move(o.path_);
     }
     return *this;
 }
 Appender::~Appender() { close(); }
 bool Appender::write(std::string_view text) {
     if (fd_ < 0) return false;
+    if (appendFailure())
+        if (const int e = appendFailure()(path_)) {
+            errno = error_ = e;
+            return false;
+        }
     // O_APPEND with unbuffered writes: every write reaches the file at once.
     if (writeAll(fd_, text.data(), text.size())) {
         error_ = 0;
@@ -322,6 +342,58 @@ void Appender::close() {
     fd_ = -1;
 }
 
+int OpenRegular(const std::string& path, int flags, std::string* error) {
+    // What is there already is looked at first: opening a pipe for writing without a reader
+    // fails with an errno that names no file type.
+    if (!regularOrMissing(path, error)) return -1;
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        failErrno(error, path);
+        return -1;
+    }
+    // Made a pipe between the look and the open: refused all the same.
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        failNotRegular(error, st, path);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+int CreateTemporary(const std::string& path, std::string* tempPath, std::string* error) {
+    std::string tmpl = (fs::path(folderOf(path)) / ("." + fs::path(path).filename().string() + ".tmp-XXXXXX")).string();
+    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0) {
+        failErrno(error, path);
+        return -1;
+    }
+    ::flock(fd, LOCK_EX);  // held until the file is closed: it is a write in progress
+    ::fchmod(fd, 0644);
+    if (tempPath) *tempPath = std::move(tmpl);
+    return fd;
+}
+
+bool RemoveIfAbandoned(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+int RemoveAbandonedTemporaries(const std::string& path) {
+    const std::string prefix = "." + fs::path(path).filename().string() + ".tmp-";
+    int removed = 0;
+    for (const std::string& f : Directory::GetFiles(folderOf(path), ".*")) {
+        const std::string name = fs::path(f).filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 && RemoveIfAbandoned(f))
+            ++removed;
+    }
+    return removed;
+}
+
 bool IsTemporaryName(std::string_view name) {
     // "." + the target's name + ".tmp-" + six characters from mkstemp.
     constexpr std::string_view tag = ".tmp-";
@@ -331,6 +403,7 @@ bool IsTemporaryName(std::string_view name) {
 
 namespace detail {
 void setBeforeRenameHook(std::function<void(const std::string&)> hook) { beforeRename() = std::move(hook); }
+void setAppendFailureHook(std::function<int(const std::string&)> hook) { appendFailure() = std::move(hook); }
 }  // namespace detail
 
 }  // namespace File

@@ -10,6 +10,10 @@
 //
 // Readers of user files give a size cap: a larger file is refused as "too large" before a
 // byte of it is read.
+//
+// Only regular files are read or written: a named pipe, a device or a socket where a file is
+// expected is refused ("Not a regular file: /x/y") without waiting for a peer, since every
+// open is non-blocking and the type is checked before a byte moves.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -34,6 +38,7 @@ bool Delete(const std::string& path, bool recursive = false, std::string* error 
 }  // namespace Directory
 
 namespace File {
+// A regular file (or a link to one).
 bool Exists(const std::string& path);
 // Fails when the target exists.
 bool Move(const std::string& from, const std::string& to, std::string* error = nullptr);
@@ -79,14 +84,36 @@ public:
 private:
     int fd_ = -1;
     int error_ = 0;
+    std::string path_;
 };
+
+// Opens a regular file with open(2)'s `flags` (O_RDONLY, O_WRONLY | O_CREAT | O_TRUNC, ...)
+// without waiting on a pipe or a device: -1, with the reason, for anything else. The caller
+// closes the descriptor.
+int OpenRegular(const std::string& path, int flags, std::string* error = nullptr);
+
+// The error (in place of an errno) of a file refused for not being a regular file.
+inline constexpr int kNotRegularFile = 0x4E52;
 
 // Whether `name` is the name of an atomic write's temporary file.
 bool IsTemporaryName(std::string_view name);
 
+// A temporary file beside `path` (".<name>.tmp-XXXXXX"), locked until it is closed, for a
+// file written over a long time and then moved into place; its descriptor, or -1 with the
+// reason. A kill leaves it unlocked, so a later start removes it (DataFolder::RemoveLeftovers,
+// RemoveAbandonedTemporaries).
+int CreateTemporary(const std::string& path, std::string* tempPath, std::string* error = nullptr);
+// Removes the temporary file at `path` when no running write holds it; true when removed.
+bool RemoveIfAbandoned(const std::string& path);
+// Removes the temporary files beside `path` that no running write holds; how many.
+int RemoveAbandonedTemporaries(const std::string& path);
+
 namespace detail {
 // Called between the flush of the temporary file and the rename (tests interrupt there).
 void setBeforeRenameHook(std::function<void(const std::string& tempPath)> hook);
+// Called before every write of an Appender: an errno fails that write with it, 0 lets it
+// through (tests fill the disk there).
+void setAppendFailureHook(std::function<int(const std::string& path)> hook);
 }
 }  // namespace File
 

@@ -112,7 +112,8 @@ private:
         auto t0 = Clock::now();
         std::string why, note;
         std::unique_ptr<Tables> t;
-        if (auto bytes = File::ReadAllBytes(path, &why)) t = parseTables(*bytes, &why);
+        // A file of another size is refused by its size alone, unread.
+        if (auto bytes = File::ReadAllBytes(path, tableFileBytes(), &why)) t = parseTables(*bytes, &why);
         if (t) {
             note = Format("the tables were read from the cache file in {0:F3} s", secondsSince(t0));
         } else {

@@ -269,6 +269,8 @@ std::unique_ptr<Tables> buildTables(const std::atomic<bool>* stop) {
     return t;
 }
 
+std::size_t tableFileBytes() { return kHeaderBytes + payloadBytes(); }
+
 std::vector<std::uint8_t> serializeTables(const Tables& t) {
     const std::size_t payload = payloadBytes();
     std::vector<std::uint8_t> out(kHeaderBytes + payload);

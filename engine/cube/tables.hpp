@@ -59,6 +59,8 @@ struct Tables {
 std::unique_ptr<Tables> buildTables(const std::atomic<bool>* stop = nullptr);
 
 std::vector<std::uint8_t> serializeTables(const Tables& t);
+// The size of every table file of this format version.
+std::size_t tableFileBytes();
 // None when the bytes are not a whole table file of this format version.
 std::unique_ptr<Tables> parseTables(const std::vector<std::uint8_t>& bytes, std::string* why = nullptr);
 

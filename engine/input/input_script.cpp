@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "engine/base/files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 
@@ -207,20 +207,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
+    std::string why;
+    const std::optional<std::string> text = File::ReadAllText(path, &why, kMaxScriptBytes);
+    if (!text) {
+        error = "cannot read " + path + ": " + why.substr(0, why.rfind(": "));
         return std::nullopt;
     }
-    std::string text;
-    text.resize(kMaxScriptBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxScriptBytes) {
-        error = path + " is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
-        return std::nullopt;
-    }
-    auto s = Parse(text, error);
+    auto s = Parse(*text, error);
     if (!s) error = path + " " + error;
     return s;
 }

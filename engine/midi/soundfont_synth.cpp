@@ -3,9 +3,11 @@
 #include <fluidsynth.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string_view>
 
+#include "engine/base/files.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine::midi_detail {
@@ -63,6 +65,12 @@ std::unique_ptr<SoundFontSynth> SoundFontSynth::Create(const std::string& path, 
     impl->synth = new_fluid_synth(impl->settings);
     if (!impl->synth) {
         error = "FluidSynth could not make a synthesiser";
+        return nullptr;
+    }
+    // FluidSynth opens the file itself, and would wait on a named pipe for a writer.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !File::Exists(path)) {
+        error = "The SoundFont is not a regular file: " + path;
         return nullptr;
     }
     if (fluid_synth_sfload(impl->synth, path.c_str(), 1) == FLUID_FAILED) {

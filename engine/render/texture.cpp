@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
+#include "engine/base/files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/mesh.hpp"
 
@@ -43,9 +43,9 @@ bool Bitmap::WritePNG(const std::string& path) const {
         Debug::LogError("[Bitmap] nothing to write to " + path);
         return false;
     }
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()))) {
-        Debug::LogError("[Bitmap] could not write " + path);
+    std::string error;
+    if (!File::WriteAllBytes(path, png, &error)) {
+        Debug::LogError("[Bitmap] could not write " + path + ": " + error);
         return false;
     }
     return true;
@@ -90,20 +90,19 @@ Bitmap Bitmap::DecodeWithin(const std::uint8_t* bytes, std::size_t size, int max
 }
 
 Bitmap Bitmap::LoadFileWithin(const std::string& path, int maxWidth, int maxHeight, std::string* error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        if (error) *error = "cannot open " + path;
+    std::string why;
+    const auto bytes = File::ReadAllBytes(path, &why);
+    if (!bytes) {
+        if (error) *error = why;
         return {};
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    return DecodeWithin(bytes.data(), bytes.size(), maxWidth, maxHeight, error);
+    return DecodeWithin(bytes->data(), bytes->size(), maxWidth, maxHeight, error);
 }
 
 Bitmap Bitmap::LoadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return {};
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    return Decode(bytes.data(), bytes.size());
+    const auto bytes = File::ReadAllBytes(path);
+    if (!bytes) return {};
+    return Decode(bytes->data(), bytes->size());
 }
 
 Texture::Texture() : uid_(render::detail::NextResourceUid()) {}

@@ -16,6 +16,7 @@ extern "C" {
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -405,6 +406,13 @@ bool MediaReader::open(const VideoLocation& location, const std::atomic<bool>* a
     auto& d = *d_;
     if (!location.ok()) {
         error = location.error;
+        return false;
+    }
+    // FFmpeg's own open would wait on a named pipe for a writer.
+    std::error_code ec;
+    if (location.kind == VideoLocation::Kind::File && std::filesystem::exists(location.path, ec) &&
+        !File::Exists(location.path)) {
+        error = "Not a regular file: " + location.path;
         return false;
     }
     d.fmt = avformat_alloc_context();

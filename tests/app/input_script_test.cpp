@@ -8,6 +8,7 @@
 
 #include "app/app.hpp"
 #include "support/run_zelm.hpp"
+#include "support/special_files.hpp"
 
 using testsupport::RunZelm;
 
@@ -46,6 +47,12 @@ TEST(App, BadInputScriptsStopTheStart) {
     r = RunZelm("--headless --frames 5 --input-script /nonexistent/zelm.txt");
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.has("cannot read /nonexistent/zelm.txt")) << r.output;
+    // A named pipe is refused at once (timeout(1) ends the run that would wait for a writer).
+    const testsupport::Fifo pipe((std::filesystem::temp_directory_path() / ("zelm-script-pipe-" + std::to_string(::getpid()))).string());
+    r = testsupport::RunShell("ZELM_QUIET=0 timeout 60 " + std::string(ZELM_BINARY) + " --headless --frames 5 --input-script " +
+                              pipe.path);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.has("zelm: input script cannot read " + pipe.path + ": Not a regular file")) << r.output;
 }
 
 TEST(App, TapsWithinOneFrameAreNotLost) {

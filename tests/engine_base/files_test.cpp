@@ -11,6 +11,7 @@
 #include "engine/base/files.hpp"
 #include "engine/base/paths.hpp"
 #include "engine/core/application.hpp"
+#include "support/special_files.hpp"
 #include "temp_dir.hpp"
 
 using namespace engine;
@@ -99,10 +100,67 @@ TEST(Files, ReadersWithACapRefuseLargerFilesUnread) {
     EXPECT_FALSE(File::ReadAllText(p, &err, 1999));
     EXPECT_EQ(err, "too large (2000 bytes, at most 1999): " + p);
     EXPECT_FALSE(File::ReadAllBytes(p, 10, &err));
-    // A file without a size, that grows past the cap while being read.
-    EXPECT_FALSE(File::ReadAllText("/dev/zero", &err, 100000));
-    EXPECT_EQ(err, "too large (100001 bytes, at most 100000): /dev/zero");
     EXPECT_EQ(File::ReadPrefix(p, 10)->size(), 10u);  // a prefix is cut, not refused
+}
+
+// A named pipe, a device and a folder where a file is expected: every reader and writer
+// refuses at once (a pipe used to hold the open until a peer came, a device to be read
+// without end), and the pipe stays a pipe.
+TEST(Files, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+    TempDir dir;
+    const testsupport::Fifo fifo(dir / "pipe.json");
+    fs::create_symlink("/dev/zero", dir / "zero.json");
+    fs::create_directories(dir / "folder.json");
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    for (const Case& c : {Case{fifo.path, "Not a regular file: "}, Case{dir / "zero.json", "Not a regular file: "},
+                          Case{dir / "folder.json", "Is a directory: "}}) {
+        SCOPED_TRACE(c.path);
+        testsupport::ReturnsWithin(20, "a reader or writer of a pipe or a device", [&] {
+            const std::string says = c.says + c.path;
+            std::string err;
+            EXPECT_FALSE(File::ReadAllText(c.path, &err));
+            EXPECT_EQ(err, says);
+            EXPECT_FALSE(File::ReadAllBytes(c.path, 1000, &err));
+            EXPECT_FALSE(File::ReadPrefix(c.path, 1000, &err));
+            EXPECT_FALSE(File::ReadAllLines(c.path, &err));
+            err.clear();
+            File::Appender a(c.path, &err);
+            EXPECT_FALSE(a.isOpen());
+            EXPECT_EQ(err, says);
+            EXPECT_EQ(DataFolder::PlainReason(a.lastError()), c.says == std::string("Is a directory: ")
+                                                                  ? std::strerror(EISDIR)
+                                                                  : std::string("not a regular file"));
+            EXPECT_FALSE(File::AppendAllText(c.path, "x", &err));
+            err.clear();
+            EXPECT_FALSE(File::WriteAllText(c.path, "x", &err));
+            EXPECT_EQ(err, says);
+            EXPECT_FALSE(File::Copy(c.path, dir / "copy", false, &err));
+            EXPECT_EQ(File::OpenRegular(c.path, O_RDONLY, &err), -1);
+        });
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo.path));
+    EXPECT_TRUE(fs::is_symlink(dir / "zero.json"));
+    EXPECT_EQ(Directory::GetFiles(dir.path, "*").size(), 0u);
+}
+
+TEST(Files, ATemporaryIsLockedWhileOpenAndRemovedOnceAbandoned) {
+    TempDir dir;
+    const std::string target = dir / "take.wav";
+    std::string kept, left;
+    const int keptFd = File::CreateTemporary(target, &kept);
+    ASSERT_GE(keptFd, 0);
+    ::close(File::CreateTemporary(target, &left));   // as a kill leaves it
+    const std::string other = dir.put(".other.wav.tmp-abcdef", "another file's");
+    EXPECT_TRUE(File::IsTemporaryName(fs::path(kept).filename().string()));
+    EXPECT_EQ(File::RemoveAbandonedTemporaries(target), 1);
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(other));
+    ::close(keptFd);
+    EXPECT_EQ(File::RemoveAbandonedTemporaries(target), 1);
 }
 
 TEST(Files, MoveRefusesAnExistingTarget) {

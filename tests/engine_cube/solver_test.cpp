@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "engine/base/files.hpp"
@@ -15,6 +17,7 @@
 #include "engine/cube/solver.hpp"
 #include "engine/cube/tables.hpp"
 #include "engine_base/temp_dir.hpp"
+#include "support/special_files.hpp"
 
 using namespace engine;
 using namespace engine::cube;
@@ -244,6 +247,36 @@ TEST_F(CubeSolver, WithoutLeaveToBuildMissingTablesAreRefused) {
     fs::copy_file(kBuiltTables, tableCachePath());
     EXPECT_EQ(played(superflip(), search(superflip(), info, 22, 6000, false, false)), FaceletCube::solvedText());
     EXPECT_NE(info.find("read from the cache file"), std::string::npos) << info;
+}
+
+// What is no table file is refused before it is read: a 2 GB file with nothing written in it
+// (once read whole, 2 GB of memory), a link to an endless device, a named pipe (once a read
+// that never ended).
+TEST_F(CubeSolver, ACacheFileOfTheWrongSizeOrKindIsRefusedUnread) {
+    const std::string path = tableCachePath();
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* says;
+    };
+    std::unique_ptr<testsupport::Fifo> fifo;
+    const Case cases[] = {
+        {"sparse", [&] { fs::resize_file(path, std::uintmax_t{2} << 30); }, "too large (2147483648 bytes"},
+        {"device", [&] { fs::create_symlink("/dev/zero", path); }, "Not a regular file"},
+        {"pipe", [&] { fifo = std::make_unique<testsupport::Fifo>(path); }, "Not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        if (std::string(c.name) == "sparse") fs::copy_file(kBuiltTables, path);
+        c.make();
+        std::string info;
+        const std::string answer = testsupport::ReturnsWithin(
+            60, "a search over a cache file of the wrong kind", [&] { return search(superflip(), info, 22, 6000, false, false); });
+        EXPECT_EQ(answer.rfind("Error 11:", 0), 0u) << answer;
+        EXPECT_NE(info.find(c.says), std::string::npos) << info;
+        EXPECT_NE(info.find("may not be built"), std::string::npos) << info;
+    }
 }
 
 // A damaged cache file: the tables are built again, written back whole, and answer alike.

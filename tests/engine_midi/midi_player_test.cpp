@@ -12,8 +12,10 @@
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
 #include "engine/midi/midi_file_player.hpp"
+#include "engine/midi/soundfont_synth.hpp"
 #include "engine_base/temp_dir.hpp"
 #include "songs.hpp"
+#include "support/special_files.hpp"
 
 using namespace engine;
 using namespace miditest;
@@ -180,6 +182,22 @@ TEST_F(MidiPlayback, ASoundFontThatDoesNotLoadFailsWithFluidSynthsWordsInTheLog)
     EXPECT_TRUE(logs.contains("[FluidSynth] "));
     EXPECT_TRUE(logs.contains("[MidiFilePlayer] The SoundFont could not be loaded"));
     EXPECT_FALSE(Start(p, WoodBlocks({0}, {})));
+}
+
+// A named pipe given as the SoundFont: FluidSynth would wait in its open for a writer (and
+// the exit for FluidSynth); it is refused before FluidSynth sees it.
+TEST_F(MidiPlayback, ASoundFontThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    TempDir dir;
+    const testsupport::Fifo fifo(dir / "pipe.sf2");
+    ::setenv("ZELM_SOUNDFONT", fifo.path.c_str(), 1);
+    const std::string path = midi_detail::SoundFontSynth::DefaultSoundFontPath();
+    ::unsetenv("ZELM_SOUNDFONT");
+    std::string error;
+    const bool made = testsupport::ReturnsWithin(20, "the load of a SoundFont that is a pipe", [&] {
+        return midi_detail::SoundFontSynth::Create(path, kRate, error) != nullptr;
+    });
+    EXPECT_FALSE(made);
+    EXPECT_EQ(error, "The SoundFont is not a regular file: " + fifo.path);
 }
 
 TEST_F(MidiPlayback, VolumeAndMixerGroupApplyToTheSong) {

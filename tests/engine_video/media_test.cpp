@@ -2,6 +2,8 @@
 
 #include "engine/video/media.hpp"
 #include "engine/video/video_clip.hpp"
+#include "engine_base/temp_dir.hpp"
+#include "support/special_files.hpp"
 #include "video_fixture.hpp"
 
 using namespace engine;
@@ -61,6 +63,13 @@ TEST(VideoInfo, GeneratedClipsReadBack) {
 
     EXPECT_FALSE(ReadVideoInfo("/no/such/video.mp4", wide, &error));
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+
+    // A named pipe under a video's name is refused before FFmpeg's open waits on it.
+    TempDir dir;
+    const testsupport::Fifo pipe(dir / "pipe.mp4");
+    EXPECT_FALSE(testsupport::ReturnsWithin(20, "a video that is a pipe",
+                                            [&] { return ReadVideoInfo("file://" + pipe.path, wide, &error); }));
+    EXPECT_EQ(error, "Not a regular file: " + pipe.path);
 }
 
 TEST(VideoFrameGrab, PictureOnShowAtATime) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
+#include "engine/base/files.hpp"
 #include "engine/base/format.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -10,6 +14,7 @@
 #include "frame/logs/last_time_version.hpp"
 #include "frame/logs/logger.hpp"
 #include "frame/logs/zelm_log.hpp"
+#include "support/special_files.hpp"
 #include "temp_folder.hpp"
 
 using namespace engine;
@@ -186,8 +191,8 @@ TEST(Logger, TheBackupKeepsTheNewestThirtyRunsAndLeavesOtherFiles) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("Logs.bak/notes.log.txt")));
 }
 
-// A side file that cannot be written (here one that leads to /dev/full, which answers
-// every write with "No space left on device") is said once, in the log's ring.
+// A side file that cannot be written (every write of it answered "No space left on
+// device") is said once, in the log's ring.
 TEST(Logger, AFileOnAFullDiskIsSaidOnce) {
     TempFolder dir;
     TestLoop loop;
@@ -195,14 +200,39 @@ TEST(Logger, AFileOnAFullDiskIsSaidOnce) {
     Logger* logger = Logger::loggerInstance;
     ASSERT_TRUE(logger);
     const std::string side = dir.file(logger->sessionDate + "_Warning.log.txt");
-    std::filesystem::create_symlink("/dev/full", side);
+    File::detail::setAppendFailureHook([side](const std::string& path) { return path == side ? ENOSPC : 0; });
     for (int i = 0; i < 50; ++i) Debug::LogWarning("warned");
+    File::detail::setAppendFailureHook(nullptr);
     loop.step();
     int said = 0;
     for (const auto& e : logger->GetRecentEntries()) said += e.condition == "Cannot write to " + side + ": the disk is full";
     EXPECT_EQ(said, 1);
     EXPECT_EQ(logger->nWarning, 51);
     EXPECT_NE(ReadAll(mainLog(dir)).find("Cannot write to " + side), std::string::npos);
+}
+
+// A named pipe under the name of this minute's log file (and the next minute's, should the
+// minute turn meanwhile): the run goes on without that file, said once.
+TEST(Logger, APipeInPlaceOfTheLogFileIsSaidOnceAndNothingWaits) {
+    TempFolder dir;
+    const auto now = std::chrono::system_clock::now();
+    std::vector<std::unique_ptr<testsupport::Fifo>> pipes;
+    for (auto minute : {now, now + std::chrono::minutes(1)})
+        pipes.push_back(std::make_unique<testsupport::Fifo>(dir.file(FormatDateTime(minute, "yyMMdd_HHmm") + ".log.txt")));
+    TestLoop loop;
+    testsupport::ReturnsWithin(30, "a start with a pipe for its log file", [&] {
+        loop.start({{"0Main", addLogger}});
+        for (int i = 0; i < 5; ++i) Debug::LogWarning("warned");
+        loop.step();
+    });
+    Logger* logger = Logger::loggerInstance;
+    ASSERT_TRUE(logger);
+    int said = 0;
+    for (const auto& e : logger->GetRecentEntries())
+        said += e.condition == "Cannot write to " + logger->fName + ": not a regular file";
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(logger->nWarning, 6);
+    EXPECT_NE(ReadAll(dir.file(logger->sessionDate + "_Warning.log.txt")).find("not a regular file"), std::string::npos);
 }
 
 TEST(LastTimeVersion, ValidationCopiesTheVersionIntoTheFirstText) {

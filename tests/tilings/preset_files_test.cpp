@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+
+#include <filesystem>
+#include <memory>
 
 #include "engine/base/files.hpp"
 #include "engine/base/json.hpp"
@@ -9,6 +11,7 @@
 #include "engine/base/resources.hpp"
 #include "engine/core/log.hpp"
 #include "rooms/tilings/penrose/panel/preset_files.hpp"
+#include "support/special_files.hpp"
 #include "support/temp_folder.hpp"
 
 using namespace museum::RizezOvorido;
@@ -152,27 +155,36 @@ TEST(PresetFiles, AFileAboveOneMebibyteIsTreatedAsUnreadable) {
 }
 
 TEST(PresetFiles, AFileThatCannotBeReadIsReadAgainAtTheSaveAndNeverReplacedUnread) {
-    DataFolder data;
-    // A folder where the file should be: it is there, and no read of it succeeds.
-    std::filesystem::create_directories(data.file());
-    engine::LogCapture log;
-    RizezOvoridoPresetList list = RizezOvoridoPresetFiles::LoadUser();
-    EXPECT_TRUE(list.presets.empty());
-    EXPECT_EQ(log.count("[RizezOvoridoPresets] Cannot read " + data.file() + ": "), 1);
-    list.presets.push_back(Slot(1));
-    EXPECT_FALSE(RizezOvoridoPresetFiles::SaveUser(list));
-    EXPECT_EQ(log.count("[RizezOvoridoPresets] Cannot write " + data.file() + ": "), 1);
-    EXPECT_EQ(log.messages(engine::LogType::Error).size(), 1u);
-    EXPECT_EQ(list.presets.size(), 1u);   // kept in memory
+    // Something is there, and no read of it succeeds: a folder, or a named pipe (whose read
+    // once waited for ever for a writer).
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "pipe" : "folder");
+        DataFolder data;
+        std::unique_ptr<testsupport::Fifo> fifo;
+        if (pipe) fifo = std::make_unique<testsupport::Fifo>(data.file());
+        else std::filesystem::create_directories(data.file());
+        engine::LogCapture log;
+        RizezOvoridoPresetList list = testsupport::ReturnsWithin(
+            20, "the presets' load", [] { return RizezOvoridoPresetFiles::LoadUser(); });
+        EXPECT_TRUE(list.presets.empty());
+        EXPECT_EQ(log.count("[RizezOvoridoPresets] Cannot read " + data.file() + ": "), 1);
+        list.presets.push_back(Slot(1));
+        EXPECT_FALSE(testsupport::ReturnsWithin(20, "the presets' save", [&] { return RizezOvoridoPresetFiles::SaveUser(list); }));
+        EXPECT_EQ(log.count("[RizezOvoridoPresets] Cannot write " + data.file() + ": "), 1);
+        EXPECT_EQ(log.messages(engine::LogType::Error).size(), 1u);
+        EXPECT_EQ(list.presets.size(), 1u);   // kept in memory
+        EXPECT_FALSE(std::filesystem::exists(data.file() + ".bad"));
 
-    // Readable again: its other slots join the saved one.
-    std::filesystem::remove(data.file());
-    WriteText(data.file(), ListText({1, 2, 4}));
-    ASSERT_TRUE(RizezOvoridoPresetFiles::SaveUser(list));
-    RizezOvoridoPresetList back = RizezOvoridoPresetFiles::LoadUser();
-    ASSERT_EQ(back.presets.size(), 3u);
-    EXPECT_EQ(back.presets[0].slot, 1);
-    EXPECT_EQ(back.presets[2].slot, 4);
+        // Readable again: its other slots join the saved one.
+        fifo.reset();
+        std::filesystem::remove_all(data.file());
+        WriteText(data.file(), ListText({1, 2, 4}));
+        ASSERT_TRUE(RizezOvoridoPresetFiles::SaveUser(list));
+        RizezOvoridoPresetList back = RizezOvoridoPresetFiles::LoadUser();
+        ASSERT_EQ(back.presets.size(), 3u);
+        EXPECT_EQ(back.presets[0].slot, 1);
+        EXPECT_EQ(back.presets[2].slot, 4);
+    }
 }
 
 TEST(PresetFiles, ACrashBetweenWriteAndRenameLeavesTheOldFileWhole) {
