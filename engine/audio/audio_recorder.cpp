@@ -1,7 +1,6 @@
 #include "engine/audio/audio_recorder.hpp"
 
 #include <sndfile.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/audio/audio_system.hpp"
+#include "engine/base/files.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -33,16 +33,31 @@ std::unique_ptr<AudioRecorder> AudioRecorder::Open(const std::string& path, std:
         error = "it is a folder";
         return nullptr;
     }
+    // A pipe or a device under that name is neither waited on nor replaced.
+    if (std::filesystem::exists(path, ec) && !File::Exists(path)) {
+        error = "it is not a regular file";
+        return nullptr;
+    }
+    // What a run killed while recording to the same file left beside it.
+    if (const int left = File::RemoveAbandonedTemporaries(path))
+        Debug::Log("[AudioRecorder] removed " + std::to_string(left) + " unfinished recording(s) of " + path);
     std::unique_ptr<AudioRecorder> r(new AudioRecorder());
     r->path_ = path;
-    r->temp_ = path + ".part-" + std::to_string(getpid());
+    std::string why;
+    const int fd = File::CreateTemporary(path, &r->temp_, &why);
+    if (fd < 0) {
+        error = why.substr(0, why.rfind(": "));
+        return nullptr;
+    }
     SF_INFO info{};
     info.samplerate = audio->sampleRate();
     info.channels = kChannels;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(r->temp_.c_str(), SFM_WRITE, &info);
+    // The descriptor stays open (and the temporary locked) until the file is closed.
+    SNDFILE* f = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
     if (!f) {
         error = sf_strerror(nullptr);
+        std::remove(r->temp_.c_str());
         return nullptr;
     }
     // Louder than full scale is clipped rather than wrapped round.

@@ -1,8 +1,10 @@
 #pragma once
 // Writes what the listener hears to a WAV file: the audio system's output tap, emptied
 // every frame on the main thread into a 16-bit stereo file at the output's rate. The file
-// is written next to its name and moved into place when the recording ends, so a run cut
-// short leaves no half file under that name. In a headless run the mix is stepped by the
+// is written next to its name, as a locked temporary file (".<name>.tmp-XXXXXX"), and moved
+// into place when the recording ends, so a run cut short leaves no half file under that
+// name; what a killed run left there is removed by the next recording of that name (and by
+// the start-up clean-up of the data folder). In a headless run the mix is stepped by the
 // frame, so a seeded run records the same file twice.
 #include <cstdint>
 #include <memory>
