@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -120,7 +121,7 @@ TEST(PresetFiles, ParsingKeepsSlotsOneToFiveAndTheFirstOfTwinsAndRefusesWhatIsNo
     EXPECT_EQ(log.count("[RizezOvoridoPresets] Unreadable /x.json: "), 1);
 }
 
-TEST(PresetFiles, ACorruptFileIsCopiedAsideAndAnOlderCopyKeepsANumberedName) {
+TEST(PresetFiles, ACorruptFileIsCopiedAsideOnceAndANewerOneReplacesTheCopy) {
     DataFolder data;
     WriteText(data.file(), "not json, first");
     engine::LogCapture log;
@@ -128,14 +129,20 @@ TEST(PresetFiles, ACorruptFileIsCopiedAsideAndAnOlderCopyKeepsANumberedName) {
     EXPECT_EQ(ReadText(data.file() + ".bad"), "not json, first");
     EXPECT_EQ(log.count("[RizezOvoridoPresets] Unreadable " + data.file() + ": "), 1);
     EXPECT_EQ(ReadText(data.file()), "not json, first");   // in place until the next save
+    // Met again at the next visits, the same file is not copied again.
+    const auto copied = std::filesystem::last_write_time(data.file() + ".bad");
+    std::filesystem::last_write_time(data.file() + ".bad", copied - std::chrono::hours(1));
+    RizezOvoridoPresetFiles::LoadUser();
+    RizezOvoridoPresetFiles::LoadUser();
+    EXPECT_EQ(std::filesystem::last_write_time(data.file() + ".bad"), copied - std::chrono::hours(1));
 
     WriteText(data.file(), "not json, second");
     RizezOvoridoPresetList list = RizezOvoridoPresetFiles::LoadUser();
     EXPECT_EQ(ReadText(data.file() + ".bad"), "not json, second");
-    EXPECT_EQ(ReadText(data.file() + ".bad.1"), "not json, first");
     WriteText(data.file(), "{\"presets\": 3}");
     RizezOvoridoPresetFiles::LoadUser();
-    EXPECT_EQ(ReadText(data.file() + ".bad.2"), "not json, second");
+    EXPECT_EQ(ReadText(data.file() + ".bad"), "{\"presets\": 3}");
+    EXPECT_EQ(engine::Directory::GetFiles(RizezOvoridoPresetFiles::UserFolder(), "*").size(), 2u);
 
     // The next save writes only the new preset.
     list.presets.push_back(Slot(2));
@@ -150,7 +157,7 @@ TEST(PresetFiles, AFileAboveOneMebibyteIsTreatedAsUnreadable) {
     WriteText(data.file(), big);
     engine::LogCapture log;
     EXPECT_TRUE(RizezOvoridoPresetFiles::LoadUser().presets.empty());
-    EXPECT_TRUE(engine::File::Exists(data.file() + ".bad"));
+    EXPECT_EQ(ReadText(data.file() + ".bad"), big.substr(0, 1 << 20));   // its first mebibyte
     EXPECT_EQ(log.count("too large"), 1);
 }
 

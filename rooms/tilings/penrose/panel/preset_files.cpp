@@ -15,7 +15,6 @@ namespace museum::RizezOvorido {
 namespace {
 constexpr const char* kTag = "[RizezOvoridoPresets] ";
 constexpr std::size_t kMaxFileBytes = engine::Json::kMaxSettingsBytes;
-constexpr int kMaxBadCopies = 1000;
 }  // namespace
 
 ProjectionMode RizezOvoridoPreset::Mode() const {
@@ -107,13 +106,11 @@ RizezOvoridoPresetFiles::Read RizezOvoridoPresetFiles::ReadUserFile(const std::s
 
 bool RizezOvoridoPresetFiles::CopyAside(const std::string& path, std::string& error) {
     const std::string bad = path + ".bad";
-    if (engine::File::Exists(bad)) {
-        int n = 1;
-        while (n < kMaxBadCopies && engine::File::Exists(bad + "." + std::to_string(n))) ++n;
-        // Past the last number the oldest numbered copy is the one given up.
-        if (!engine::File::Copy(bad, bad + "." + std::to_string(n), true, &error)) return false;
-    }
-    return engine::File::Copy(path, bad, true, &error);
+    std::optional<std::string> text = engine::File::ReadPrefix(path, kMaxFileBytes, &error);
+    if (!text) return false;
+    // The same bad file met again at the next visit is already there.
+    if (engine::File::ReadAllText(bad, nullptr, kMaxFileBytes) == text) return true;
+    return engine::File::WriteAllText(bad, *text, &error);
 }
 
 RizezOvoridoPresetList RizezOvoridoPresetFiles::LoadUser() {

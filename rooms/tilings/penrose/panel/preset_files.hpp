@@ -7,7 +7,7 @@
 //
 // The user file is written atomically (File::WriteAllText), so a crash mid-write leaves the
 // old file whole. A file that does not parse (or is above 1 MiB) is copied aside as ".bad"
-// (an older ".bad" moves to ".bad.1", ".bad.2", ...) and the list starts empty. A file that
+// (at most its first 1 MiB, replacing an older copy) and the list starts empty. A file that
 // exists but cannot be read is read again at the next save: a save never replaces presets it
 // could not read. Values are limited only when a preset is applied.
 #include <array>
