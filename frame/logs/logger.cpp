@@ -77,29 +77,62 @@ std::string Logger::FirstStackFrame(const std::string& stackTrace) {
     return trim(stackTrace);
 }
 
-std::string Logger::FreeNameIn(const std::string& folder, const std::string& fileName) {
-    if (!File::Exists(Paths::Combine(folder, fileName))) return fileName;
-    static const std::string ext = ".log.txt";
-    std::string stem = endsWith(fileName, ext) ? fileName.substr(0, fileName.size() - ext.size()) : fileName;
-    std::string tail = endsWith(fileName, ext) ? ext : std::string();
-    for (int n = 1;; ++n) {
-        std::string candidate = stem + "." + std::to_string(n) + tail;
-        if (!File::Exists(Paths::Combine(folder, candidate))) return candidate;
+namespace {
+
+constexpr std::string_view kLogEnding = ".log.txt";
+
+// The "yyMMdd_HHmm" a log file's name begins with, "" when it has none.
+std::string stampOf(const std::string& name) {
+    if (name.size() < 11 || name[6] != '_' || !endsWith(name, std::string(kLogEnding))) return {};
+    for (int i = 0; i < 11; ++i)
+        if (i != 6 && !std::isdigit(static_cast<unsigned char>(name[i]))) return {};
+    return name.substr(0, 11);
+}
+
+// The run's number within its minute: n of "<stamp>[_Type].<n>.log.txt", 0 without one.
+int numberOf(const std::string& name) {
+    const std::string stem = name.substr(0, name.size() - kLogEnding.size());
+    const std::size_t dot = stem.rfind('.');
+    if (dot == std::string::npos || dot + 1 == stem.size() || stem.size() - dot > 7) return 0;
+    for (std::size_t i = dot + 1; i < stem.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(stem[i]))) return 0;
+    return std::stoi(stem.substr(dot + 1));
+}
+
+std::string numbered(const std::string& name, int n) {
+    if (n == 0) return name;
+    return name.substr(0, name.size() - kLogEnding.size()) + "." + std::to_string(n) + std::string(kLogEnding);
+}
+
+}  // namespace
+
+void Logger::MoveLogsInto(const std::string& folder, const std::string& backup) {
+    // The number after the newest run of each minute already in the backup.
+    std::map<std::string, int> next;
+    for (const std::string& path : Directory::GetFiles(backup, "*.log.txt")) {
+        const std::string name = Paths::FileName(path);
+        if (std::string stamp = stampOf(name); !stamp.empty()) next[stamp] = std::max(next[stamp], numberOf(name) + 1);
+    }
+    // A file that cannot be moved stays where it is.
+    for (const std::string& path : Directory::GetFiles(folder, "*.log.txt")) {
+        const std::string name = Paths::FileName(path);
+        const std::string stamp = stampOf(name);
+        int n = stamp.empty() ? 0 : next[stamp];
+        // A file of no run takes the first number free for its own name.
+        while (stamp.empty() && File::Exists(Paths::Combine(backup, numbered(name, n)))) ++n;
+        File::Move(path, Paths::Combine(backup, numbered(name, n)));
     }
 }
 
 void Logger::PruneBackups(const std::string& backup, int keepRuns) {
-    auto stampOf = [](const std::string& name) -> std::string {
-        if (name.size() < 11 || name[6] != '_') return {};
-        for (int i = 0; i < 11; ++i)
-            if (i != 6 && !std::isdigit(static_cast<unsigned char>(name[i]))) return {};
-        return name.substr(0, 11);
-    };
-    std::map<std::string, std::vector<std::string>, std::greater<>> runs;  // newest stamp first
-    for (const std::string& path : Directory::GetFiles(backup, "*.log.txt"))
-        if (std::string stamp = stampOf(Paths::FileName(path)); !stamp.empty()) runs[stamp].push_back(path);
+    using Run = std::pair<std::string, int>;  // stamp, number
+    std::map<Run, std::vector<std::string>, std::greater<>> runs;  // newest first
+    for (const std::string& path : Directory::GetFiles(backup, "*.log.txt")) {
+        const std::string name = Paths::FileName(path);
+        if (std::string stamp = stampOf(name); !stamp.empty()) runs[{stamp, numberOf(name)}].push_back(path);
+    }
     int kept = 0;
-    for (const auto& [stamp, files] : runs) {
+    for (const auto& [run, files] : runs) {
         if (kept++ < keepRuns) continue;
         for (const std::string& f : files) File::Delete(f);
     }
@@ -128,11 +161,7 @@ void Logger::MoveAllLogs() {
     }
     Debug::Log("+++++Directory " + backup);
     if (!Directory::Exists(backup)) return;
-    for (const std::string& path : Directory::GetFiles(folder, "*.log.txt")) {
-        // An earlier run of the same minute already left this name in the backup: keep both.
-        // A file that cannot be moved stays where it is.
-        File::Move(path, backup + "/" + FreeNameIn(backup, Paths::FileName(path)));
-    }
+    MoveLogsInto(folder, backup);
     PruneBackups(backup);
 }
 

@@ -65,10 +65,12 @@ public:
     static std::string TypeTag(LogType type);
     static std::string StackTail(const std::string& stackTrace);
     static std::string FirstStackFrame(const std::string& stackTrace);
-    // A free name in `folder` for `fileName`: the name itself, else "<stem>.<n>.log.txt".
-    static std::string FreeNameIn(const std::string& folder, const std::string& fileName);
-    // Removes from `backup` the log files of all but the newest `keepRuns` runs (a run's
-    // files share the "yyMMdd_HHmm" stamp their names begin with; other files stay).
+    // Moves the log files of `folder` into `backup`. The files of one run share the
+    // "yyMMdd_HHmm" stamp their names begin with; when that minute's names are already
+    // there, the whole run takes the next number ("<stamp>.<n>.log.txt", "<stamp>_Warning.<n>.log.txt").
+    static void MoveLogsInto(const std::string& folder, const std::string& backup);
+    // Removes from `backup` the log files of all but the newest `keepRuns` runs (a run is a
+    // stamp and a number; other files stay).
     static void PruneBackups(const std::string& backup, int keepRuns = kBackupRuns);
 
 private:

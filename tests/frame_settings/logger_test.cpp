@@ -155,7 +155,7 @@ TEST(Logger, EarlierRunsMoveAsideWithoutOverwritingAndASecondLoggerLeaves) {
     Logger* first = Logger::loggerInstance;
     EXPECT_EQ(ReadAll(dir.file("Logs.bak/251225_1609.log.txt")), "first run\n");
     EXPECT_EQ(ReadAll(dir.file("Logs.bak/251225_1609.1.log.txt")), "second run\n");
-    EXPECT_EQ(ReadAll(dir.file("Logs.bak/251225_1609_Warning.log.txt")), "w\n");
+    EXPECT_EQ(ReadAll(dir.file("Logs.bak/251225_1609_Warning.1.log.txt")), "w\n");  // with its run's number
     EXPECT_TRUE(std::filesystem::exists(dir.file("notes.txt")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("sub/x.log.txt")));
     ASSERT_FALSE(mainLog(dir).empty());
@@ -185,10 +185,31 @@ TEST(Logger, TheBackupKeepsTheNewestThirtyRunsAndLeavesOtherFiles) {
     WriteText(dir.file("Logs.bak/notes.log.txt"), "not a run's\n");
     Logger::PruneBackups((dir.path / "Logs.bak").string());
     auto kept = dir.list("Logs.bak", ".log.txt");
-    EXPECT_EQ(kept.size(), 30u * 2 + 2);
-    EXPECT_EQ(kept.front(), "250111_1200.log.txt");
+    EXPECT_EQ(kept.size(), 29u * 2 + 1 + 1);
+    EXPECT_EQ(kept.front(), "250112_1200.log.txt");
     EXPECT_TRUE(std::filesystem::exists(dir.file("Logs.bak/250140_1200.1.log.txt")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("Logs.bak/notes.log.txt")));
+}
+
+// Forty starts within one minute: each run's files move aside under one number of their
+// own, and thirty runs stay, not the whole minute.
+TEST(Logger, RunsOfOneMinuteAreCountedOneByOne) {
+    TempFolder dir;
+    const std::string backup = (dir.path / "Logs.bak").string();
+    std::filesystem::create_directories(backup);
+    for (int run = 0; run < 40; ++run) {
+        WriteText(dir.file("251225_1609.log.txt"), engine::Format("run {0}\n", run));
+        if (run % 2 == 0) WriteText(dir.file("251225_1609_Warning.log.txt"), engine::Format("w {0}\n", run));
+        Logger::MoveLogsInto(dir.path.string(), backup);
+        Logger::PruneBackups(backup);
+    }
+    EXPECT_TRUE(dir.list("", ".log.txt").empty());
+    auto kept = dir.list("Logs.bak", ".log.txt");
+    EXPECT_EQ(kept.size(), 30u + 15);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Logs.bak/251225_1609.9.log.txt")));
+    EXPECT_EQ(ReadAll(dir.file("Logs.bak/251225_1609.10.log.txt")), "run 10\n");
+    EXPECT_EQ(ReadAll(dir.file("Logs.bak/251225_1609_Warning.38.log.txt")), "w 38\n");
+    EXPECT_EQ(ReadAll(dir.file("Logs.bak/251225_1609.39.log.txt")), "run 39\n");
 }
 
 // A side file that cannot be written (every write of it answered "No space left on
