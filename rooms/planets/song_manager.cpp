@@ -123,6 +123,7 @@ std::string SongManager::ParseInfo(std::string_view text, SongInfoFile& out) {
         const std::optional<int> nr = ParseInt(f[1]);
         const std::string type(Trim(f[2]));
         if (!time) return where + "not a time: " + f[0];
+        if (!(*time <= kMaxRowSeconds)) return where + "a time beyond 24 hours: " + f[0];
         // A root outside the twelve pitch classes would index past the drawing's tables.
         if (!nr || *nr < 0 || *nr > 11) return where + "not a note or root 0 to 11: " + f[1];
         if (type.empty()) return where + "no type";
@@ -134,7 +135,7 @@ std::string SongManager::ParseInfo(std::string_view text, SongInfoFile& out) {
 }
 
 std::string SongManager::InfoText(const std::string& artist, const std::string& title, float duration) {
-    const float d = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
+    const float d = std::isfinite(duration) ? std::clamp(duration, 0.0f, kMaxRowSeconds) : 0.0f;
     const int minutes = static_cast<int>(std::floor(d / 60));
     const int seconds = static_cast<int>(std::floor(d - 60.0f * static_cast<float>(minutes)));
     return artist + "\n" + title + "\n" + Format("{0:00}:{1:00}", minutes, seconds);

@@ -41,6 +41,9 @@ class SongManager : public engine::Component, public ISongPlayback {
 public:
     static constexpr std::uintmax_t kMaxInfoBytes = 1u << 20;
     static constexpr std::uintmax_t kMaxWavBytes = 100u << 20;
+    // The latest time a row may have: a day, far beyond any recording the folder may hold,
+    // and well within the minutes and seconds of the card.
+    static constexpr float kMaxRowSeconds = 24 * 3600;
 
     // Reads the text of "Info.txt": "OK", or why the song is an error entry. The header is read
     // up to the first fault; the rows are whole only with "OK".

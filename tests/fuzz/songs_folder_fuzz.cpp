@@ -23,6 +23,8 @@ ZELM_FUZZ_TARGET(songs_folder, SongsFolderSeeds) {
         museum::SongManager::InfoText(song.artist, song.title, last);
         for (int n : song.numbers)
             if (n < 0 || n > 11) __builtin_trap();   // a root outside 0 to 11 never passes
+        for (float t : song.times)
+            if (!(t <= museum::SongManager::kMaxRowSeconds)) __builtin_trap();   // nor a time beyond the card
     }
     return 0;
 }

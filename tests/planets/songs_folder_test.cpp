@@ -147,6 +147,8 @@ TEST_F(SongsFolder, FoldersThatDoNotReadAreErrEntriesWithoutCardsAndTheOthersAre
         {"MissingField", Info("MissingField", "0.5;3\n"), "not a row of time; note; type"},
         {"EmptyLine", Info("EmptyLine", "0.5;3;Maj\n\n1.5;4;N\n"), "not a row"},
         {"NotANumber", Info("NotANumber", "half;3;Maj\n"), "not a time: half"},
+        {"TimeBeyondTheCard", Info("TimeBeyondTheCard", "0.5;3;Maj\n200000000000;0;Maj\n"),
+         "Info.txt line 8: a time beyond 24 hours: 200000000000"},
         {"ShortHeader", "Name;ShortHeader\nTitle;x\n", "Info.txt header incomplete"},
         {"HeaderWithoutValue", "Name;HeaderWithoutValue\nTitle;t\nArtist;a\nDtMinus\nPosType;P4D\nSongDelay;0\n",
          "Info.txt line 4 has no value"},
@@ -169,7 +171,7 @@ TEST_F(SongsFolder, FoldersThatDoNotReadAreErrEntriesWithoutCardsAndTheOthersAre
     const std::vector<std::string> expected{"EmptyLine",   "Good",         "HeaderWithoutValue", "HugeInfo",
                                             "HugeWav",     "LinkedInfo",   "MissingField",       "NoInfo",
                                             "NotANumber",  "PosTypeLower", "PosTypeP4D3",        "RootNegative",
-                                            "RootTwelve",  "ShortHeader"};
+                                            "RootTwelve",  "ShortHeader",  "TimeBeyondTheCard"};
     ASSERT_EQ(songs_->songsList, expected);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const bool good = expected[i] == "Good";
