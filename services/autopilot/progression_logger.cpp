@@ -1,8 +1,9 @@
 #include "services/autopilot/progression_logger.hpp"
 
 #include <cerrno>
-#include <cstring>
+#include <utility>
 
+#include "engine/base/data_folder.hpp"
 #include "engine/base/format.hpp"
 #include "engine/base/paths.hpp"
 #include "engine/core/engine.hpp"
@@ -69,11 +70,16 @@ void ProgressionLogger::StartSession() {
 
 void ProgressionLogger::WriteLine(const std::string& line) {
     if (!_writer.isOpen()) return;
-    errno = 0;
-    if (!_writer.write(line + "\n")) {
-        std::string why = errno ? std::strerror(errno) : "the line could not be written";
-        engine::Debug::LogError("[ProgressionLogger] Write error: " + why, this);
+    // A full disk is said once, until a line goes out again.
+    if (_writer.write(line + "\n")) {
+        if (std::exchange(_failing, false)) engine::DataFolder::Succeeded(_currentFile);
+        return;
     }
+    _failing = true;
+    if (engine::DataFolder::FirstFailure(_currentFile))
+        engine::Debug::LogError("[ProgressionLogger] Write error: " +
+                                    engine::DataFolder::PlainReason(_writer.lastError() ? _writer.lastError() : EIO),
+                                this);
 }
 
 void ProgressionLogger::LogParametersChanged(const std::string& headerLine) { WriteLine(headerLine); }

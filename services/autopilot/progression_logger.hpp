@@ -42,6 +42,7 @@ private:
     void WriteLine(const std::string& line);
     engine::File::Appender _writer;
     std::string _currentFile;
+    bool _failing = false;   // the last line could not be written
 };
 
 }  // namespace museum

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/base/files.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/test_loop.hpp"
@@ -102,4 +104,26 @@ TEST_F(ProgressionLog, LoggerSurvivesSceneLoadsAndEndsItsSessionWhenDestroyed) {
     loop.step();
     EXPECT_FALSE(ProgressionLogger::Instance);
     EXPECT_EQ(ReadText(file), "# last\n");
+}
+
+// On a full disk (every line answered "No space left on device") the failure is said once,
+// not for every chord, and again only after a line went out in between.
+TEST_F(ProgressionLog, AFullDiskIsSaidOnceUntilALineGoesOutAgain) {
+    ProgressionLogger* logger = ProgressionLogger::GetOrCreate();
+    logger->StartSession();
+    ASSERT_TRUE(logger->HasOpenSession());
+    bool full = true;
+    File::detail::setAppendFailureHook([&full](const std::string&) { return full ? ENOSPC : 0; });
+    LogCapture cap;
+    int chord[] = {4, 0, 7, 11};
+    for (int i = 0; i < 20; ++i) logger->LogChord(chord);
+    EXPECT_EQ(cap.count("[ProgressionLogger] Write error: the disk is full"), 1);
+    full = false;
+    logger->LogChord(chord);
+    full = true;
+    logger->LogChord(chord);
+    File::detail::setAppendFailureHook(nullptr);
+    EXPECT_EQ(cap.count("[ProgressionLogger] Write error: the disk is full"), 2);
+    EXPECT_EQ(cap.messages(LogType::Error).size(), 2u);
+    EXPECT_EQ(ReadText(logger->CurrentFile()), "4 0 7 11\n");
 }
