@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_main.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/mix_engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -118,4 +119,4 @@ BENCHMARK(BM_AudioSystem50PlacedSources)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

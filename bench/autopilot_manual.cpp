@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/bench_main.hpp"
 #include "engine/base/resources.hpp"
 #include "engine/ui/markdown.hpp"
 #include "services/autopilot/autopilot_base.hpp"
@@ -61,4 +62,4 @@ BENCHMARK(BM_ConvertHubManual);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 
 #include "allocation_counter.hpp"
 
+#include "bench/bench_main.hpp"
 #include "engine/base/files.hpp"
 #include "engine/base/paths.hpp"
 #include "engine/core/engine.hpp"
@@ -141,4 +142,4 @@ BENCHMARK(BM_LatticeRecolour)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

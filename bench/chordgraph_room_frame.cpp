@@ -9,6 +9,7 @@
 // gathering of every renderer for the main camera), and whole off-screen frames, GPU finished.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.hpp"
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 #include "engine/core/engine.hpp"
@@ -86,4 +87,4 @@ BENCHMARK(BM_ChordGraphOffscreen1280x720)->Arg(0)->Arg(1)->ArgName("busy")->Unit
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

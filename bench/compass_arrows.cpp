@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/bench_main.hpp"
 #include "engine/base/paths.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/test_loop.hpp"
@@ -64,4 +65,4 @@ BENCHMARK(BM_FullGeneratorChainOnOneAnnouncement)->Unit(benchmark::kMicrosecond)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

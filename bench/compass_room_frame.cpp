@@ -7,6 +7,7 @@
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.hpp"
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 #include "engine/core/engine.hpp"
@@ -76,4 +77,4 @@ BENCHMARK(BM_CompassRoomOffscreen1280x720)->Unit(benchmark::kMillisecond)->MinTi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 // The video is started again whenever it has ended, outside the measured time.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.hpp"
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 #include "engine/core/engine.hpp"
@@ -69,4 +70,4 @@ BENCHMARK(BM_VideoPlayingOffscreen1280x720)->Unit(benchmark::kMillisecond)->MinT
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

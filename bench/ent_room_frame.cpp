@@ -7,6 +7,7 @@
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.hpp"
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 #include "engine/core/engine.hpp"
@@ -60,4 +61,4 @@ BENCHMARK(BM_EntRoomOffscreen1280x720)->Unit(benchmark::kMillisecond)->MinTime(3
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

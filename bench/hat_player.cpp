@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench/bench_main.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/game_object.hpp"
@@ -221,4 +222,4 @@ BENCHMARK(BM_HatResolveThroughAllLevels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

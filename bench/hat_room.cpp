@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.hpp"
+#include "bench/bench_main.hpp"
 #include "room_frame.hpp"
 #include "room_world.hpp"
 
@@ -110,4 +111,4 @@ BENCHMARK(BM_HatLabelPlacement)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

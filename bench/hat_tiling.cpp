@@ -2,6 +2,7 @@
 // the reading of the single timing file of the whole recording, as the build generates it.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.hpp"
 #include "engine/base/resources.hpp"
 #include "rooms/tilings/hat/hat_geometry.hpp"
 #include "rooms/tilings/hat/hat_timing.hpp"
@@ -43,4 +44,4 @@ BENCHMARK(BM_ParseWholeRecordingTiming)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "bench/bench_main.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -195,4 +196,4 @@ BENCHMARK(BM_FrameOfMovementFivePlaying)->Iterations(600)->Unit(benchmark::kMill
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "bench/bench_main.hpp"
 #include "engine/net/http.hpp"
 
 namespace {
@@ -69,4 +70,4 @@ BENCHMARK(BM_PollWithTenRequestsInFlight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

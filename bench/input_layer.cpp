@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "bench/bench_main.hpp"
 #include "engine/core/test_loop.hpp"
 #include "engine/input/input.hpp"
 #include "engine/xr/scripted_xr.hpp"
@@ -62,4 +63,4 @@ BENCHMARK(BM_FrameWith570Reads)->Arg(0)->Arg(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -13,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "bench/bench_main.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/base/file_request.hpp"
 #include "engine/base/files.hpp"
@@ -179,4 +180,4 @@ BENCHMARK(BM_FileRequestOf16Megabytes)->Unit(benchmark::kMillisecond)->UseRealTi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.hpp"
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 #include "engine/core/engine.hpp"
@@ -87,4 +88,4 @@ BENCHMARK(BM_MoebiusRoomOffscreen1280x720)->Arg(0)->Arg(1)->Unit(benchmark::kMil
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/bench_main.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/test_loop.hpp"
 #include "services/music/music_clock.hpp"
@@ -63,4 +64,4 @@ BENCHMARK(BM_FrameWithVoiceLeading);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

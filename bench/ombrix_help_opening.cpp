@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_main.hpp"
 #include "editions/tiling/help_page_for_tab.hpp"
 #include "editions/tiling/menu_tab_history.hpp"
 #include "editions/tiling/ombrix_help_pages.hpp"
@@ -173,4 +174,4 @@ BENCHMARK(BM_FrameWithTheHelpOpen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "bench/bench_main.hpp"
 #include "editions/tiling/ombrix_touch_input.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -85,4 +86,4 @@ BENCHMARK(BM_TwoFingerFrameOfTouchInputAndOrbitCamera)->Unit(benchmark::kMicrose
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

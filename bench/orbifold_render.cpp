@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "bench/bench_main.hpp"
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 #include "engine/render/renderers.hpp"
@@ -148,4 +149,4 @@ BENCHMARK(BM_RoomOffscreen1280x720)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.hpp"
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 #include "rooms/orbifold/chord_layout.hpp"
@@ -89,4 +90,4 @@ BENCHMARK(BM_BusyRoomOffscreen1280x720)->Arg(1)->Arg(0)->ArgName("ring")->Unit(b
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "bench/bench_main.hpp"
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 #include "editions/pi/apk_pi_touch_input.hpp"
@@ -77,4 +78,4 @@ BENCHMARK(BM_EditionRainOffscreen450x1000)->Unit(benchmark::kMillisecond)->MinTi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 // and the room's reading of the crop with its flat mesh, which runs when the room loads.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.hpp"
 #include "engine/base/json.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/mesh.hpp"
@@ -38,4 +39,4 @@ BENCHMARK(BM_ParseAndBuildCrop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

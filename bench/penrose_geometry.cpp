@@ -4,6 +4,7 @@
 
 #include "allocation_counter.hpp"
 
+#include "bench/bench_main.hpp"
 #include "engine/base/resources.hpp"
 #include "engine/core/log.hpp"
 #include "rooms/tilings/penrose/geometry/prism_geometry.hpp"
@@ -69,4 +70,4 @@ BENCHMARK(BM_WriteCropPrisms)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

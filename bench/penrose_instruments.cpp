@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench/bench_main.hpp"
 #include "penrose_bench_scene.hpp"
 
 #include "engine/audio/audio_clip.hpp"
@@ -240,4 +241,4 @@ BENCHMARK(BM_BuildTransitionTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.hpp"
+#include "bench/bench_main.hpp"
 #include "penrose_bench_scene.hpp"
 
 #include <algorithm>
@@ -256,4 +257,4 @@ BENCHMARK(BM_MixerForFourPlayers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

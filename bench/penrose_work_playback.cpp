@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.hpp"
+#include "bench/bench_main.hpp"
 #include "penrose_bench_scene.hpp"
 
 #include <algorithm>
@@ -160,4 +161,4 @@ BENCHMARK(BM_FrameOfTheWorkWithTwelveCopies)->Iterations(600)->Unit(benchmark::k
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 // text in memory and from the resource file.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.hpp"
 #include "engine/base/resources.hpp"
 #include "engine/core/log.hpp"
 #include "rooms/tilings/penrose/playback/work_player.hpp"
@@ -47,4 +48,4 @@ BENCHMARK(BM_LoadAndReadGeneratedTiming)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.hpp"
+#include "bench/bench_main.hpp"
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 #include "engine/core/engine.hpp"
@@ -97,4 +98,4 @@ BENCHMARK(BM_FlightOffscreen1280x720)->Unit(benchmark::kMillisecond)->MinTime(3)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

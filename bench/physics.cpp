@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_main.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/test_loop.hpp"
 #include "engine/physics/collider.hpp"
@@ -92,4 +93,4 @@ BENCHMARK(BM_AllHitsThroughTheField);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "bench/bench_main.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/test_loop.hpp"
 #include "rooms/others/pi/replay_wav_recorder.hpp"
@@ -69,4 +70,4 @@ BENCHMARK(BM_CaptureSwapAndKeepPerFrame);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

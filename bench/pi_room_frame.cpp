@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "bench/bench_main.hpp"
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 #include "engine/core/engine.hpp"
@@ -101,4 +102,4 @@ BENCHMARK(BM_RainOffscreen1280x720)->Unit(benchmark::kMillisecond)->MinTime(3)->
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

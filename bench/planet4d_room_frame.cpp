@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "bench/bench_main.hpp"
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 
@@ -283,4 +284,4 @@ BENCHMARK(BM_RecordedSongOffscreen1280x720)->Unit(benchmark::kMillisecond)->MinT
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <thread>
 
+#include "bench/bench_main.hpp"
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 #include "engine/core/engine.hpp"
@@ -103,4 +104,4 @@ BENCHMARK(BM_Offscreen1280x720)->Arg(Phases)->Arg(Drawing)->Arg(Show)->ArgName("
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.hpp"
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 #include "editions/compass/quastel_compass_gui.hpp"
@@ -75,4 +76,4 @@ BENCHMARK(BM_EditionScaleOffscreen450x1000)->Unit(benchmark::kMillisecond)->MinT
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

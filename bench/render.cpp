@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_main.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/test_loop.hpp"
 #include "engine/render/camera.hpp"
@@ -123,4 +124,4 @@ BENCHMARK(BM_Render5000ClonedSpheres)->Unit(benchmark::kMillisecond)->MinTime(3)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 // - whole off-screen frames at 1280x720, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.hpp"
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 #include "engine/core/game_object.hpp"
@@ -62,4 +63,4 @@ BENCHMARK(BM_RoomOffscreen1280x720)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

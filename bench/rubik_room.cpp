@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "app/build_list.hpp"
+#include "bench/bench_main.hpp"
 #include "engine/base/paths.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -135,4 +136,4 @@ BENCHMARK(BM_TurningRoomOffscreen1280x720)->Unit(benchmark::kMillisecond)->MinTi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

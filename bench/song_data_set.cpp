@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "bench/bench_main.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/test_loop.hpp"
 #include "rooms/planets/lmd_songs.hpp"
@@ -54,4 +55,4 @@ BENCHMARK(BM_LoadWholeSongDataSet)->Unit(benchmark::kMillisecond)->UseManualTime
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

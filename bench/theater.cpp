@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_main.hpp"
 #include "engine/base/paths.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/test_loop.hpp"
@@ -82,4 +83,4 @@ BENCHMARK(BM_ScanFolder)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

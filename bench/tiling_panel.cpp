@@ -11,6 +11,7 @@
 //   and the panel's own frame in that state when nothing changes (it writes nothing).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.hpp"
 #include "room_frame.hpp"
 #include "room_world.hpp"
 
@@ -147,4 +148,4 @@ BENCHMARK(BM_TilingPanelUpdateWithLabelsAndFourVoices)->Unit(benchmark::kMicrose
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

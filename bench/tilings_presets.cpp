@@ -9,6 +9,7 @@
 // glide took more than 16 ms (the frames that rebuild the tiles).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.hpp"
 #include "room_frame.hpp"
 #include "room_world.hpp"
 
@@ -71,4 +72,4 @@ BENCHMARK(BM_GlideThatReshapesTheTilesOffscreen1280x720)->Unit(benchmark::kMilli
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

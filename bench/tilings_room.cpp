@@ -10,6 +10,7 @@
 //   the tiling (sky, menu and the window's blit: the floor of a frame on this machine).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.hpp"
 #include "room_frame.hpp"
 
 #include <filesystem>
@@ -142,4 +143,4 @@ BENCHMARK(BM_RoomOffscreen1280x720)->Arg(3)->Arg(1)->Arg(2)->Arg(-1)->ArgName("m
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "bench/bench_main.hpp"
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 #include "engine/core/engine.hpp"
@@ -92,4 +93,4 @@ BENCHMARK(BM_SongPlayingOffscreen1280x720)->Unit(benchmark::kMillisecond)->MinTi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

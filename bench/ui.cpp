@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_main.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/test_loop.hpp"
 #include "engine/input/input.hpp"
@@ -145,4 +146,4 @@ BENCHMARK(BM_FrameLayoutStep)->Arg(0)->Arg(1)->ArgName("oneTextChanged")->Unit(b
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_main.hpp"
 #include "engine/base/resources.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/test_loop.hpp"
@@ -120,4 +121,4 @@ BENCHMARK(BM_BuildPanelMeshEveryLabelChanged);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

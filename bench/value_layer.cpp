@@ -1,6 +1,7 @@
 // Cost of the text formats and JSON writing that log lines, labels and settings files use.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.hpp"
 #include "engine/base/format.hpp"
 #include "engine/base/json.hpp"
 #include "engine/base/strings.hpp"
@@ -63,4 +64,4 @@ BENCHMARK(BM_Utf8Substring);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_main.hpp"
 #include "engine/base/resources.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/test_loop.hpp"
@@ -88,4 +89,4 @@ BENCHMARK(BM_PlayClip)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTim
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 // - whole off-screen frames, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.hpp"
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 #include "engine/core/engine.hpp"
@@ -103,4 +104,4 @@ BENCHMARK(BM_ThreeVoicesOffscreen1280x720)->Arg(0)->Arg(1)->ArgName("autopilots"
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();

@@ -484,6 +484,8 @@ void Engine::addStartupHook(StartupHook when, std::function<void()> fn) {
     (when == StartupHook::BeforeFirstScene ? beforeFirst_ : afterFirst_).push_back(std::move(fn));
 }
 
+void Engine::addWorkerStop(std::function<void()> stop) { workerStops_.push_back(std::move(stop)); }
+
 void Engine::start(int firstScene) {
     auto& w = world();
     if (started_) return;
@@ -602,6 +604,10 @@ void Engine::shutdown() {
         for (auto& c : go->components())
             if (c->alive() && c->awakened_) Internals::callSafely(c.get(), &Component::OnApplicationQuit, "OnApplicationQuit");
     w.quitting.invoke();
+    // Nothing runs beside the main thread from here on: the workers read objects, tables and
+    // folders that go below.
+    for (auto it = workerStops_.rbegin(); it != workerStops_.rend(); ++it) (*it)();
+    workerStops_.clear();
     if (w.active) Internals::destroyScene(*w.active);
     if (w.persistent) Internals::destroyScene(*w.persistent);
     Internals::processDestruction();

@@ -41,6 +41,9 @@ public:
         return nullptr;
     }
     void addStartupHook(StartupHook when, std::function<void()> fn);
+    // Work on threads of its own (the solver's tables and searches) is stopped and joined by
+    // `stop` at shutdown, after the quit notices and before any object or system goes.
+    void addWorkerStop(std::function<void()> stop);
 
     // Runs the hooks and loads the first scene (index into the build list).
     void start(int firstScene);
@@ -75,7 +78,7 @@ private:
     friend struct detail::Internals;
 
     std::vector<std::unique_ptr<System>> systems_;
-    std::vector<std::function<void()>> beforeFirst_, afterFirst_;
+    std::vector<std::function<void()>> beforeFirst_, afterFirst_, workerStops_;
     bool started_ = false, shutDown_ = false, deterministic_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/base/files.hpp"
 #include "engine/base/format.hpp"
 #include "engine/base/paths.hpp"
+#include "engine/core/engine.hpp"
 
 namespace engine::cube::store {
 
@@ -20,17 +21,27 @@ double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>
 
 class Store {
 public:
-    ~Store() {
-        stopping_ = true;
+    // The engine's shutdown stops the workers before the objects, tables and folders they
+    // read are destroyed; static destruction is only the last resort, when it never ran.
+    Store() {
+        Engine::instance().addWorkerStop([this] { stopAll(); });
+    }
+    ~Store() { stopAll(); }
+
+    // Stops and joins every worker; nothing starts after it.
+    void stopAll() {
         std::vector<Worker> workers;
+        std::thread table;
         {
             std::lock_guard lock(m_);
+            stopping_ = true;
             workers.swap(workers_);
             for (auto& w : workers) w.stop->store(true);
+            table = std::move(tableThread_);
         }
         cv_.notify_all();
         for (auto& w : workers) w.thread.join();
-        if (tableThread_.joinable()) tableThread_.join();
+        if (table.joinable()) table.join();
     }
 
     Acquired acquire(bool mayBuild, const std::atomic<bool>* stop) {
@@ -40,6 +51,7 @@ public:
         int attempt = attempts_;
         for (;;) {
             if (state_ == State::Ready) return {tables_, secondsSince(t0), note_};
+            if (stopping_) return {nullptr, secondsSince(t0), "stopped while waiting for the tables"};
             if (state_ == State::Idle) {
                 if (tried && (!mayBuild || attempts_ != attempt)) return {nullptr, secondsSince(t0), note_};
                 mayBuild_ = mayBuild;
@@ -57,7 +69,7 @@ public:
     void prepare(bool mayBuild) {
         std::lock_guard lock(m_);
         if (mayBuild) mayBuild_ = true;
-        if (state_ != State::Idle) return;
+        if (state_ != State::Idle || stopping_) return;
         mayBuild_ = mayBuild;
         start();
     }

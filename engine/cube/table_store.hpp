@@ -1,6 +1,7 @@
 #pragma once
 // The process's one set of solver tables and the worker that reads or makes them, and the
-// workers of asynchronous searches. At exit every worker is told to stop and joined.
+// workers of asynchronous searches. The engine's shutdown tells every worker to stop and joins
+// it (the end of the process does, when no engine ran); none starts after that.
 #include <atomic>
 #include <functional>
 #include <memory>

@@ -263,6 +263,8 @@ void emitText(Builder& b, const Entry& e, const TextBase& text) {
 
 }  // namespace
 
+CanvasDrawing::~CanvasDrawing() { RenderSystem::RemoveContributor(this); }
+
 CanvasDrawing& CanvasDrawing::instance() {
     static CanvasDrawing d;
     return d;

@@ -28,6 +28,9 @@ class Canvas;
 class CanvasDrawing final : public DrawContributor {
 public:
     static CanvasDrawing& instance();
+    // Leaves the contributors when static objects are torn down, before a renderer that was
+    // never shut down ends.
+    ~CanvasDrawing() override;
 
     void GatherForCamera(const Camera& camera, render::DrawSink& sink) override;
     void GatherOverlay(Vector2Int screen, render::DrawSink& sink) override;
