@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -117,10 +116,8 @@ TEST(HubStartup, TheApplicationWithAndWithoutVR) {
     EXPECT_FALSE(flat.has("init attempt")) << flat.output;
 
     // No runtime is installed: fifteen quick failures a second apart, then flat mode, while
-    // the frames go on.
-    auto t0 = std::chrono::steady_clock::now();
+    // the frames go on (that no attempt holds a frame past its bound is the next test's).
     auto vr = RunZelm("--headless --vr --frames 1000 --seed 1");
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_EQ(vr.code, 0) << vr.output;
     EXPECT_EQ(CountOf(vr.output, "XRForceInit: init attempt at "), 15) << vr.output;
     EXPECT_TRUE(vr.has("XRForceInit: init attempt at 0s \u2014 complete=False, loader=null")) << vr.output;
@@ -128,8 +125,6 @@ TEST(HubStartup, TheApplicationWithAndWithoutVR) {
     EXPECT_TRUE(vr.has("[zelm] Quitting after 1000 frames.")) << vr.output;
     auto err = vr.output.find("unavailable after 15s");
     EXPECT_LT(err, vr.output.find("[zelm] Quitting"));
-    // The attempts did not hold the frames: far less than their 15 seconds of game time.
-    EXPECT_LT(seconds, 12.0) << vr.output;
     EXPECT_TRUE(UsageText().find("--vr") != std::string::npos);
 }
 

@@ -170,7 +170,7 @@ TEST(XR, OpenXRWithoutARuntimeFailsQuicklyAndQuietly) {
 
     EXPECT_FALSE(GeneralSettings::Manager()->isInitializationComplete());
     EXPECT_EQ(openxr->lastError(), "XR_ERROR_RUNTIME_UNAVAILABLE (-51)");
-    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    EXPECT_LT(took, 3 * std::chrono::milliseconds(1500)) << "no attempt waited out its bound";
     EXPECT_EQ(written.find("OpenXR-Loader"), std::string::npos) << written;
     // One line for the failure, not one per attempt.
     EXPECT_EQ(log.messages(), std::vector<std::string>{

@@ -173,8 +173,10 @@ TEST_F(EntDrawing, LinesGetPointsOnlyForTheSpheresShownWhileTheLinesAreOn) {
 }
 
 TEST_F(EntDrawing, TheSongMovesAtTheRowsTimesDropsOtherMovesAndStopsItselfAtItsEnd) {
-    loop = std::make_unique<TestLoop>(0.25f);   // a fast clock: the whole song in 23,400 frames
-    ASSERT_NO_FATAL_FAILURE(Open());
+    // A fast clock: the whole song in 23,400 frames. The drawing follows the game clock, so the
+    // sound is not mixed (mixing its 97 minutes was most of the test's time).
+    loop = std::make_unique<TestLoop>(0.25f);
+    ASSERT_NO_FATAL_FAILURE(Open(nullptr, AudioOutput::Offline));
     LogCapture log;
     auto* music = draw->_musicState;
     Pilot::songPlayClicked = true;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -93,8 +94,19 @@ int DominantClass(const std::vector<float>& stereo, double from, double to) {
 TEST(MoebiusRoomApp, FromTheHubHRidesTheViewAlongTheStripThePlanetsRiseBySemitonesAndEscapeGoesHome) {
     Folder f("ride");
     const std::string escape = "frame 1000 key down Escape\nframe 1006 key up Escape\n";
-    const RoomRun full =
-        RunRoom(f, "full", std::string(kWalkToRoom8) + kRide + escape, 1200, false, true);
+    // The three runs are independent: they run side by side.
+    auto runFull = std::async(std::launch::async, [&] {
+        return RunRoom(f, "full", std::string(kWalkToRoom8) + kRide + escape, 1200, false, true);
+    });
+    auto runFirst = std::async(std::launch::async, [&] {
+        return RunRoom(f, "first", std::string(kWalkToRoom8) + kRide, kFirstPicture, true, false);
+    });
+    auto runSecond = std::async(std::launch::async, [&] {
+        return RunRoom(f, "second", std::string(kWalkToRoom8) + kRide, kSecondPicture, true, false);
+    });
+    const RoomRun full = runFull.get();
+    const RoomRun first = runFirst.get();
+    const RoomRun second = runSecond.get();
     ASSERT_EQ(full.r.code, 0) << full.r.output;
     std::string missing;
     ASSERT_NE(testsupport::FindInOrder(full.r.output,
@@ -117,8 +129,6 @@ TEST(MoebiusRoomApp, FromTheHubHRidesTheViewAlongTheStripThePlanetsRiseBySemiton
     ASSERT_GE(heard.size(), 2u);
     for (std::size_t i = 1; i < heard.size(); ++i) EXPECT_EQ((heard[i] - heard[i - 1] + 12) % 12, 1) << i;
 
-    const RoomRun first = RunRoom(f, "first", std::string(kWalkToRoom8) + kRide, kFirstPicture, true, false);
-    const RoomRun second = RunRoom(f, "second", std::string(kWalkToRoom8) + kRide, kSecondPicture, true, false);
     ASSERT_EQ(first.r.code, 0) << first.r.output;
     ASSERT_EQ(second.r.code, 0) << second.r.output;
     if (first.r.has("no off-screen OpenGL") || !fs::exists(first.png)) GTEST_SKIP() << "no off-screen drawing";
