@@ -146,8 +146,11 @@ TEST(TilingPanel, TheMainTabsControlsWriteTheirOwnersAndTheirTexts) {
     // The hat's hue is not clamped.
     gui.OnHatHueChanged(250);
     EXPECT_FLOAT_EQ(room.hat->globalHueShift, 250);
-    // Covering: only the curved projections, as percent of their extents.
+    // Covering: only the curved projections, as percent of their extents; on the wall at start
+    // the greyed row shows where they start from.
     EXPECT_FALSE(gui.coveringSlider->interactable());
+    EXPECT_EQ(Room::Text(gui.coveringValueText), "50%");
+    EXPECT_FLOAT_EQ(gui.coveringSlider->value(), 50);
     gui.OnCoveringChanged(100);
     EXPECT_FLOAT_EQ(room.settings->arcDegrees, 180);
     gui.OnProjectionCylinder();

@@ -197,6 +197,12 @@ void RizezOvoridoMainGUI::Start() {
     PollWork();
     PollProjection();
     PollCovering();
+    // The poll writes nothing on the planes, where the row is greyed: it shows the percent the
+    // curved surfaces start from instead of an empty value.
+    if (!_lastCovering) {
+        SetSliderValue(coveringSlider.get(), ActiveCoveringPercent());
+        SetText(coveringValueText.get(), Percent(ActiveCoveringPercent()));
+    }
     PollSize();
     PollSpatial();
     RefreshHelperButtonHighlights();

@@ -12,6 +12,8 @@ class RizezOvoridoMainGUI;
 
 inline constexpr const char* kTilingsTabLabel = "Tilings";
 inline constexpr const char* kTilingsTabName = "TilingsMainTab";
+inline constexpr const char* kTilingsPenroseTabName = "TilingsPenroseTab";
+inline constexpr const char* kTilingsHatTabName = "TilingsHatTab";
 
 RizezOvoridoMainGUI* BuildRizezOvoridoPanel(RoomMenu& menu);
 // The Penrose and hat pages of the menu, wired into the panel.

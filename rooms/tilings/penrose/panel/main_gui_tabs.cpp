@@ -31,6 +31,13 @@ ui::Graphic* TitleBackground(GameObject* group, float w) {
     return image;
 }
 
+// A mode panel's rectangle, whose background takes the taps on its free part: the panel's tap
+// test asks which element lies in front under the finger.
+ui::RectTransform* ModePanel(GameObject* group) {
+    if (auto* image = group->GetComponent<ui::Image>()) image->raycastTarget = true;
+    return ui::RectTransform::Of(group);
+}
+
 // A song button whose caption is a rich text, so the panel writes the song's name into it.
 ui::Button* SongButton(const std::string& name, Transform* parent, float x, float y, float w) {
     GameObject* go = Placed(name, parent, x, y, w, 36);
@@ -49,7 +56,7 @@ ui::Button* SongButton(const std::string& name, Transform* parent, float x, floa
 }  // namespace
 
 void BuildRizezOvoridoPenroseTab(RoomMenu& menu, RizezOvoridoMainGUI& gui) {
-    Transform* page = AddMenuTab(menu, "Penrose", "TilingsPenroseTab")->transform();
+    Transform* page = AddMenuTab(menu, "Penrose", kTilingsPenroseTabName)->transform();
 
     // Display: the star and path labels, the trail length.
     Transform* display = MakeGroup("Display", page, 10, 6, kColumnW, 186, "Labels")->transform();
@@ -73,7 +80,7 @@ void BuildRizezOvoridoPenroseTab(RoomMenu& menu, RizezOvoridoMainGUI& gui) {
 
     // Interactive: the sound set, Sync, Clear.
     GameObject* interactive = MakeGroup("Interactive", page, 10, 200, kColumnW, 86, "Interactive");
-    gui.interactivePanel = ui::RectTransform::Of(interactive);
+    gui.interactivePanel = ModePanel(interactive);
     gui.interactiveTitleBackground = TitleBackground(interactive, kColumnW);
     gui.soundModeIlvaneButton = Light("SoundIlvane", interactive->transform(), 10, 40, 110, "Ilvane");
     gui.soundModeDorvanButton = Light("SoundDorvan", interactive->transform(), 126, 40, 110, "Dorvan");
@@ -82,7 +89,7 @@ void BuildRizezOvoridoPenroseTab(RoomMenu& menu, RizezOvoridoMainGUI& gui) {
 
     // Random: the chain count, its sync mode and Stop.
     GameObject* random = MakeGroup("Random", page, 10, 294, kColumnW, 86, "Random");
-    gui.randomPanel = ui::RectTransform::Of(random);
+    gui.randomPanel = ModePanel(random);
     gui.randomTitleBackground = TitleBackground(random, kColumnW);
     gui.randomMaxMinusButton = MakeButton("RandomMinus", random->transform(), 10, 40, 44, 36, "-", 22);
     gui.randomCurrentMaxText = Label("RandomCount", random->transform(), 58, 40, 40, 36, "0", 20, TextAnchor::MiddleCenter);
@@ -109,7 +116,7 @@ void BuildRizezOvoridoPenroseTab(RoomMenu& menu, RizezOvoridoMainGUI& gui) {
 
     // Demo: the six slots, the selected slot's names, its time and bar, Stop and Show Path.
     GameObject* demo = MakeGroup("Demo", page, 505, 294, kColumnW, 200, "Demo");
-    gui.demoPanel = ui::RectTransform::Of(demo);
+    gui.demoPanel = ModePanel(demo);
     gui.demoTitleBackground = TitleBackground(demo, kColumnW);
     for (int i = 0; i < 6; ++i)
         gui.songButtons[i] = SongButton("Song" + std::to_string(i + 1), demo->transform(), 10 + 78 * i, 38, 72);
@@ -122,7 +129,7 @@ void BuildRizezOvoridoPenroseTab(RoomMenu& menu, RizezOvoridoMainGUI& gui) {
 }
 
 void BuildRizezOvoridoHatTab(RoomMenu& menu, RizezOvoridoMainGUI& gui) {
-    Transform* page = AddMenuTab(menu, "Hat", "TilingsHatTab")->transform();
+    Transform* page = AddMenuTab(menu, "Hat", kTilingsHatTabName)->transform();
 
     // Display: levels, spacing, text toggles, notation.
     Transform* display = MakeGroup("HatDisplay", page, 10, 6, kColumnW, 300, "Display")->transform();
@@ -150,7 +157,7 @@ void BuildRizezOvoridoHatTab(RoomMenu& menu, RizezOvoridoMainGUI& gui) {
 
     // Instrument Set: the instrument of the next click.
     GameObject* instruments = MakeGroup("HatInstruments", page, 10, 314, kColumnW, 86, "Instrument Set");
-    gui.hatInteractivePanel = ui::RectTransform::Of(instruments);
+    gui.hatInteractivePanel = ModePanel(instruments);
     gui.hatInteractiveTitleBackground = TitleBackground(instruments, kColumnW);
     W<ui::Button>* inst[] = {&gui.hatInstrumentButton1, &gui.hatInstrumentButton2, &gui.hatInstrumentButton3,
                              &gui.hatInstrumentButton4};
@@ -160,7 +167,7 @@ void BuildRizezOvoridoHatTab(RoomMenu& menu, RizezOvoridoMainGUI& gui) {
 
     // Demo: five movements, Stop, names, time and bar.
     GameObject* demo = MakeGroup("HatDemo", page, 505, 6, kColumnW, 200, "Demo");
-    gui.hatDemoPanel = ui::RectTransform::Of(demo);
+    gui.hatDemoPanel = ModePanel(demo);
     gui.hatDemoTitleBackground = TitleBackground(demo, kColumnW);
     W<ui::Button>* moves[] = {&gui.hatDemoButton1, &gui.hatDemoButton2, &gui.hatDemoButton3, &gui.hatDemoButton4,
                               &gui.hatDemoButton5};
