@@ -1,6 +1,7 @@
 #include "editions/tiling/ombrix_scene.hpp"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "editions/analytics/ombrix_session_analytics.hpp"
@@ -34,6 +35,8 @@
 #include "rooms/tilings/edition/sky_toggle.hpp"
 #include "rooms/tilings/hat/hat_raycast_bridge.hpp"
 #include "rooms/tilings/penrose/panel/main_gui_panel.hpp"
+#include "rooms/tilings/penrose/panel/presets.hpp"
+#include "rooms/tilings/penrose/tiles/tiling_selector.hpp"
 #include "rooms/tilings/tilings_scene.hpp"
 
 namespace museum {
@@ -70,22 +73,20 @@ Camera* PlacePortraitCamera(const RizezOvoridoRoomContent& room) {
     return cam;
 }
 
+// The menu's tabs: the room panel's three pages, then the paged help. Opening the Penrose or
+// the Hat tab also shows its tiling, so that what the page plays is the tiling on the screen.
 struct TabSpec {
     const char* item;
     const char* label;
-    const char* page;
-    const char* heading;
-    const char* body;
+    const char* page;   // a page of the room's panel, or none for the help
+    std::optional<TilingType> tiling;
 };
 
 const std::array<TabSpec, 4> kTabs = {{
-    {"ItemMain", "Main", nullptr, nullptr, nullptr},   // the room's panel
-    {"ItemPenrose", "Penrose", "PenroseTab", "Penrose tiling",
-     "Tap a star or a ring of the tiling: its tour is played by the next free instrument, and a light follows "
-     "it across the tiles."},
-    {"ItemHat", "Hat", "HatTab", "Hat tiling",
-     "One tile, the hat, covers the plane without ever repeating. Its kites carry the notes of its sides."},
-    {"ItemHelp", "Help", "HelpTab", nullptr, nullptr},   // the paged help (PlaceOmbrixHelpPanel)
+    {"ItemMain", "Main", kTilingsTabName, std::nullopt},
+    {"ItemPenrose", "Penrose", kTilingsPenroseTabName, TilingType::Penrose},
+    {"ItemHat", "Hat", kTilingsHatTabName, TilingType::Hat},
+    {"ItemHelp", "Help", nullptr, std::nullopt},
 }};
 
 // The tab menu at the bottom of the screen: the strip of tabs with the close cross at its
@@ -109,31 +110,25 @@ ListSelectionHelper* PlaceMenu(Transform* canvas) {
     menu->list = strip->transform();
     menu->collapseOnReTap = true;
     menu->collapsePanel = tabPanel;
-    // The room's panel builds its page through the room menu's tab maker, whose own tab button
-    // stays on a strip of its own, unused.
+    // The room's panel builds its pages through the room menu's tab maker, whose own tab buttons
+    // stay on a strip of their own, unused.
     GameObject* panelTabs = Rect("PanelTabs", menuGo->transform(), {0, 0}, {0, 0});
     panelTabs->SetActive(false);
     RoomMenu roomMenu;
     roomMenu.tabList = panelTabs->transform();
     roomMenu.contents = contents;
     RizezOvorido::BuildRizezOvoridoPanel(roomMenu);
-    GameObject* panelPage = contents->transform()->Find(RizezOvorido::kTilingsTabName)->gameObject();
 
     const float tabWidth = 205;
     GameObject* helpTab = nullptr;
     for (std::size_t i = 0; i < kTabs.size(); ++i) {
         const TabSpec& spec = kTabs[i];
-        GameObject* page = panelPage;
+        GameObject* page = nullptr;
         if (spec.page) {
-            page = Stretch(spec.page, contents->transform());
-            if (!spec.heading) helpTab = page;
+            page = contents->transform()->Find(spec.page)->gameObject();
+        } else {
+            page = helpTab = Stretch("HelpTab", contents->transform());
             page->SetActive(false);
-        }
-        if (spec.heading) {
-            Label("Heading", page->transform(), 30, 20, 940, 56, spec.heading, 36);
-            Text* body =
-                Label("Body", page->transform(), 30, 90, 940, kPageHeight - 110, spec.body, 28, TextAnchor::UpperLeft);
-            body->horizontalOverflow = HorizontalWrapMode::Wrap;
         }
 
         Button* b = MakeButton(spec.item, strip->transform(), 10 + i * (tabWidth + 10), 8, tabWidth, kStripHeight - 16,
@@ -145,6 +140,10 @@ ListSelectionHelper* PlaceMenu(Transform* canvas) {
         hl->SetActive(false);
         item->highlight = hl;
         item->content = page;
+        if (spec.tiling)
+            b->onClick.AddListener([t = *spec.tiling] {
+                if (auto* selector = RizezOvoridoTilingSelector::Instance()) selector->Select(t);
+            });
         if (i == 0) menu->initialActivatedItem = item;
     }
     menu->closeMenuButton = MakeButton(OmbrixCloseCross::DefaultCrossName, strip->transform(), 1000 - 10 - 80, 8, 80,
@@ -192,6 +191,9 @@ void SetOmbrixHelpTabButtons(OmbrixHelpTabButtons add) { HelpTabButtons() = std:
 void BuildOmbrixRizezOvoridoScene(Scene&) {
     const RizezOvoridoRoomContent room = BuildRizezOvoridoRoomContent();
     PlacePortraitCamera(room);
+    // The five view presets of the Main tab's buttons; on the phone they keep the orbit
+    // camera's pose and the sky.
+    GameObject::Create("RizezOvoridoPresets")->AddComponent<RizezOvoridoPresets>();
 
     EventSystem::EnsureDefault();
     GameObject* cv = CreateUIObject("OmbrixMenuCanvas");

@@ -1,10 +1,11 @@
 #pragma once
 // The tiling edition's scene, "OmbrixRizezOvorido": the sonic tilings room made by the room's
 // own scene code, seen by one portrait camera that orbits the tiling instead of the visitor's
-// rig, with the edition's tab menu (Main, Penrose, Hat and Help, and the close cross
-// "ButtonHideMenu") on a screen-space canvas at the bottom of the screen and the sky button
-// in its top corner; the phone start-up, the bookend star sound, the two skies and the
-// session recorder. The edition's small helpers add themselves at run time
+// rig, with the view presets and the edition's tab menu on a screen-space canvas at the bottom
+// of the screen: Main, Penrose and Hat (the room panel's three pages; the Penrose and Hat tabs
+// also show their tiling), Help, and the close cross "ButtonHideMenu". The sky button stands in
+// the screen's top corner; then the phone start-up, the bookend star sound, the two skies and
+// the session recorder. The edition's small helpers add themselves at run time
 // (InstallTilingEdition).
 #include <functional>
 
