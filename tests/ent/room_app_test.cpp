@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,12 @@ double Rms(const std::vector<float>& stereo, int rate, double from, double to) {
 }  // namespace
 
 TEST(EntRoomApp, FromTheHubPressingPGlidesTheLatticeWhileThePlanetsSound) {
-    const RoomRun before = RunRoom("before", kToTheMovesTab, false);
+    // The two runs are apart from each other: they go side by side.
+    auto runBefore = std::async(std::launch::async, [] { return RunRoom("before", kToTheMovesTab, false); });
+    auto runAfter = std::async(std::launch::async, [] { return RunRoom("glide", std::string(kToTheMovesTab) + kP, true); });
+    const RoomRun before = runBefore.get();
+    const RoomRun after = runAfter.get();
     ASSERT_EQ(before.r.code, 0) << before.r.output;
-    const RoomRun after = RunRoom("glide", std::string(kToTheMovesTab) + kP, true);
     ASSERT_EQ(after.r.code, 0) << after.r.output;
     std::string missing;
     ASSERT_NE(testsupport::FindInOrder(after.r.output,
