@@ -86,7 +86,10 @@ void main() {
 )";
 
 // The lighting of lit surfaces: hemispheric ambient, and the item's own lights (diffuse
-// and a Blinn highlight); point lights fade out to nothing at their range.
+// and a Blinn highlight); point lights fade out to nothing at their range. Each program is
+// made for a number of lights (LIGHTS, those of the draw's item that has most) and with or
+// without the highlight (SPECULAR, for glossy materials): a pixel pays for no light its
+// surface is out of range of, and a matte one for no highlight.
 const char* kLighting = R"(
 #define MAX_LIGHTS 32
 uniform int uLightCount;
@@ -102,8 +105,10 @@ vec3 shade(vec3 albedo, vec3 world, vec3 N, vec3 V, ivec4 lights) {
     vec3 amb = N.y >= 0.0 ? mix(uAmbEquator, uAmbSky, N.y) : mix(uAmbEquator, uAmbGround, -N.y);
     vec3 diff = vec3(0.0);
     vec3 spec = vec3(0.0);
+#if SPECULAR
     float shininess = exp2(10.0 * uGloss + 1.0);
-    for (int k = 0; k < 4; ++k) {
+#endif
+    for (int k = 0; k < LIGHTS; ++k) {
         int i = lights[k];
         if (i >= uLightCount) continue;
         vec3 L;
@@ -120,7 +125,9 @@ vec3 shade(vec3 albedo, vec3 world, vec3 N, vec3 V, ivec4 lights) {
         }
         float nl = max(dot(N, L), 0.0);
         diff += uLightColor[i].rgb * nl * att;
-        if (nl > 0.0 && uGloss > 0.0) spec += uLightColor[i].rgb * pow(max(dot(N, normalize(L + V)), 0.0), shininess) * att * uGloss * 0.25;
+#if SPECULAR
+        if (nl > 0.0) spec += uLightColor[i].rgb * pow(max(dot(N, normalize(L + V)), 0.0), shininess) * att * uGloss * 0.25;
+#endif
     }
     return albedo * (amb + diff) + spec + uEmission;
 }
@@ -135,7 +142,11 @@ flat in ivec4 vLights;
 uniform sampler2D uMainTex;
 out vec4 frag;
 void main() {
+#if TEXTURED
     vec4 albedo = texture(uMainTex, vUV) * vColor;
+#else
+    vec4 albedo = vColor;
+#endif
     vec3 V = normalize(uEye - vWorld);
     vec3 N = vNormal;
     if (dot(N, N) < 1e-12) N = V; else N = normalize(N);
@@ -204,43 +215,44 @@ void main() {
 }
 )";
 
-const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+// The sky: one full-screen triangle at the far plane, drawn where nothing opaque covers it.
+// The view ray of each corner is made in the vertex stage, homogeneous (linear across the
+// screen, so its interpolation is exact); a pixel only normalises it. Each kind of sky is its
+// own program (a panorama's branch costs a gradient sky nothing), and a solid sky is no pass
+// at all but the colour the view is cleared to.
+const char* kSkyVertex = R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+noperspective out vec3 vDir;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = (far.xyz - uEye * far.w) * sign(far.w);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uEye;
-uniform int uKind;
+const char* kSkyFragment = R"(
+noperspective in vec3 vDir;
 uniform vec4 uSky;
 uniform vec4 uHorizon;
 uniform vec4 uGround;
 uniform float uExposure;
-uniform float uRotation;
+uniform vec2 uTurn;  // the cosine and sine of the panorama's turn about the vertical
 uniform sampler2D uMainTex;
 out vec4 frag;
 void main() {
-    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w - uEye);
-    vec3 c;
-    if (uKind == 0) {
-        float t = dir.y;
-        c = t >= 0.0 ? mix(uHorizon.rgb, uSky.rgb, pow(t, 0.6)) : mix(uHorizon.rgb, uGround.rgb, pow(-t, 0.35));
-    } else if (uKind == 1) {
-        float r = radians(uRotation);
-        vec3 d = vec3(cos(r) * dir.x - sin(r) * dir.z, dir.y, sin(r) * dir.x + cos(r) * dir.z);
-        float u = 0.5 + atan(d.x, d.z) / 6.28318530718;
-        float v = 0.5 + asin(clamp(d.y, -1.0, 1.0)) / 3.14159265359;
-        c = texture(uMainTex, vec2(u, v)).rgb * uSky.rgb;
-    } else {
-        c = uSky.rgb;
-    }
+    vec3 dir = vDir * inversesqrt(dot(vDir, vDir));
+#ifdef PANORAMIC
+    vec3 d = vec3(uTurn.x * dir.x - uTurn.y * dir.z, dir.y, uTurn.y * dir.x + uTurn.x * dir.z);
+    float u = 0.5 + atan(d.x, d.z) / 6.28318530718;
+    float v = 0.5 + asin(clamp(d.y, -1.0, 1.0)) / 3.14159265359;
+    vec3 c = texture(uMainTex, vec2(u, v)).rgb * uSky.rgb;
+#else
+    float t = dir.y;
+    bool up = t >= 0.0;
+    vec3 c = mix(uHorizon.rgb, up ? uSky.rgb : uGround.rgb, pow(min(abs(t), 1.0), up ? 0.6 : 0.35));
+#endif
     frag = vec4(c * uExposure, 1.0);
 }
 )";
@@ -372,6 +384,8 @@ struct GLRenderer::Impl {
         GLint viewProj = -1, mainST = -1, lit = -1, mainTex = -1, video = -1, bcs = -1;
         GLint lightCount = -1, lightPos = -1, lightColor = -1, ambSky = -1, ambEq = -1, ambGround = -1, eye = -1,
               emission = -1, gloss = -1;
+        GLint viewForward = -1, ortho = -1, litMode = -1;  // the impostors'
+        int pass = -1;  // the camera pass its view and lights were set for
         void locate() {
             viewProj = glGetUniformLocation(id, "uViewProj");
             mainST = glGetUniformLocation(id, "uMainST");
@@ -388,6 +402,9 @@ struct GLRenderer::Impl {
             eye = glGetUniformLocation(id, "uEye");
             emission = glGetUniformLocation(id, "uEmission");
             gloss = glGetUniformLocation(id, "uGloss");
+            viewForward = glGetUniformLocation(id, "uViewForward");
+            ortho = glGetUniformLocation(id, "uOrtho");
+            litMode = glGetUniformLocation(id, "uLitMode");
         }
     };
     struct GpuMesh {
@@ -419,10 +436,26 @@ struct GLRenderer::Impl {
         int lastUsed = 0;
     };
 
-    Program unlit, lit, sky, impostor;
-    GLint impViewForward = -1, impOrtho = -1, impLitMode = -1;
-    GLint skyInv = -1, skyEye = -1, skyKind = -1, skySky = -1, skyHorizon = -1, skyGround = -1, skyExposure = -1,
-          skyRotation = -1, skyTex = -1;
+    struct SkyProgram {
+        GLuint id = 0;
+        GLint inv = -1, eye = -1, sky = -1, horizon = -1, ground = -1, exposure = -1, turn = -1, tex = -1;
+        void locate() {
+            inv = glGetUniformLocation(id, "uInvViewProj");
+            eye = glGetUniformLocation(id, "uEye");
+            sky = glGetUniformLocation(id, "uSky");
+            horizon = glGetUniformLocation(id, "uHorizon");
+            ground = glGetUniformLocation(id, "uGround");
+            exposure = glGetUniformLocation(id, "uExposure");
+            turn = glGetUniformLocation(id, "uTurn");
+            tex = glGetUniformLocation(id, "uMainTex");
+        }
+    };
+    // The lit programs and the impostors' by their number of lights and highlight, made when
+    // first drawn with (see shaded()).
+    static constexpr int kVariants = (kLightsPerItem + 1) * 4;
+    Program unlit, lit[kVariants], impostor[kVariants];
+    SkyProgram skyGradient, skyPanorama;
+    int passSerial = 0;
     GLuint skyVao = 0;
     GLuint instanceBuffer = 0;
     GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
@@ -734,12 +767,26 @@ struct GLRenderer::Impl {
         std::size_t streamIndexOffset = 0;  // in indices
         int streamBaseVertex = 0;
         int indexCount = 0;
+        int lights = 0;  // the most lights of one of its items
     };
     std::vector<Inst> insts;
     std::vector<Vtx> streamV;
     std::vector<std::uint32_t> streamI;
     std::vector<Cmd> cmds;
     std::size_t firstTransparent = 0;  // commands before it are opaque
+
+    // How many lights reach an item (its list is filled from the front).
+    static int lightCount(const DrawItem& it) {
+        int n = 0;
+        while (n < kLightsPerItem && it.lights[n] != 255) ++n;
+        return n;
+    }
+
+    static int mostLights(const DrawItem* const* items, std::size_t count) {
+        int most = 0;
+        for (std::size_t i = 0; i < count; ++i) most = std::max(most, lightCount(*items[i]));
+        return most;
+    }
 
     void pushInstance(const Matrix4x4& m, const Color& tint, const std::uint8_t* lights) {
         Inst in;
@@ -793,6 +840,7 @@ struct GLRenderer::Impl {
             if (moved) cacheable = false;
         }
         Cmd c{Cmd::Stream, group[0]->material, group[0]->texture};
+        c.lights = mostLights(group.data(), group.size());
         c.instFirst = insts.size();
         c.instCount = 1;
         pushInstance(Matrix4x4(1.0f), Color::white(), kNoLights);
@@ -845,6 +893,7 @@ struct GLRenderer::Impl {
         GpuMesh* g = upload(*run[0]->mesh);
         if (run[0]->submesh >= static_cast<int>(g->subs.size()) || g->subs[run[0]->submesh].count == 0) return;
         Cmd c{Cmd::MeshDraw, run[0]->material, run[0]->texture};
+        c.lights = mostLights(run, count);
         c.mesh = g;
         c.submesh = run[0]->submesh;
         c.instFirst = insts.size();
@@ -860,6 +909,7 @@ struct GLRenderer::Impl {
         const float radius = std::max({b.extents.x, b.extents.y, b.extents.z});
         const Vector3 viewUp = Vector3(glm::inverse(view.view) * Vector4(0, 1, 0, 0));
         Cmd c{Cmd::Impostor, run[0]->material, run[0]->texture};
+        c.lights = mostLights(run, count);
         c.instFirst = insts.size();
         c.instCount = 1;
         pushInstance(Matrix4x4(1.0f), Color::white(), kNoLights);
@@ -986,6 +1036,7 @@ struct GLRenderer::Impl {
         int queue;
         std::uint64_t batch;
         const Texture* texture;
+        int lights;  // items of as many lights go together: a draw pays for its item with most
         bool impostor;
         std::uint64_t mesh;
         int submesh;
@@ -1054,11 +1105,12 @@ struct GLRenderer::Impl {
         keyed.reserve(opaque.size());
         for (DrawItem* it : opaque)
             keyed.push_back({it->material->drawState().renderQueue, it->material->batchKey(), it->texture,
-                             it->impostor, it->mesh->uid(), it->submesh, it});
+                             lightCount(*it), it->impostor, it->mesh->uid(), it->submesh, it});
         std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
             if (a.batch != b.batch) return a.batch < b.batch;
             if (a.texture != b.texture) return a.texture < b.texture;
+            if (a.lights != b.lights) return a.lights < b.lights;
             if (a.impostor != b.impostor) return a.impostor < b.impostor;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             return a.submesh < b.submesh;
@@ -1071,11 +1123,12 @@ struct GLRenderer::Impl {
             if (qa != qb) return qa < qb;
             return a->distance > b->distance;
         });
-        // Opaque: per material group, instanced runs of one mesh, the small single ones merged.
+        // Opaque: per material group (and number of lights), instanced runs of one mesh, the small
+        // single ones merged.
         for (std::size_t i = 0; i < opaque.size();) {
             std::size_t j = i;
             while (j < opaque.size() && keyed[j].queue == keyed[i].queue && keyed[j].batch == keyed[i].batch &&
-                   keyed[j].texture == keyed[i].texture)
+                   keyed[j].texture == keyed[i].texture && keyed[j].lights == keyed[i].lights)
                 ++j;
             mergeStatic.clear();
             mergeDynamic.clear();
@@ -1128,14 +1181,42 @@ struct GLRenderer::Impl {
         std::uint64_t matVersion = 0;
     } st;
 
-    void applyMaterial(const Material& m, const Texture* texOverride, const ViewInfo& view, bool asImpostor = false) {
+    // The program of a lit or impostor draw for its number of lights, with the highlight or
+    // without, made when it is first asked for; a program that does not build falls back to the
+    // one for every light and the highlight (made at the start), which draws the same.
+    Program& shaded(bool asImpostor, int lights, bool specular, bool textured) {
+        Program* variants = asImpostor ? impostor : lit;
+        if (lights == 0) specular = false;
+        Program& p = variants[lights * 4 + (specular ? 2 : 0) + (textured ? 1 : 0)];
+        if (p.id) return p;
+        const std::string fragment =
+            std::string("#version 330 core\n") +
+            (asImpostor ? "#extension GL_ARB_conservative_depth : enable\n" : "") + "#define LIGHTS " +
+            std::to_string(lights) + "\n#define SPECULAR " + (specular ? "1" : "0") + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n" + kLighting +
+            (asImpostor ? kImpostorFragmentMain : kLitFragmentMain);
+        std::string error;
+        p.id = link(asImpostor ? kImpostorVertex : kVertex, fragment.c_str(), error);
+        if (!p.id) {
+            Debug::LogError("[Renderer] " + error);
+            return variants[kVariants - 1];
+        }
+        p.locate();
+        return p;
+    }
+
+    void applyMaterial(const Material& m, const Texture* texOverride, const ViewInfo& view, bool asImpostor = false,
+                       int lights = 0) {
         const Shader* sh = m.shader();
         const Material::DrawState& ms = m.drawState();
-        Program& p = asImpostor ? impostor : sh->program == ShaderProgram::Lit ? lit : unlit;
+        const bool isLit = sh->program == ShaderProgram::Lit;
+        const Texture* t = texOverride ? texOverride : ms.mainTexture;
+        const GLuint tex = texture(t);
+        Program& p = asImpostor || isLit ? shaded(asImpostor, isLit ? lights : 0, isLit && ms.gloss > 0, tex != white) : unlit;
         if (st.program != p.id) {
             glUseProgram(p.id);
             st.program = p.id;
             st.mat = nullptr;
+            if (p.pass != passSerial) setPassUniforms(p);
         }
         bool transparent = ms.transparent;
         GLenum src = glBlend(ms.src), dst = glBlend(ms.dst);
@@ -1164,8 +1245,6 @@ struct GLRenderer::Impl {
             }
             st.cull = cull;
         }
-        const Texture* t = texOverride ? texOverride : ms.mainTexture;
-        GLuint tex = texture(t);
         if (st.tex != tex) {
             glBindTexture(GL_TEXTURE_2D, tex);
             st.tex = tex;
@@ -1179,46 +1258,66 @@ struct GLRenderer::Impl {
             glUniform1i(p.video, video ? 1 : 0);
             if (video) glUniform3f(p.bcs, ms.brightness, ms.contrast, ms.saturation);
         } else {
-            if (&p == &impostor) glUniform1i(impLitMode, sh->program == ShaderProgram::Lit ? 1 : 0);
+            if (asImpostor) glUniform1i(p.litMode, isLit ? 1 : 0);
             glUniform3f(p.emission, ms.emission.r, ms.emission.g, ms.emission.b);
             glUniform1f(p.gloss, std::clamp(ms.gloss, 0.0f, 1.0f));
         }
         (void)view;
     }
 
+    // What every program of a camera pass shares: the view, the lights, the ambient light.
+    struct PassUniforms {
+        Matrix4x4 viewProj{1.0f};
+        std::vector<float> lightPos, lightColor;
+        Color ambSky, ambEquator, ambGround;
+        Vector3 eye{0}, forward{0, 0, 1};
+        bool orthographic = false;
+    } pu;
+
     void setFrameUniforms(const ViewInfo& view, int cullingMask) {
-        Matrix4x4 vp = view.proj * view.view;
-        std::vector<float> pos, col;
-        for (const FrameLight& l : frameLights) {
-            pos.insert(pos.end(), {l.pos.x, l.pos.y, l.pos.z, l.directional ? 0.0f : 1.0f});
-            col.insert(col.end(), {l.color.r, l.color.g, l.color.b, l.range});
-        }
         (void)cullingMask;
-        float ai = RenderSettings::ambientIntensity();
+        ++passSerial;
+        pu.viewProj = view.proj * view.view;
+        pu.lightPos.clear();
+        pu.lightColor.clear();
+        for (const FrameLight& l : frameLights) {
+            pu.lightPos.insert(pu.lightPos.end(), {l.pos.x, l.pos.y, l.pos.z, l.directional ? 0.0f : 1.0f});
+            pu.lightColor.insert(pu.lightColor.end(), {l.color.r, l.color.g, l.color.b, l.range});
+        }
+        const float ai = RenderSettings::ambientIntensity();
         Color sky = RenderSettings::ambientSkyColor(), eq = RenderSettings::ambientEquatorColor(),
               gr = RenderSettings::ambientGroundColor();
         if (RenderSettings::ambientMode() == AmbientMode::Flat) eq = gr = sky;
-        for (Program* p : {&unlit, &lit, &impostor}) {
-            glUseProgram(p->id);
-            glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, &vp[0][0]);
-            glUniform1i(p->mainTex, 0);
-            glUniform1i(p->lit, p == &lit ? 1 : 0);
-            if (p == &unlit) continue;
-            // The lighting, for the lit surfaces and the impostors (the current program).
-            glUniform1i(p->lightCount, static_cast<GLint>(frameLights.size()));
-            if (!frameLights.empty()) {
-                glUniform4fv(p->lightPos, static_cast<GLsizei>(frameLights.size()), pos.data());
-                glUniform4fv(p->lightColor, static_cast<GLsizei>(frameLights.size()), col.data());
-            }
-            glUniform3f(p->ambSky, sky.r * ai, sky.g * ai, sky.b * ai);
-            glUniform3f(p->ambEq, eq.r * ai, eq.g * ai, eq.b * ai);
-            glUniform3f(p->ambGround, gr.r * ai, gr.g * ai, gr.b * ai);
-            glUniform3f(p->eye, view.position.x, view.position.y, view.position.z);
-        }
-        // The eye for the impostors' rays.
-        glUniform3f(impViewForward, view.forward.x, view.forward.y, view.forward.z);
-        glUniform1i(impOrtho, view.orthographic ? 1 : 0);
+        pu.ambSky = sky * ai;
+        pu.ambEquator = eq * ai;
+        pu.ambGround = gr * ai;
+        pu.eye = view.position;
+        pu.forward = view.forward;
+        pu.orthographic = view.orthographic;
         st = State{};
+    }
+
+    // The pass's shared values into a program, the first time it is used in the pass (it is
+    // the current program).
+    void setPassUniforms(Program& p) {
+        p.pass = passSerial;
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &pu.viewProj[0][0]);
+        glUniform1i(p.mainTex, 0);
+        glUniform1i(p.lit, &p == &unlit ? 0 : 1);
+        if (&p == &unlit) return;
+        const auto lights = static_cast<GLsizei>(pu.lightPos.size() / 4);
+        glUniform1i(p.lightCount, lights);
+        if (lights > 0) {
+            glUniform4fv(p.lightPos, lights, pu.lightPos.data());
+            glUniform4fv(p.lightColor, lights, pu.lightColor.data());
+        }
+        glUniform3f(p.ambSky, pu.ambSky.r, pu.ambSky.g, pu.ambSky.b);
+        glUniform3f(p.ambEq, pu.ambEquator.r, pu.ambEquator.g, pu.ambEquator.b);
+        glUniform3f(p.ambGround, pu.ambGround.r, pu.ambGround.g, pu.ambGround.b);
+        glUniform3f(p.eye, pu.eye.x, pu.eye.y, pu.eye.z);
+        // The eye for the impostors' rays.
+        glUniform3f(p.viewForward, pu.forward.x, pu.forward.y, pu.forward.z);
+        glUniform1i(p.ortho, pu.orthographic ? 1 : 0);
     }
 
     void upload() {
@@ -1237,7 +1336,7 @@ struct GLRenderer::Impl {
     void execute(const ViewInfo& view, std::size_t from, std::size_t to) {
         for (std::size_t ci = from; ci < to; ++ci) {
             const Cmd& c = cmds[ci];
-            applyMaterial(*c.mat, c.tex, view, c.kind == Cmd::Impostor);
+            applyMaterial(*c.mat, c.tex, view, c.kind == Cmd::Impostor, c.lights);
             switch (c.kind) {
                 case Cmd::MeshDraw: {
                     glBindVertexArray(c.mesh->vao);
@@ -1270,25 +1369,34 @@ struct GLRenderer::Impl {
         glBindVertexArray(0);
     }
 
+    static float skyExposure(const Material& m) {
+        return m.HasProperty(PropertyId::Exposure) ? m.GetFloat(PropertyId::Exposure) : 1.0f;
+    }
+
+    // The colour a solid sky clears the view to (it needs no pass of its own).
+    static Color solidSky(const Material& m) {
+        const Color c = m.GetColor(PropertyId::Color);
+        const float e = skyExposure(m);
+        return {c.r * e, c.g * e, c.b * e, 1.0f};
+    }
+
     void drawSky(const ViewInfo& view, const Material& m) {
+        const bool panoramic = m.shader()->sky == SkyKind::Panoramic;
+        const SkyProgram& p = panoramic ? skyPanorama : skyGradient;
         Matrix4x4 inv = glm::inverse(view.proj * view.view);
-        glUseProgram(sky.id);
-        glUniformMatrix4fv(skyInv, 1, GL_FALSE, &inv[0][0]);
-        glUniform3f(skyEye, view.position.x, view.position.y, view.position.z);
-        const Shader* sh = m.shader();
-        int kind = sh->sky == SkyKind::Procedural ? 0 : sh->sky == SkyKind::Panoramic ? 1 : 2;
-        glUniform1i(skyKind, kind);
-        Color a = kind == 0   ? m.GetColor(PropertyId::SkyColor)
-                  : kind == 1 ? m.GetColor(PropertyId::Tint)
-                              : m.GetColor(PropertyId::Color);
-        Color h = m.GetColor(PropertyId::HorizonColor), g = m.GetColor(PropertyId::GroundColor);
-        glUniform4f(skySky, a.r, a.g, a.b, a.a);
-        glUniform4f(skyHorizon, h.r, h.g, h.b, h.a);
-        glUniform4f(skyGround, g.r, g.g, g.b, g.a);
-        glUniform1f(skyExposure, m.HasProperty(PropertyId::Exposure) ? m.GetFloat(PropertyId::Exposure) : 1.0f);
-        glUniform1f(skyRotation, m.GetFloat(PropertyId::Rotation));
-        glUniform1i(skyTex, 0);
-        glBindTexture(GL_TEXTURE_2D, texture(m.drawState().mainTexture));
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.inv, 1, GL_FALSE, &inv[0][0]);
+        glUniform3f(p.eye, view.position.x, view.position.y, view.position.z);
+        const Color a = panoramic ? m.GetColor(PropertyId::Tint) : m.GetColor(PropertyId::SkyColor);
+        const Color h = m.GetColor(PropertyId::HorizonColor), g = m.GetColor(PropertyId::GroundColor);
+        glUniform4f(p.sky, a.r, a.g, a.b, a.a);
+        glUniform4f(p.horizon, h.r, h.g, h.b, h.a);
+        glUniform4f(p.ground, g.r, g.g, g.b, g.a);
+        glUniform1f(p.exposure, skyExposure(m));
+        const float turn = glm::radians(m.GetFloat(PropertyId::Rotation));
+        glUniform2f(p.turn, std::cos(turn), std::sin(turn));
+        glUniform1i(p.tex, 0);
+        glBindTexture(GL_TEXTURE_2D, panoramic ? texture(m.drawState().mainTexture) : white);
         // Drawn after the opaque objects, at the far plane: only uncovered pixels are shaded.
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
@@ -1330,7 +1438,11 @@ GLRenderer::~GLRenderer() {
         glDeleteFramebuffers(1, &d.screen.resolveFbo);
         glDeleteRenderbuffers(1, &d.screen.resolveColor);
     }
-    for (auto* p : {&d.unlit, &d.lit, &d.sky, &d.impostor})
+    if (d.unlit.id) glDeleteProgram(d.unlit.id);
+    for (auto* variants : {d.lit, d.impostor})
+        for (int i = 0; i < Impl::kVariants; ++i)
+            if (variants[i].id) glDeleteProgram(variants[i].id);
+    for (auto* p : {&d.skyGradient, &d.skyPanorama})
         if (p->id) glDeleteProgram(p->id);
 
     for (GLsync& f : d.frameFences)
@@ -1349,30 +1461,23 @@ bool GLRenderer::init(std::string& error) {
     };
     SystemInfo::setGraphicsDevice("OpenGLCore", glText(GL_RENDERER), glText(GL_VERSION));
     d.unlit.id = link(kVertex, kUnlitFragment, error);
-    const std::string litFragment = std::string("#version 330 core\n") + kLighting + kLitFragmentMain;
-    const std::string impostorFragment =
-        std::string("#version 330 core\n#extension GL_ARB_conservative_depth : enable\n") + kLighting +
-        kImpostorFragmentMain;
-    d.lit.id = link(kVertex, litFragment.c_str(), error);
-    d.impostor.id = link(kImpostorVertex, impostorFragment.c_str(), error);
-    if (!d.impostor.id) return false;
-    d.impostor.locate();
-    d.impViewForward = glGetUniformLocation(d.impostor.id, "uViewForward");
-    d.impOrtho = glGetUniformLocation(d.impostor.id, "uOrtho");
-    d.impLitMode = glGetUniformLocation(d.impostor.id, "uLitMode");
-    d.sky.id = link(kSkyVertex, kSkyFragment, error);
-    if (!d.unlit.id || !d.lit.id || !d.sky.id) return false;
+    if (!d.unlit.id) return false;
     d.unlit.locate();
-    d.lit.locate();
-    d.skyInv = glGetUniformLocation(d.sky.id, "uInvViewProj");
-    d.skyEye = glGetUniformLocation(d.sky.id, "uEye");
-    d.skyKind = glGetUniformLocation(d.sky.id, "uKind");
-    d.skySky = glGetUniformLocation(d.sky.id, "uSky");
-    d.skyHorizon = glGetUniformLocation(d.sky.id, "uHorizon");
-    d.skyGround = glGetUniformLocation(d.sky.id, "uGround");
-    d.skyExposure = glGetUniformLocation(d.sky.id, "uExposure");
-    d.skyRotation = glGetUniformLocation(d.sky.id, "uRotation");
-    d.skyTex = glGetUniformLocation(d.sky.id, "uMainTex");
+    // The programs for every light and the highlight, which any draw can fall back to.
+    for (const bool asImpostor : {false, true}) {
+        Impl::Program& full = (asImpostor ? d.impostor : d.lit)[Impl::kVariants - 1];
+        if (d.shaded(asImpostor, kLightsPerItem, true, true).id != full.id || !full.id) {
+            error = "the lit programs do not build";
+            return false;
+        }
+    }
+    for (const bool panoramic : {false, true}) {
+        const std::string head = std::string("#version 330 core\n") + (panoramic ? "#define PANORAMIC\n" : "");
+        Impl::SkyProgram& p = panoramic ? d.skyPanorama : d.skyGradient;
+        p.id = link((head + kSkyVertex).c_str(), (head + kSkyFragment).c_str(), error);
+        if (!p.id) return false;
+        p.locate();
+    }
     glGenVertexArrays(1, &d.skyVao);
     glGenBuffers(1, &d.instanceBuffer);
     glGenVertexArrays(1, &d.streamVao);
@@ -1430,8 +1535,10 @@ void GLRenderer::renderCamera(const CameraPass& pass, DrawSink& sink) {
     glDepthMask(GL_TRUE);
     const Color& bg = pass.background;
     std::shared_ptr<Material> skyMat = pass.clearFlags == 1 ? RenderSettings::skybox() : nullptr;
+    if (skyMat && skyMat->shader()->program != ShaderProgram::Sky) skyMat = nullptr;
     if (pass.clearFlags == 1 || pass.clearFlags == 2) {
-        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        const Color clear = skyMat && skyMat->shader()->sky == SkyKind::Solid ? Impl::solidSky(*skyMat) : bg;
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (pass.clearFlags == 3) {
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -1443,7 +1550,7 @@ void GLRenderer::renderCamera(const CameraPass& pass, DrawSink& sink) {
     glActiveTexture(GL_TEXTURE0);
     d.upload();
     d.execute(pass.view, 0, d.firstTransparent);
-    if (skyMat && skyMat->shader()->program == ShaderProgram::Sky) d.drawSky(pass.view, *skyMat);
+    if (skyMat && skyMat->shader()->sky != SkyKind::Solid) d.drawSky(pass.view, *skyMat);
     d.execute(pass.view, d.firstTransparent, d.cmds.size());
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
