@@ -103,15 +103,12 @@ TEST_P(SceneLook, PictureMatchesItsKeptPicture) {
     const std::string shot = (dir / "shot.png").string();
     const std::string args = "--headless --frames " + std::to_string(kFrames) + " --seed " + std::to_string(kSeed) +
                              " --data " + (dir / "data").string() + " --screenshot " + shot;
-    // Leaks are the other app tests' business: the leak checker's tracer can fail at exit
-    // under load while the rasteriser's threads wind down, and this test is about the picture.
-    const std::string env = "ASAN_OPTIONS=detect_leaks=0";
     testsupport::ZelmRun run;
     if (look.program)
-        run = testsupport::RunShell("ZELM_QUIET=0 " + env + " " +
-                                    (fs::path(ZELM_BINARY).parent_path() / look.program).string() + " " + args);
+        run = testsupport::RunShell("ZELM_QUIET=0 " + (fs::path(ZELM_BINARY).parent_path() / look.program).string() +
+                                    " " + args);
     else
-        run = testsupport::RunZelm("--scene " + std::to_string(look.scene) + " " + args, env);
+        run = testsupport::RunZelm("--scene " + std::to_string(look.scene) + " " + args);
     if (run.has("no off-screen OpenGL")) GTEST_SKIP() << "no off-screen OpenGL here";
     ASSERT_EQ(run.code, 0) << run.output;
     const engine::Bitmap picture = Shrink(engine::Bitmap::LoadFile(shot));
