@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <thread>
@@ -42,6 +43,11 @@ bool parseInt(const std::string& s, long long& out) {
     auto* e = s.data() + s.size();
     auto r = std::from_chars(b, e, out);
     return r.ec == std::errc() && r.ptr == e;
+}
+// ZELM_SCREENSHOT_FRAME_ONLY=1: a headless run with --screenshot draws no frame but the picture's.
+bool ScreenshotFrameOnly() {
+    const char* v = std::getenv("ZELM_SCREENSHOT_FRAME_ONLY");
+    return v && std::string(v) == "1";
 }
 }  // namespace
 
@@ -280,6 +286,9 @@ int RunApplication(const AppOptions& opt) {
     if (!opt.screenshot.empty()) {
         if (frames <= 0) frames = 1;
         render->requestScreenshot(opt.screenshot, frames);
+        // A headless run draws every frame, as a window would (that is how drawing is timed);
+        // the tests, which want the picture alone, have it drawn at its frame only.
+        if (!window && ScreenshotFrameOnly()) render->setDrawing(false);
     }
     eng.addSystem(std::move(renderer));
 

@@ -57,9 +57,10 @@ function(zelm_add_test_dir dir)
   add_dependencies(test_${name} zelm)
   # The tests' environment. gtest_discover_tests splits a list given as ENVIRONMENT into
   # separate properties (only the first variable would be set), so the tests run
-  # through env(1) instead.
+  # through env(1) instead. The programs the tests start draw, headless, only the frame
+  # of the picture they are asked for.
   set_property(TARGET test_${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env
-    LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+    LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ZELM_SCREENSHOT_FRAME_ONLY=1
     LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan_suppressions.txt
     TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan_suppressions.txt
     ZELM_RESOURCES=${ZELM_RESOURCE_DIRS} ZELM_STREAMING=${ZELM_STREAMING_DIR}

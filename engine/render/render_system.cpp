@@ -218,12 +218,19 @@ void RenderSystem::requestScreenshot(std::string path, int afterFrames) {
 }
 
 void RenderSystem::onAfterLateUpdate() {
-    if (!drawing_) {
-        Renderer::setLastDrawnFrame(Time::frameCount());
+    const int now = Time::frameCount();
+    // The frame before a picture's is drawn too: what is built at a drawn frame for the next
+    // one (the debug interface's font) is then in place, as in a run that draws every frame.
+    const bool screenshotDue =
+        std::any_of(pending_.begin(), pending_.end(), [now](const Pending& p) { return p.frame <= now + 1; });
+    if (!drawing_ && !screenshotDue) {
+        Renderer::setLastDrawnFrame(now);
+        // A picture drawn between frames (renderFrame) is ended as a frame's would be.
+        if (gl_ && drewThisFrame_ && !window_) gl_->endFrame();
+        drewThisFrame_ = false;
         return;
     }
     renderFrame();
-    const int now = Time::frameCount();
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->frame > now) {
             ++it;

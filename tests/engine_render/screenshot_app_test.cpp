@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include <filesystem>
@@ -24,6 +25,20 @@ TEST(ScreenshotOption, HeadlessRunWritesThePictureAfterItsFrames) {
     engine::Bitmap img = engine::Bitmap::LoadFile(file);
     EXPECT_EQ(img.width, 1280);
     EXPECT_EQ(img.height, 720);
+    // The tests' runs draw only the picture's frame and the one before it; drawn at every frame,
+    // it is the same picture (the rasteriser's threads may round a few pixels by a step).
+    auto every = RunZelm("--headless --frames 3 --screenshot " + (dir / "every.png").string() + " --data " + (dir / "every").string(),
+                         "ZELM_SCREENSHOT_FRAME_ONLY=0");
+    ASSERT_EQ(every.code, 0) << every.output;
+    const engine::Bitmap drawnEachFrame = engine::Bitmap::LoadFile((dir / "every.png").string());
+    ASSERT_EQ(drawnEachFrame.width, img.width);
+    int differing = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const engine::Color32 p = img.at(x, y), q = drawnEachFrame.at(x, y);
+            differing += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 6;
+        }
+    EXPECT_EQ(differing, 0);
 
     // A file that cannot be written is a failed run, not a silent one.
     auto bad = RunZelm("--headless --screenshot " + (dir / "no-such-dir" / "x.png").string() + " --data " + dir.string());
