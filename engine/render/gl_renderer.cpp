@@ -46,6 +46,7 @@ layout(location=12) in vec4 aLights;
 uniform mat4 uViewProj;
 uniform vec4 uMainST;
 uniform int uLit;
+invariant gl_Position;  // the depth pass and the shaded one meet exactly
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -61,6 +62,10 @@ void main() {
     vUV = aUV * uMainST.xy + uMainST.zw;
     gl_Position = uViewProj * w;
 }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* kUnlitFragment = R"(#version 330 core
@@ -453,7 +458,7 @@ struct GLRenderer::Impl {
     // The lit programs and the impostors' by their number of lights and highlight, made when
     // first drawn with (see shaded()).
     static constexpr int kVariants = (kLightsPerItem + 1) * 4;
-    Program unlit, lit[kVariants], impostor[kVariants];
+    Program unlit, depth, lit[kVariants], impostor[kVariants];
     SkyProgram skyGradient, skyPanorama;
     int passSerial = 0;
     GLuint skyVao = 0;
@@ -1333,37 +1338,67 @@ struct GLRenderer::Impl {
         }
     }
 
+    // One command's draw call; its triangles.
+    int draw(const Cmd& c) {
+        switch (c.kind) {
+            case Cmd::MeshDraw: {
+                glBindVertexArray(c.mesh->vao);
+                pointInstances(instanceBuffer, c.instFirst, true);
+                auto& r = c.mesh->subs[c.submesh];
+                glDrawElementsInstanced(GL_TRIANGLES, r.count, c.mesh->idx32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                        reinterpret_cast<void*>(r.offset), c.instCount);
+                return r.count / 3 * c.instCount;
+            }
+            case Cmd::Impostor:
+            case Cmd::Stream:
+                glBindVertexArray(streamVao);
+                pointInstances(instanceBuffer, c.instFirst, false);
+                glDrawElementsBaseVertex(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT,
+                                         reinterpret_cast<void*>(c.streamIndexOffset * 4), c.streamBaseVertex);
+                return c.indexCount / 3;
+            case Cmd::Cached:
+                glBindVertexArray(c.cached->vao);
+                pointInstances(instanceBuffer, c.instFirst, false);
+                glDrawElements(GL_TRIANGLES, c.cached->indexCount, GL_UNSIGNED_INT, nullptr);
+                return c.cached->indexCount / 3;
+        }
+        return 0;
+    }
+
+    // The depth of the opaque surfaces alone, before they are shaded: each pixel is then
+    // shaded once, by the surface in front, in whatever order they are drawn. Impostors (whose
+    // depth is their sphere's) and surfaces that write no depth are left to the shaded pass.
+    void drawDepth(std::size_t from, std::size_t to) {
+        glUseProgram(depth.id);
+        glUniformMatrix4fv(depth.viewProj, 1, GL_FALSE, &pu.viewProj[0][0]);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        int cull = -1;
+        for (std::size_t ci = from; ci < to; ++ci) {
+            const Cmd& c = cmds[ci];
+            const Material::DrawState& ms = c.mat->drawState();
+            if (c.kind == Cmd::Impostor || !ms.zWrite || ms.transparent) continue;
+            if (cull != static_cast<int>(ms.cull)) {
+                cull = static_cast<int>(ms.cull);
+                if (cull == 0) glDisable(GL_CULL_FACE);
+                else {
+                    glEnable(GL_CULL_FACE);
+                    glCullFace(cull == 1 ? GL_FRONT : GL_BACK);
+                }
+            }
+            draw(c);
+        }
+        glBindVertexArray(0);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        st = State{};
+    }
+
     void execute(const ViewInfo& view, std::size_t from, std::size_t to) {
         for (std::size_t ci = from; ci < to; ++ci) {
             const Cmd& c = cmds[ci];
             applyMaterial(*c.mat, c.tex, view, c.kind == Cmd::Impostor, c.lights);
-            switch (c.kind) {
-                case Cmd::MeshDraw: {
-                    glBindVertexArray(c.mesh->vao);
-                    pointInstances(instanceBuffer, c.instFirst, true);
-                    auto& r = c.mesh->subs[c.submesh];
-                    glDrawElementsInstanced(GL_TRIANGLES, r.count, c.mesh->idx32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                                            reinterpret_cast<void*>(r.offset), c.instCount);
-                    stats.triangles += r.count / 3 * c.instCount;
-                    break;
-                }
-                case Cmd::Impostor:
-                case Cmd::Stream: {
-                    glBindVertexArray(streamVao);
-                    pointInstances(instanceBuffer, c.instFirst, false);
-                    glDrawElementsBaseVertex(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT,
-                                             reinterpret_cast<void*>(c.streamIndexOffset * 4), c.streamBaseVertex);
-                    stats.triangles += c.indexCount / 3;
-                    break;
-                }
-                case Cmd::Cached: {
-                    glBindVertexArray(c.cached->vao);
-                    pointInstances(instanceBuffer, c.instFirst, false);
-                    glDrawElements(GL_TRIANGLES, c.cached->indexCount, GL_UNSIGNED_INT, nullptr);
-                    stats.triangles += c.cached->indexCount / 3;
-                    break;
-                }
-            }
+            stats.triangles += draw(c);
             ++stats.drawCalls;
         }
         glBindVertexArray(0);
@@ -1438,7 +1473,8 @@ GLRenderer::~GLRenderer() {
         glDeleteFramebuffers(1, &d.screen.resolveFbo);
         glDeleteRenderbuffers(1, &d.screen.resolveColor);
     }
-    if (d.unlit.id) glDeleteProgram(d.unlit.id);
+    for (auto* p : {&d.unlit, &d.depth})
+        if (p->id) glDeleteProgram(p->id);
     for (auto* variants : {d.lit, d.impostor})
         for (int i = 0; i < Impl::kVariants; ++i)
             if (variants[i].id) glDeleteProgram(variants[i].id);
@@ -1463,6 +1499,9 @@ bool GLRenderer::init(std::string& error) {
     d.unlit.id = link(kVertex, kUnlitFragment, error);
     if (!d.unlit.id) return false;
     d.unlit.locate();
+    d.depth.id = link(kVertex, kDepthFragment, error);
+    if (!d.depth.id) return false;
+    d.depth.locate();
     // The programs for every light and the highlight, which any draw can fall back to.
     for (const bool asImpostor : {false, true}) {
         Impl::Program& full = (asImpostor ? d.impostor : d.lit)[Impl::kVariants - 1];
@@ -1549,6 +1588,7 @@ void GLRenderer::renderCamera(const CameraPass& pass, DrawSink& sink) {
     d.setFrameUniforms(pass.view, pass.cullingMask);
     glActiveTexture(GL_TEXTURE0);
     d.upload();
+    d.drawDepth(0, d.firstTransparent);
     d.execute(pass.view, 0, d.firstTransparent);
     if (skyMat && skyMat->shader()->sky != SkyKind::Solid) d.drawSky(pass.view, *skyMat);
     d.execute(pass.view, d.firstTransparent, d.cmds.size());
