@@ -120,6 +120,10 @@ struct InputState {
                 }
                 break;
             }
+            case T::MousePlace:
+                mouse.position_ = e.position;
+                if (primaryFinger < 0) pointerFromMouse();
+                break;
             case T::MouseDelta:
                 mouse.delta_ += e.delta;
                 if (primaryFinger < 0) pointer.delta_ += e.delta;

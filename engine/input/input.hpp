@@ -20,6 +20,8 @@ struct InputEvent {
     enum class Type {
         KeyDown, KeyUp, Text,
         MouseMove,      // absolute position
+        MousePlace,     // absolute position that is no motion: the pointer's first place in the
+                        // window, or where it stands after leaving it, a focus change or a lock
         MouseDelta,     // relative motion only (locked cursor)
         MouseDown, MouseUp, Scroll,
         TouchDown, TouchMove, TouchUp, TouchCancel,

@@ -82,12 +82,19 @@ SdlInputBackend::SdlInputBackend(platform::WindowSystem& window) : window_(windo
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+                // The first report after the pointer was lost is where it stands, not a motion
+                // of the hand: taken as a delta it would turn a view by hundreds of pixels.
                 if (SDL_GetRelativeMouseMode()) {
+                    if (!pointerPlaced_) {
+                        pointerPlaced_ = true;
+                        return;
+                    }
                     ev.type = T::MouseDelta;
                     ev.delta = {float(e.motion.xrel), -float(e.motion.yrel)};
                 } else {
-                    ev.type = T::MouseMove;
+                    ev.type = pointerPlaced_ ? T::MouseMove : T::MousePlace;
                     ev.position = {float(e.motion.x), flipY(float(e.motion.y))};
+                    pointerPlaced_ = true;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -110,6 +117,10 @@ SdlInputBackend::SdlInputBackend(platform::WindowSystem& window) : window_(windo
                 ev.position = {e.tfinger.x * window_.width(), std::max(0.0f, flipY(e.tfinger.y * window_.height()))};
                 break;
             case SDL_WINDOWEVENT:
+                // Outside the window or away from it, the pointer's next report is a new place.
+                if (e.window.event == SDL_WINDOWEVENT_ENTER || e.window.event == SDL_WINDOWEVENT_LEAVE ||
+                    e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    pointerPlaced_ = false;
                 if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return;
                 ev.type = T::ReleaseAll;
                 mouseFingerDown_ = false;
@@ -154,6 +165,8 @@ void SdlInputBackend::onFrameStart() {
         SDL_SetRelativeMouseMode(lock == int(CursorLockMode::Locked) ? SDL_TRUE : SDL_FALSE);
         if (w) SDL_SetWindowGrab(w, lock != int(CursorLockMode::None) ? SDL_TRUE : SDL_FALSE);
         lockApplied_ = lock;
+        // Locking and freeing the cursor warps it.
+        pointerPlaced_ = false;
     }
 }
 

@@ -29,6 +29,8 @@ private:
     int lockApplied_ = 0;
     std::function<bool()> mouseAsTouch_;
     bool mouseFingerDown_ = false;
+    // The pointer has reported where it stands since the window last lost it.
+    bool pointerPlaced_ = false;
 };
 
 }  // namespace engine

@@ -230,15 +230,27 @@ TEST(InputDevices, ScriptFilesParseAndReplayAtTheirFrames) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
 }
 
-TEST(InputDevices, SdlEventsReachTheDevicesWithTheOriginAtTheBottomLeft) {
+namespace {
+
+// A window of the SDL video driver (the tests' off-screen one) with the input backend on it;
+// null when there is no driver.
+platform::WindowSystem* OpenWindowWithInput(TestLoop& loop) {
     auto win = std::make_unique<platform::WindowSystem>(platform::WindowOptions{"test", 640, 360, false, false});
-    if (!win->open()) GTEST_SKIP() << "no SDL video driver";
-    TestLoop loop;
+    if (!win->open()) return nullptr;
     auto* w = win.get();
     Engine::instance().addSystem(std::move(win));
     Engine::instance().addSystem(std::make_unique<SdlInputBackend>(*w));
     InputDevices::Install();
     loop.start({{"S", nullptr}});
+    return w;
+}
+
+}  // namespace
+
+TEST(InputDevices, SdlEventsReachTheDevicesWithTheOriginAtTheBottomLeft) {
+    TestLoop loop;
+    platform::WindowSystem* w = OpenWindowWithInput(loop);
+    if (!w) GTEST_SKIP() << "no SDL video driver";
     int h = w->height();
     ASSERT_GT(h, 0);
 
@@ -283,4 +295,43 @@ TEST(InputDevices, SdlEventsReachTheDevicesWithTheOriginAtTheBottomLeft) {
     push(e);
     loop.step();
     EXPECT_TRUE(Keyboard::current()->wasReleasedThisFrame(Key::W));
+}
+
+// Where the pointer first stands in a new window, or stands again after it left the window or
+// the focus changed, is no motion of the visitor's hand: only the moves after it are.
+TEST(InputDevices, ThePointersFirstPlaceInTheWindowAndItsPlaceAfterAFocusChangeAreNoMotion) {
+    TestLoop loop;
+    platform::WindowSystem* w = OpenWindowWithInput(loop);
+    if (!w) GTEST_SKIP() << "no SDL video driver";
+    const float top = static_cast<float>(w->height() - 1);
+    auto motion = [](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+    };
+    auto windowEvent = [](SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        SDL_PushEvent(&e);
+    };
+    motion(320, 180);
+    loop.step();
+    EXPECT_EQ(Mouse::current()->position(), Vector2(320, top - 180));
+    EXPECT_EQ(Mouse::current()->delta(), Vector2(0, 0)) << "the first place";
+    motion(330, 170);
+    loop.step();
+    EXPECT_EQ(Mouse::current()->delta(), Vector2(10, 10));
+    for (SDL_WindowEventID id : {SDL_WINDOWEVENT_LEAVE, SDL_WINDOWEVENT_ENTER, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        windowEvent(id);
+        motion(20, 300);
+        loop.step();
+        EXPECT_EQ(Mouse::current()->position(), Vector2(20, top - 300));
+        EXPECT_EQ(Mouse::current()->delta(), Vector2(0, 0)) << "after window event " << id;
+        motion(25, 300);
+        loop.step();
+        EXPECT_EQ(Mouse::current()->delta(), Vector2(5, 0));
+    }
 }
