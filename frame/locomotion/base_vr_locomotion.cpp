@@ -212,6 +212,13 @@ void BaseVRLocomotion::HandleHomeAndSceneKeys(engine::Keyboard* kb, const char* 
         StartReturnToMain();
         engine::Debug::Log(prefix + "Grip + X pressed: Returning to main menu");
     }
+    HandleSceneCycleKeys(kb, logPrefix);
+}
+
+void BaseVRLocomotion::HandleSceneCycleKeys(const engine::Keyboard* kb, const char* logPrefix) {
+    using engine::Key;
+    if (!kb) return;
+    const std::string prefix = logPrefix;
     if (kb->wasPressedThisFrame(Key::F9)) {
         engine::Debug::Log(prefix + "F9: GoToNextScene");
         GoToNextScene();

@@ -92,13 +92,16 @@ public:
     // Flat mode only: the camera looks level again.
     void RelevelPitch();
 
-    void GoToNextScene();
-    void GoPreviousScene();
+    static void GoToNextScene();
+    static void GoPreviousScene();
     // The hub loads returnDelay seconds of game time from now, at the safe spawn point.
     void StartReturnToMain();
     // Flat-mode keys shared by the walking variants: R returns home, F9 and F8 cycle the
     // scenes; each logs its line after `logPrefix`.
     void HandleHomeAndSceneKeys(engine::Keyboard* kb, const char* logPrefix);
+    // F9 and F8 alone, for every movement component of the flat mode, so that the scene
+    // cycle goes on from every room of it.
+    static void HandleSceneCycleKeys(const engine::Keyboard* kb, const char* logPrefix);
     void ApplyControllerVisibility();
 
     // What scene cycling loads from the scene with build index `current`.

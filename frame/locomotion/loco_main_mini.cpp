@@ -131,6 +131,7 @@ void LocoMainMini_v2::flatInput() {
         Debug::Log("Grip + X pressed: Returning to main menu");
     }
     if (kb->wasPressedThisFrame(Key::A)) ToggleMenu();
+    HandleSceneCycleKeys(kb, "[LocoMainMini_v2] ");
 }
 
 void LocoMainMini_v2::apply() {

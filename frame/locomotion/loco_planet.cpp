@@ -146,6 +146,8 @@ void LocoPlanetAllMini_v2::flatInput() {
         if (Camera* cam = camera()) cam->transform()->Rotate(Vec3::right, -d.y, Space::Self);
     }
     Keyboard* kb = Keyboard::current();
+    // The position lock keeps the visitor in place; the scene cycle still goes on from here.
+    HandleSceneCycleKeys(kb, "[LocoPlanetAllMini_v2] ");
     if (fixedPosition || !kb) {
         moveDirection.x = moveDirection.z = 0;
         return;

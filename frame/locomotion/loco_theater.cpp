@@ -24,16 +24,7 @@ void LocoTheaterV4::Awake() {
 void LocoTheaterV4::Update() {
     BaseVRLocomotion::Update();
     Keyboard* kb = Keyboard::current();
-    if (kb && !museum::VRModeDetector::IsVRInitialized()) {
-        if (kb->wasPressedThisFrame(Key::F9)) {
-            Debug::Log("[LocoTheaterV4] F9: GoToNextScene");
-            GoToNextScene();
-        }
-        if (kb->wasPressedThisFrame(Key::F8)) {
-            Debug::Log("[LocoTheaterV4] F8: GoPreviousScene");
-            GoPreviousScene();
-        }
-    }
+    if (!museum::VRModeDetector::IsVRInitialized()) HandleSceneCycleKeys(kb, "[LocoTheaterV4] ");
     if (ZELMInput::ForcePC()) {
         Mouse* mouse = Mouse::current();
         if (enableMouseLook && mouse && (mouse->isPressed(MouseButton::Right) || !inMenu)) {

@@ -23,6 +23,7 @@ void SimpleLocomotionV3::Update() {
     if (vr) {
         in = ZELMInputSystem::ZELMInput::Get(ZELMInputSystem::Axis2D::PrimaryThumbstick);
     } else if (Keyboard* kb = Keyboard::current()) {
+        BaseVRLocomotion::HandleSceneCycleKeys(kb, "[SimpleLocomotionV3] ");
         if (kb->isPressed(Key::UpArrow) || kb->isPressed(Key::W)) in.y += 1;
         if (kb->isPressed(Key::DownArrow) || kb->isPressed(Key::S)) in.y -= 1;
         if (kb->isPressed(Key::RightArrow) || kb->isPressed(Key::D)) in.x += 1;

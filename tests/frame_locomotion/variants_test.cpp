@@ -186,3 +186,39 @@ TEST(Variants, BothTriggersInVrGiveNineMetresASecondWhenThePlanetWalkerWalks) {
 TEST(Variants, TheOlderHubWalkerReadsOnlyThePrimaryTrigger) {
     EXPECT_NEAR(VrSpeed([](GameObject* r) { r->AddComponent<LocoMainMini_v2>(); }), 6, 0.1f);
 }
+
+// F9 and F8 go on round the scene cycle from every walker of the flat mode, the position lock
+// of the fixed-view rooms included.
+struct WalkerCase {
+    const char* name;
+    std::function<void(GameObject*)> add;
+};
+
+class SceneCycleKeys : public testing::TestWithParam<WalkerCase> {};
+
+TEST_P(SceneCycleKeys, F9AndF8GoOnRoundTheCycle) {
+    TestLoop loop;
+    InputDevices::Install();
+    loop.start(std::vector<SceneEntry>(15, Ground(GetParam().add)), 6);
+    loop.step(3);
+    auto press = [&](Key k) {
+        ScriptedInput::KeyDown(k);
+        loop.step();
+        ScriptedInput::KeyUp(k);
+        loop.step(3);
+        return SceneManager::GetActiveScene().buildIndex();
+    };
+    EXPECT_EQ(press(Key::F9), 8);
+    EXPECT_EQ(press(Key::F8), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWalker, SceneCycleKeys,
+    testing::Values(WalkerCase{"LocoMainMini_v2", [](GameObject* r) { r->AddComponent<LocoMainMini_v2>(); }},
+                    WalkerCase{"LocoMainMini_v3", [](GameObject* r) { r->AddComponent<LocoMainMini_v3>(); }},
+                    WalkerCase{"LocoPlanetAllMini_v2",
+                               [](GameObject* r) { r->AddComponent<LocoPlanetAllMini_v2>()->fixedPosition = true; }},
+                    WalkerCase{"LocoPlanetAll_v3", [](GameObject* r) { r->AddComponent<LocoPlanetAll_v3>(); }},
+                    WalkerCase{"LocoTheaterV4", [](GameObject* r) { r->AddComponent<ZELM::Locomotion::LocoTheaterV4>(); }},
+                    WalkerCase{"SimpleLocomotionV3", [](GameObject* r) { r->AddComponent<SimpleLocomotionV3>(); }}),
+    [](const testing::TestParamInfo<WalkerCase>& i) { return std::string(i.param.name); });
