@@ -375,6 +375,12 @@ void LmdTonnetzGUI::Update() {
     MidiSongPlayer* p = MidiSongPlayer::Instance();
     if (!p) return;
     LmdTonnetzVisualizer* v = visualizer.get();
+    // A song started without a card (a favourite reopened in the room) becomes the chosen one,
+    // so that the read-out shows its length and the transport acts on it.
+    if (!selectedSong && v && (v->isPlaying() || v->isPaused()) && v->currentSong()) {
+        selectedSong = HoldLoadedSong(v->currentSong());
+        fillInfo(*selectedSong);
+    }
     showReadOuts(p->CurrentTime(), v ? v->CurrentChordName() : std::string(),
                  v ? v->GetChordWindow() : std::array<std::string, 5>{}, tmpTvCurrentChord.get());
     updatePlayLabel();

@@ -229,8 +229,9 @@ Tab BuildSongTab(RoomMenu& menu, GameObject* panelObject, const TvView& tv) {
     gui->tmpInfoChordCount = Text16("InfoChordCount", p, x + 124, 66, 200, 26, "", 17);
     Button* load = MakeButton("ButtonLoad", p, x, 100, 104, 40, "Play", 20);
     gui->tmpPlayPauseLabel = load->GetComponentInChildren<TextBase>(true);   // the tab is hidden as it is built
-    MakeButton("ButtonPause", p, x + 112, 100, 104, 40, "Pause", 20);
-    MakeButton("ButtonStop", p, x + 224, 100, 104, 40, "Stop", 20);
+    // The play button pauses and resumes too ("Pause" while the song plays): a button of its
+    // own for the pause would only say the same.
+    MakeButton("ButtonStop", p, x + 112, 100, 104, 40, "Stop", 20);
     gui->tmpCurrentTime = Text16("CurrentTime", p, x, 146, 160, 30, "0:00 / 0:00", 20);
     gui->tmpCurrentChord = Text16("CurrentChord", p, x + 170, 146, 160, 30, "", 24);
     const char* names[5] = {"ChordPrev", "ChordCurrent", "ChordNext1", "ChordNext2", "ChordNext3"};

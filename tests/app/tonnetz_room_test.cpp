@@ -137,7 +137,29 @@ TEST_F(TonnetzVisit, AFavouriteChosenInTheHubReopensItsSongOnceTheSoundFontIsRea
         playing = LmdTonnetzVisualizer::Instance && LmdTonnetzVisualizer::Instance->isPlaying();
     }
     ASSERT_TRUE(playing);
-    EXPECT_EQ(LmdTonnetzVisualizer::Instance->currentSong()->folderName, "Riemann_Steps");
+    LmdTonnetzVisualizer* vis = LmdTonnetzVisualizer::Instance;
+    EXPECT_EQ(vis->currentSong()->folderName, "Riemann_Steps");
     EXPECT_FALSE(log.contains("did not start on the MIDI player")) << "never asked before the SoundFont was ready";
     EXPECT_FLOAT_EQ(VodaviTonnetz::dMax1, 600.0f);
+
+    // The song panel takes the favourite's song for its own: its length in the read-out, its
+    // name in the info, and the one transport button that pauses and resumes it.
+    loop.step(2);
+    auto* gui = FindObjectOfType<LmdTonnetzGUI>();
+    ASSERT_TRUE(gui);
+    const std::string length = songpanel::MinutesSeconds(vis->currentSong()->duration_seconds);
+    ASSERT_NE(length, "0:00");
+    EXPECT_TRUE(gui->tmpCurrentTime->text.ends_with(" / " + length)) << gui->tmpCurrentTime->text;
+    EXPECT_EQ(gui->tmpInfoTitle->text, songpanel::TitleOr(*vis->currentSong()));
+    int pauseCaptions = 0;
+    for (auto* t : GameObject::FindIncludingInactive("MidiSongsTab")->GetComponentsInChildren<ui::TextBase>(true))
+        pauseCaptions += t->text == "Pause";
+    EXPECT_EQ(pauseCaptions, 1) << "one button reads Pause while the song plays";
+    EXPECT_EQ(gui->tmpPlayPauseLabel->text, "Pause");
+    gui->OnPlayPauseClicked();
+    EXPECT_TRUE(vis->isPaused());
+    EXPECT_EQ(gui->tmpPlayPauseLabel->text, "Play");
+    gui->OnPlayPauseClicked();
+    EXPECT_FALSE(vis->isPaused());
+    EXPECT_TRUE(vis->isPlaying());
 }
