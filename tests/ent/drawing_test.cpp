@@ -9,6 +9,8 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/text_mesh.hpp"
 #include "ent_fixture.hpp"
 #include "frame/records/music_state.hpp"
 
@@ -282,4 +284,40 @@ TEST_F(EntDrawing, AMissingPieceOfTheSceneIsLoggedOnceAndTurnsTheDrawingOff) {
     gm->P_clicked();
     loop->step(10);
     EXPECT_FALSE(Pilot::isMoving);
+}
+
+// Whichever planets the start lights, the visitor on the platform hears them and reads their
+// names: each planet alone lit sounds above the specks' hum, and its name, the note it stands
+// for, is at least 11 pixels high in the view.
+TEST_F(EntDrawing, EveryPlanetLitAloneIsHeardAndNamedFromThePlatform) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    auto heard = [&](int lit) {
+        draw->planetWasOn.fill(false);
+        draw->planetIsOn.fill(false);
+        if (lit >= 0) draw->planetWasOn[static_cast<std::size_t>(lit)] = draw->planetIsOn[static_cast<std::size_t>(lit)] = true;
+        Pilot::forceRedraw = true;
+        loop->step(2);
+        audio->StartCapture();
+        loop->step(15);
+        const std::vector<float> s = audio->TakeCapture();
+        double sum = 0;
+        for (float v : s) sum += double(v) * v;
+        return std::sqrt(sum / static_cast<double>(std::max<std::size_t>(1, s.size())));
+    };
+    const double specks = heard(-1);
+    Camera* cam = Camera::main();
+    ASSERT_TRUE(cam);
+    static const char* names[12] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
+    for (int i = 0; i < DrawEnt::kPlanets; ++i) {
+        EXPECT_GT(heard(i), 2 * specks + 1e-4) << "planet " << i << " lit alone is not heard from the platform";
+        Transform* name = draw->planetEntNotes[static_cast<std::size_t>(i)]->transform()->Find("Name");
+        ASSERT_TRUE(name) << i;
+        auto* text = name->gameObject()->GetComponent<TextMesh>();
+        ASSERT_TRUE(text) << i;
+        EXPECT_EQ(text->text(), names[i % 12]) << i;
+        const float high = text->textSize().y * name->lossyScale().y;
+        const float distance = glm::length(name->position() - cam->transform()->position());
+        const float pixels = high / (2 * distance * std::tan(cam->fieldOfView * Mathf::Deg2Rad / 2)) * 720;
+        EXPECT_GE(pixels, 11) << "the name of planet " << i;
+    }
 }

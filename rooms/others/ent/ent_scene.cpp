@@ -15,9 +15,11 @@
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderers.hpp"
+#include "engine/render/text_mesh.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/video/video_clip.hpp"
 #include "engine/video/video_player.hpp"
+#include "frame/gadgets/gadgets.hpp"
 #include "frame/locomotion/loco_planet.hpp"
 #include "frame/panels/room_menu.hpp"
 #include "frame/records/music_state.hpp"
@@ -36,6 +38,8 @@ using namespace engine;
 namespace {
 
 std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+constexpr const char* kNoteNames[12] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
 
 std::shared_ptr<Material> Mat(const char* shader, const std::string& name, const Color& c) {
     auto m = std::make_shared<Material>(shader);
@@ -81,14 +85,26 @@ GameObject* MakePlanets(Transform* parent) {
         auto* trigger = p->AddComponent<SphereCollider>();
         trigger->setRadius(6);
         trigger->setIsTrigger(true);
+        // Its name above it, turned to the visitor: it grows and shrinks with the planet, so
+        // a lit planet is named and a dark one keeps a speck of a name.
+        GameObject* name = GameObject::Create("Name", p->transform());
+        name->transform()->setLocalPosition({0, 10, 0});
+        auto* text = name->AddComponent<TextMesh>();
+        text->setText(kNoteNames[i % 12]);
+        text->fontSize = 10;
+        text->characterSize = 5;
+        text->color = Color(0.95f, 0.95f, 0.97f, 1);
+        name->AddComponent<TextFacesMe>();
+        // Heard across the room: the loudness falls with the distance down to 10 m and stays
+        // there, so that the lit planets hum wherever they stand when the visitor arrives.
         auto* tone = p->AddComponent<AudioSource>();
         tone->clip = AudioClip::LoadResource("Audio/Ent/P" + Two(i));
         tone->loop = true;
         tone->playOnAwake = true;
         tone->volume = 0.5f;
         tone->spatialBlend = 1;
-        tone->rolloffMode = AudioRolloffMode::Linear;
-        tone->minDistance = 1;
+        tone->rolloffMode = AudioRolloffMode::Logarithmic;
+        tone->minDistance = 2;
         tone->maxDistance = 10;
     }
     return all;
