@@ -6,6 +6,7 @@
 
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderers.hpp"
+#include "engine/xr/xr.hpp"
 #include "frame/dev/dev_tools.hpp"
 #include "frame/rig/exit_on_x_button.hpp"
 #include "frame/records/vodavi.hpp"
@@ -35,11 +36,25 @@ GameObject* makeLaser(Transform* hand) {
     line->setStartColor({0.35f, 0.8f, 1.0f, 1});
     line->setEndColor({0.35f, 0.8f, 1.0f, 0.2f});
     line->setPositionCount(2);
+    beam->AddComponent<HeadsetOnlyBeam>();
     laser->SetActive(false);
     return laser;
 }
 
 }  // namespace
+
+void HeadsetOnlyBeam::apply() {
+    auto* line = GetComponent<LineRenderer>();
+    if (!line) return;
+    const bool vr = xr::XRSettings::enabled();
+    if (!vr && line->enabled()) {
+        line->setEnabled(false);
+        hidden_ = true;
+    } else if (vr && hidden_) {
+        line->setEnabled(true);
+        hidden_ = false;
+    }
+}
 
 PlayerRig CreatePlayerRig(const Vector3& position, const Quaternion& rotation) {
     PlayerRig rig;

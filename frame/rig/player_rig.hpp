@@ -5,6 +5,7 @@
 // Offset" child at eye height with the "Main Camera" and the two hands; the right hand
 // holds the panel kit's pointer and its "Laser".
 #include "engine/base/math.hpp"
+#include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/physics/character_controller.hpp"
 #include "engine/render/camera.hpp"
@@ -28,6 +29,19 @@ struct PlayerRig {
     engine::ui::kit::VRPointer* pointer = nullptr;   // on the right hand
     engine::GameObject* laser = nullptr;             // "Laser", hidden until a menu opens
     engine::LineRenderer* beam = nullptr;            // "Beam" under it, the pointer's laser line
+};
+
+// On the laser's line: it is drawn only while a headset display runs. In flat mode the mouse points, and a line
+// from the resting hand would only cross the view. A line that the room itself switched off
+// stays off.
+class HeadsetOnlyBeam : public engine::Component {
+public:
+    void OnEnable() override { apply(); }
+    void LateUpdate() override { apply(); }
+
+private:
+    void apply();
+    bool hidden_ = false;   // this component switched the line off
 };
 
 inline constexpr const char* kRigName = "XR Origin (XR Rig)";

@@ -80,6 +80,26 @@ TEST(MoebiusManager, HAndTheRideButtonSwitchRidingAndWalkingLogEachChangeAndRidi
               1e-4f);
 }
 
+// The room switches the laser on; its line is drawn from the hand only in a headset. In flat
+// mode the mouse points, and the line from the resting hand would only cross the view.
+bool LaserLineDrawn() {
+    MoebiusRoom room;
+    GameObject* laser = room.manager()->laser();
+    EXPECT_TRUE(laser && laser->activeInHierarchy());
+    auto* line = laser ? laser->GetComponentInChildren<LineRenderer>(true) : nullptr;
+    EXPECT_TRUE(line);
+    return line && line->enabled();
+}
+
+TEST(MoebiusManager, InFlatModeTheLaserItSwitchesOnDrawsNoLine) { EXPECT_FALSE(LaserLineDrawn()); }
+
+TEST(MoebiusManager, InAHeadsetTheLaserItSwitchesOnDrawsItsLine) {
+    xr::ScriptedXR::Install(1);
+    xr::GeneralSettings::Manager()->InitializeLoaderSync();
+    xr::GeneralSettings::Manager()->StartSubsystems();
+    EXPECT_TRUE(LaserLineDrawn());
+}
+
 TEST(MoebiusManager, StartingBeforeTheDisplayModeIsKnownForcesFlatMode) {
     // No detector has settled yet when the manager alone starts.
     ZELMInputSystem::ZELMInput::SetForcePC(false);
