@@ -14,6 +14,7 @@
 #include "frame/doors/room_sign.hpp"
 #include "frame/doors/lift.hpp"
 #include "frame/doors/path_accelerator.hpp"
+#include "rooms/hub/floor_label.hpp"
 #include "rooms/hub/game_manager_main.hpp"
 #include "frame/input/zelm_input.hpp"
 #include "frame/locomotion/loco_main_mini.hpp"
@@ -286,8 +287,9 @@ void floor(Transform* hall, const Palette& p) {
         disc(name.c_str(), hall, at, 1.1f, 0.01f, glowing(name.c_str(), c, 0.25f));
         GameObject* label = GameObject::Create(name + " Label", hall);
         label->transform()->setLocalPosition(at + Vector3{0, 0.01f, 0});
-        // Lying on the floor, upright for a visitor who walks round the ring.
+        // Lying on the floor, read from outside the ring until the visitor's camera turns it.
         label->transform()->setLocalRotation(LookRotation(Vec3::down, Vector3{-std::sin(a), 0, -std::cos(a)}));
+        label->AddComponent<FloorLabel>();
         auto* t = label->AddComponent<TextMesh>();
         t->setText(kFifths[i]);
         t->fontSize = 10;

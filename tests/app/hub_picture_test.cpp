@@ -122,6 +122,38 @@ TEST_F(HubPicture, TheSignsStandClearOfEachOtherAndTheRoomNumbersAreReadable) {
     EXPECT_GE(numbers, 7);
 }
 
+// The names of the floor's ring read upright, not mirrored, from wherever the visitor stands:
+// on arrival, in the middle of the ring and beyond it.
+TEST_F(HubPicture, TheFloorRingsNamesReadUprightFromWhereverTheVisitorStands) {
+    Screen::setSize(1280, 720);
+    startMuseum();
+    loop.step(3);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    Transform* rig = GameObject::Find(kRigName)->transform();
+    const Vector3 arrival = rig->position();
+    int seen = 0;
+    for (const Vector3& at : {arrival, kHubCentre, kHubCentre + (kHubCentre - arrival) * 0.3f}) {
+        rig->setPosition({at.x, arrival.y, at.z});
+        for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+            rig->setRotation(Euler(0, yaw, 0));
+            cam->transform()->setLocalEulerAngles({50, 0, 0});   // looking down at the floor
+            loop.step(2);
+            for (const char* n : {"C", "G", "D", "A", "E", "B", "F#", "Db", "Ab", "Eb", "Bb", "F"}) {
+                Transform* label = GameObject::Find(std::string("Pitch ") + n + " Label")->transform();
+                const Vector3 o = cam->WorldToScreenPoint(label->position());
+                if (o.z <= 0 || o.x < 0 || o.x > 1280 || o.y < 0 || o.y > 720) continue;
+                ++seen;
+                const Vector3 up = cam->WorldToScreenPoint(label->position() + label->up() * 0.2f);
+                const Vector3 right = cam->WorldToScreenPoint(label->position() + label->right() * 0.2f);
+                EXPECT_GT(up.y - o.y, 0) << n << " from (" << at.x << ", " << at.z << ") at " << yaw;
+                EXPECT_GT(right.x - o.x, 0) << n << " mirrored from (" << at.x << ", " << at.z << ") at " << yaw;
+            }
+        }
+    }
+    EXPECT_GE(seen, 24) << "names in view";
+}
+
 // Tab switches the debug overlay on: its lines appear in the picture, and go again.
 TEST_F(HubPicture, TabShowsTheDebugOverlayAndTabAgainTakesItAway) {
     auto rs = RenderSystem::CreateOffscreen(1280, 720);
