@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/format.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -243,8 +244,10 @@ void RenderSystem::onAfterLateUpdate() {
             Bitmap img = gl_->readScreen();
             if (img.WritePNG(it->path)) {
                 ++written_;
+                // The game time too: a window's frames last what the machine gives them.
                 Debug::Log("[Screenshot] " + it->path + " (" + std::to_string(img.width) + "x" +
-                           std::to_string(img.height) + ", frame " + std::to_string(now) + ")");
+                           std::to_string(img.height) + ", frame " + std::to_string(now) + ") at " +
+                           Format("{0:F2}", Time::time()) + " s");
             }
         }
         it = pending_.erase(it);
