@@ -29,6 +29,7 @@ inline long SimulateAndSubmit(engine::TestLoop& loop, engine::Camera* cam) {
     engine::render::DrawSink sink;
     sink.view = &view;
     engine::RenderSystem::GatherCamera(*cam, sink, engine::Time::frameCount());
+    engine::RenderSystem::GatherOverCamera(*cam, sink);
     benchmark::DoNotOptimize(sink.items.data());
     return static_cast<long>(sink.items.size());
 }

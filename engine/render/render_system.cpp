@@ -154,12 +154,25 @@ void RenderSystem::renderCamera(Camera& cam) {
     sink.view = &pass.view;
     GatherCamera(cam, sink, Time::frameCount());
     gl_->renderCamera(pass, sink);
+    // The camera's interface over its picture: the depth is cleared, the sky not drawn again.
+    sink.items.clear();
+    GatherOverCamera(cam, sink);
+    if (!sink.items.empty()) {
+        pass.clearFlags = 3;
+        gl_->renderCamera(pass, sink);
+    }
     sink.view = nullptr;
 }
 
 void RenderSystem::GatherCamera(const Camera& cam, render::DrawSink& sink, int frame) {
     GatherRenderers(cam.cullingMask, sink, frame);
     for (DrawContributor* c : std::vector<DrawContributor*>(contributors())) c->GatherForCamera(cam, sink);
+}
+
+void RenderSystem::GatherOverCamera(const Camera& cam, render::DrawSink& sink) {
+    // By index, without a copy of the list: nothing is made per frame.
+    const auto& list = contributors();
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->GatherOverCamera(cam, sink);
 }
 
 void RenderSystem::GatherRenderers(int cullingMask, render::DrawSink& sink, int frame) {

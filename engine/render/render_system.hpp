@@ -27,6 +27,9 @@ public:
     virtual ~DrawContributor() = default;
     // Items for one camera's pass (drawn with the scene, in its sorting).
     virtual void GatherForCamera(const Camera& camera, render::DrawSink& sink) { (void)camera; (void)sink; }
+    // Items over one camera's picture once its scene is drawn (the camera's own interface):
+    // nothing of the scene covers them, however near it comes.
+    virtual void GatherOverCamera(const Camera& camera, render::DrawSink& sink) { (void)camera; (void)sink; }
     // Items over the whole screen after every camera; their world units are pixels, origin
     // at the bottom left.
     virtual void GatherOverlay(Vector2Int screen, render::DrawSink& sink) { (void)screen; (void)sink; }
@@ -69,8 +72,10 @@ public:
     // The renderers the drawing pass gathers for a camera with this culling mask (those that
     // are live, enabled and not shadow-only), each marked visible in `frame`.
     static void GatherRenderers(int cullingMask, render::DrawSink& sink, int frame);
-    // Everything a camera's pass draws: its renderers, then the contributors' items.
+    // What a camera's pass draws with its scene: its renderers, then the contributors' items.
     static void GatherCamera(const Camera& cam, render::DrawSink& sink, int frame);
+    // What is drawn over that camera's picture once its scene is drawn (its own interface).
+    static void GatherOverCamera(const Camera& cam, render::DrawSink& sink);
     // The screen as last drawn (rows from the top); empty for the null renderer.
     Bitmap captureScreen();
     // Writes the screen at the end of this frame's drawing (after `frames` more frames

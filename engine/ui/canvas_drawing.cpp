@@ -362,18 +362,24 @@ void CanvasDrawing::forgetGone() {
     }
 }
 
-void CanvasDrawing::GatherForCamera(const Camera& camera, render::DrawSink& sink) {
+// World-space canvases are drawn with the scene of every camera; a camera's own canvases
+// (screen space with that camera) over its picture.
+void CanvasDrawing::gatherFor(const Camera& camera, bool cameraCanvases, render::DrawSink& sink) {
     forgetGone();
     for (Canvas* c : Canvas::allCanvases()) {
         if (!c->alive() || !c->isActiveAndEnabled() || !drawsOnItsOwn(c)) continue;
         Canvas* root = c->rootCanvas();
-        bool mine = root->renderMode == RenderMode::WorldSpace ||
-                    (root->renderMode == RenderMode::ScreenSpaceCamera && root->worldCamera.get() == &camera);
+        bool mine = cameraCanvases ? root->renderMode == RenderMode::ScreenSpaceCamera && root->worldCamera.get() == &camera
+                                   : root->renderMode == RenderMode::WorldSpace;
         if (!mine) continue;
         if (!(camera.cullingMask & (1 << (c->gameObject()->layer() & 31)))) continue;
         add(*c, sink);
     }
 }
+
+void CanvasDrawing::GatherForCamera(const Camera& camera, render::DrawSink& sink) { gatherFor(camera, false, sink); }
+
+void CanvasDrawing::GatherOverCamera(const Camera& camera, render::DrawSink& sink) { gatherFor(camera, true, sink); }
 
 void CanvasDrawing::GatherOverlay(Vector2Int, render::DrawSink& sink) {
     forgetGone();

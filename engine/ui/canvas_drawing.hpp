@@ -33,6 +33,7 @@ public:
     ~CanvasDrawing() override;
 
     void GatherForCamera(const Camera& camera, render::DrawSink& sink) override;
+    void GatherOverCamera(const Camera& camera, render::DrawSink& sink) override;
     void GatherOverlay(Vector2Int screen, render::DrawSink& sink) override;
 
     // What a canvas draws this frame, in order: one batch per run of one texture.
@@ -52,6 +53,7 @@ public:
 
 private:
     void add(const Canvas& canvas, render::DrawSink& sink);
+    void gatherFor(const Camera& camera, bool cameraCanvases, render::DrawSink& sink);
     void forgetGone();
     std::unordered_map<const Canvas*, Built> built_;
     int sweptFrame_ = -1;

@@ -218,6 +218,46 @@ TEST_F(DrawingTest, OverlaysDrawOverTheSceneInSortingOrderWithRenderTextures) {
     EXPECT_TRUE(Looks(At(img, {kW / 2.0f, kH / 2.0f}), {0, 0, 255, 255}));
 }
 
+// A canvas in screen space with a camera is that camera's interface: whatever of the scene
+// comes nearer than its plane, opaque or see-through, stays behind it.
+TEST_F(DrawingTest, ACameraCanvasLiesOverTheSceneNearerThanItsPlane) {
+    GameObject* panel = nullptr;
+    Start([&](Scene&) {
+        auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+        cam->gameObject()->setTag("MainCamera");
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = Vector4(0, 0, 0, 1);
+        cam->nearClipPlane = 0.1f;
+        // A white wall half a metre ahead, and a red see-through sheet nearer still.
+        auto* wall = CreatePrimitive(PrimitiveType::Quad);
+        auto white = std::make_shared<Material>("Unlit/Color");
+        white->setColor(Color::white());
+        wall->GetComponent<MeshRenderer>()->setSharedMaterial(white);
+        wall->transform()->setPosition({0, 0, 0.5f});
+        wall->transform()->setLocalScale({4, 4, 1});
+        auto* sheet = CreatePrimitive(PrimitiveType::Quad);
+        auto red = std::make_shared<Material>("Unlit/Transparent");
+        red->setColor({1, 0, 0, 0.9f});
+        sheet->GetComponent<MeshRenderer>()->setSharedMaterial(red);
+        sheet->transform()->setPosition({0, 0, 0.3f});
+        sheet->transform()->setLocalScale({4, 4, 1});
+
+        GameObject* go = CreateUIObject("CameraCanvas");
+        auto* c = go->AddComponent<Canvas>();
+        c->renderMode = RenderMode::ScreenSpaceCamera;
+        c->worldCamera = cam;
+        c->planeDistance = 1;
+        AddImage(go, "Panel", {160, 120}, {0, 0}, Color(0, 0, 1, 1), &panel);
+    });
+    Picture img = frame();
+    keep(img, "ui_camera_canvas");
+    EXPECT_TRUE(Looks(At(img, {kW / 2.0f, kH / 2.0f}), {0, 0, 255, 255})) << "the panel over the nearer scene";
+    // Beside the panel the scene shows: the red sheet over the white wall.
+    const Color32 beside = At(img, {20, 20});
+    EXPECT_GT(beside.r, 200);
+    EXPECT_LT(beside.b, 60);
+}
+
 TEST_F(DrawingTest, CardListShowsItsCardsWithTitlesAndPictures) {
     kit::CardList* list = nullptr;
     Start([&](Scene&) {
