@@ -11,6 +11,7 @@
 #include "engine/render/renderers.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "frame/gadgets/gadgets.hpp"
+#include "rooms/planets/planet_names.hpp"
 
 namespace museum::planets {
 
@@ -71,6 +72,19 @@ GameObject* Line(Transform* parent, const std::string& name, const Color& c, flo
 
 }  // namespace
 
+TextMesh* AddPlanetName(Transform* planet, float radius, float em) {
+    GameObject* label = GameObject::Create("Label", planet);
+    auto* text = label->AddComponent<TextMesh>();
+    text->fontSize = 10;
+    text->characterSize = em / 10 / 0.1f;
+    text->anchor = TextAnchor::LowerCenter;
+    text->color = Color(1, 1, 1, 1);
+    // The baseline a little above the top; only a descender dips behind the planet.
+    label->transform()->setLocalPosition({0, radius + 0.04f * em - text->font()->descent(em), 0});
+    label->AddComponent<TextFacesMe>();
+    return text;
+}
+
 Color NoteColour(int pc) { return Color::HSVToRGB((((pc % 12) + 12) % 12) / 12.0f, 0.7f, 0.95f); }
 
 GameObject* MakeNotes(Transform* parent) {
@@ -79,14 +93,9 @@ GameObject* MakeNotes(Transform* parent) {
     for (int pc = 0; pc < 12; ++pc) {
         GameObject* n = GameObject::Create("P" + Two(pc), all->transform());
         n->setTag("PlanetNote");
-        // Sized by the renderer: 0.049 (twice that without chords) makes it 0.8 m across.
-        GameObject* label = GameObject::Create("Label", n->transform());
-        label->transform()->setLocalPosition({0, 13, 0});
-        auto* text = label->AddComponent<TextMesh>();
-        text->fontSize = 10;
-        text->characterSize = 7;
-        text->color = Color(1, 1, 1, 1);
-        label->AddComponent<TextFacesMe>();
+        // Sized by the renderer: 0.049 (twice that without chords) makes it 0.8 m across; the
+        // name's 9 units make the farthest note's at least 11 pixels from the stand.
+        AddPlanetName(n->transform(), 8, 9);
         Body(n->transform(), PrimitiveType::Sphere, Vector3(16), Lit("P4D Note " + Two(pc), NoteColour(pc)));
         auto* trigger = n->AddComponent<SphereCollider>();
         trigger->setRadius(8);
@@ -94,6 +103,7 @@ GameObject* MakeNotes(Transform* parent) {
         // The note's soft tone, heard within the visitor's hearing radius.
         AddNoteTone(n, pc);
     }
+    KeepNamesApart(all);
     return all;
 }
 

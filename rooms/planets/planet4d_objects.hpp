@@ -9,18 +9,24 @@
 #include "engine/base/math.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/text_mesh.hpp"
 
 namespace museum::planets {
 
 // The twelve pitch classes round the colour wheel, C red.
 engine::Color NoteColour(int pc);
 
+// The name "Label" of a planet of `radius` (in the planet's own units), turned to the viewer,
+// its letters `em` high, standing on the planet's top.
+engine::TextMesh* AddPlanetName(engine::Transform* planet, float radius, float em);
+
 // The soft looping tone of pitch class `pc` on a spatial source of `note`, linear roll-off from 1 m
 // to 10 m, playing from the start.
 engine::AudioSource* AddNoteTone(engine::GameObject* note, int pc);
 // "allPlanetObjects" under `parent`: notes "P00".."P11", each tagged "PlanetNote" with a
 // trigger, a soft looping Shepard tone of its pitch class on a spatial source, and the label
-// "Label" as its first child (the sphere "Body" is its second).
+// "Label" as its first child (the sphere "Body" is its second); the names are kept apart
+// (PlanetNames).
 engine::GameObject* MakeNotes(engine::Transform* parent);
 // "allMinor" / "allMajor": chords "P00".."P11" by root, tagged "MinorChord" / "MajorChord",
 // each with a trigger.

@@ -17,6 +17,7 @@
 #include "frame/panels/room_menu.hpp"
 #include "frame/rig/player_rig.hpp"
 #include "rooms/planets/planet4d_objects.hpp"
+#include "rooms/planets/planet_names.hpp"
 #include "rooms/planets/planet_show.hpp"
 #include "services/music/music_carrier.hpp"
 
@@ -38,22 +39,18 @@ std::shared_ptr<Material> Made(const char* shader, const std::string& name, cons
 
 // A note: a lit sphere of its colour with its name above it and its soft tone, looping on a
 // spatial source.
-void PlaceNote(int pc) {
+TextMesh* PlaceNote(int pc) {
     GameObject* n = GameObject::Create(PlanetShow::kNoteNames[static_cast<std::size_t>(pc)]);
     GameObject* body = GameObject::Create("Body", n->transform());
     body->transform()->setLocalScale(Vector3(0.8f));
     body->AddComponent<MeshFilter>()->setSharedMesh(Mesh::GetPrimitive(PrimitiveType::Sphere));
     body->AddComponent<MeshRenderer>()->setSharedMaterial(
         Made("Standard", std::string("PlanetShow ") + PlanetShow::kNoteNames[static_cast<std::size_t>(pc)], planets::NoteColour(pc)));
-    GameObject* label = GameObject::Create("Label", n->transform());
-    label->transform()->setLocalPosition({0, 0.75f, 0});
-    auto* text = label->AddComponent<TextMesh>();
-    text->setText(PlanetShow::kNoteNames[static_cast<std::size_t>(pc)]);
-    text->fontSize = 10;
-    text->characterSize = 0.35f;
-    text->color = Color(1, 1, 1, 1);
-    label->AddComponent<TextFacesMe>();
+    // Names of 0.48 m: the farthest note's at least 11 pixels from the stand.
+    TextMesh* name = planets::AddPlanetName(n->transform(), 0.4f, 0.48f);
+    name->setText(PlanetShow::kNoteNames[static_cast<std::size_t>(pc)]);
     planets::AddNoteTone(n, pc);
+    return name;
 }
 
 void PlaceGround() {
@@ -105,7 +102,8 @@ GameObject* PlaceVisitor() {
 void BuildPlanetShowScene(Scene&) {
     PlaceMusicClock();
     GameObject* dummy = PlaceVisitor();
-    for (int pc = 0; pc < 12; ++pc) PlaceNote(pc);
+    auto* names = GameObject::Create("PlanetNames")->AddComponent<planets::PlanetNames>();
+    for (int pc = 0; pc < 12; ++pc) names->names.emplace_back(PlaceNote(pc));
     PlaceGround();
     GameObject* templ = GameObject::Create("ShowLine");
     auto* line = templ->AddComponent<LineRenderer>();
