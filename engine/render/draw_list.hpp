@@ -46,6 +46,9 @@ class DrawSink {
 public:
     std::vector<DrawItem> items;
     const ViewInfo* view = nullptr;
+    // Where the items that are drawn over the scene go (labels that must be read wherever
+    // they stand, see TextMesh::overScene); none: with the scene's own.
+    DrawSink* over = nullptr;
 };
 
 }  // namespace engine::render

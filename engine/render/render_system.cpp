@@ -152,16 +152,20 @@ void RenderSystem::renderCamera(Camera& cam) {
     render::DrawSink& sink = sink_;
     sink.items.clear();
     sink.view = &pass.view;
+    overSink_.items.clear();
+    overSink_.view = &pass.view;
+    sink.over = &overSink_;
     GatherCamera(cam, sink, Time::frameCount());
+    sink.over = nullptr;
     gl_->renderCamera(pass, sink);
-    // The camera's interface over its picture: the depth is cleared, the sky not drawn again.
+    // Over the picture, on a cleared depth and without the sky again: the labels drawn over
+    // the scene, then the camera's own interface.
+    pass.clearFlags = 3;
+    if (!overSink_.items.empty()) gl_->renderCamera(pass, overSink_);
     sink.items.clear();
     GatherOverCamera(cam, sink);
-    if (!sink.items.empty()) {
-        pass.clearFlags = 3;
-        gl_->renderCamera(pass, sink);
-    }
-    sink.view = nullptr;
+    if (!sink.items.empty()) gl_->renderCamera(pass, sink);
+    sink.view = overSink_.view = nullptr;
 }
 
 void RenderSystem::GatherCamera(const Camera& cam, render::DrawSink& sink, int frame) {

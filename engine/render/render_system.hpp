@@ -105,7 +105,7 @@ private:
     bool drewThisFrame_ = false;
     bool drawing_ = true;
     render::FrameStats lastStats_;
-    render::DrawSink sink_;
+    render::DrawSink sink_, overSink_;
 };
 
 namespace ScreenCapture {

@@ -21,6 +21,7 @@ TextMesh::TextMesh(const TextMesh& o)
       color(o.color),
       enableWordWrapping(o.enableWordWrapping),
       wrapWidth(o.wrapWidth),
+      overScene(o.overScene),
       text_(o.text_),
       font_(o.font_) {
     mesh_ = std::make_shared<Mesh>("Text");
@@ -175,9 +176,10 @@ Bounds TextMesh::bounds() const {
     return Bounds(Vector3(0), Vector3(s, 0)).Transformed(transform()->localToWorldMatrix());
 }
 
-void TextMesh::Gather(render::DrawSink& sink) {
+void TextMesh::Gather(render::DrawSink& scene) {
     if (text_.empty() || !font_) return;
     rebuild();
+    render::DrawSink& sink = overScene && scene.over ? *scene.over : scene;
     // The text's colour is in its vertices; the material's colour tints on top.
     auto mat = sharedMaterial() ? sharedMaterial() : font_->material();
     const Material* m = mat.get();

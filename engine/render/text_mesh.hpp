@@ -31,6 +31,9 @@ public:
     // Wrapping at `wrapWidth` (world units along the text's x); off by default.
     bool enableWordWrapping = false;
     float wrapWidth = 0;
+    // Drawn over the scene once its figures are drawn, so that none of them hides it (and
+    // beneath the camera's own interface): a label to be read wherever it stands.
+    bool overScene = false;
 
     // Size the current text takes, in world units before the object's scale.
     Vector2 textSize() const;

@@ -197,6 +197,8 @@ void OrbifoldRenderer::BuildState(std::size_t index) {
     label->anchor = engine::TextAnchor::MiddleCenter;
     label->alignment = engine::TextAlignment::Center;
     label->enableWordWrapping = false;
+    // Over the figures: the current chord's and its neighbours' names read wherever they stand.
+    label->overScene = true;
     label->setText(!s.simple.empty() ? s.simple : !s.full.empty() ? s.full : id);
 
     f.node = node;

@@ -64,6 +64,8 @@ void BuildOrbifoldScene(engine::Scene&) {
     auto* manager = layouts->AddComponent<LayoutManager>();
     auto* cube = GameObject::Create("CubeLayout", layouts->transform())->AddComponent<CubeLayout>();
     auto* ring = GameObject::Create("RingRadialLayout", layouts->transform())->AddComponent<RingRadialLayout>();
+    // The widest cross-section: a chord's neighbours stand a name's width apart in the ring too.
+    ring->shapeScale = 2;
     manager->cubeLayout = cube;
     manager->ringLayout = ring;
     manager->activeLayout = cube;
@@ -78,7 +80,9 @@ void BuildOrbifoldScene(engine::Scene&) {
     auto* renderer = GameObject::Create("OrbifoldRenderer")->AddComponent<OrbifoldRenderer>();
     for (int pc = 0; pc < 12; ++pc) renderer->pitchClassPrefabs[pc] = templates.pitchClassSpheres[pc];
     renderer->pointMarkerPrefab = templates.pointMarker;
-    renderer->labelSize = 1.0f;
+    // Names of 0.45 m: at least 11 pixels from the start viewpoint in both layouts, and narrow
+    // enough that most of the current chord's neighbours keep their names apart.
+    renderer->labelSize = 0.45f;
     renderer->edgeWidth = 0.1f;
 
     // The autopilot, off until switched on; the navigator follows its announcements.
@@ -104,6 +108,8 @@ void BuildOrbifoldScene(engine::Scene&) {
     loco->canFly = true;
     loco->variableRadius = false;
     loco->respawnPosition = rig.root->transform()->position();
+    // The start viewpoint is below the cloud: only a fall well under it counts as one.
+    loco->respawnY = rig.root->transform()->position().y - 30;
     loco->boundaryX = 60;
     loco->boundaryZ = 60;
     // Mouse look goes on from the start viewpoint's downward look instead of levelling it.

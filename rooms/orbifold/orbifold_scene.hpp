@@ -8,9 +8,11 @@ class Camera;
 
 namespace museum {
 
-// Where the visitor first stands in the room and what they look at: the chord cloud whole.
-inline constexpr engine::Vector3 kOrbifoldViewPosition{-33.3f, 7.3f, -27.3f};
-inline constexpr engine::Vector3 kOrbifoldViewTarget{-32.8f, 7.0f, -26.5f};
+// Where the visitor first stands in the room and what they look at: below the cloud, near the
+// first chord, which shows with its eleven neighbours' names right of the menu; in the ring
+// layout the ring's near side, where the same chords then stand.
+inline constexpr engine::Vector3 kOrbifoldViewPosition{16.0f, -10.34f, 10.0f};
+inline constexpr engine::Vector3 kOrbifoldViewTarget{10.5f, -8.41f, 1.87f};
 
 // Builds "1Orbifold": the chord database, the projector, the layout manager with the cube
 // and ring layouts (cube active), the room's clock and chord sound engine, the renderer

@@ -56,6 +56,30 @@ TEST_F(RenderAcceptance, TextMeshDrawsItsGlyphsDark) {
     EXPECT_EQ(DarkPixels(img, 0, 0, cx - halfW - 4, kH), 0);
 }
 
+// A label drawn over the scene shows through the wall before it; an ordinary one stays behind.
+TEST_F(RenderAcceptance, ATextOverTheSceneShowsThroughANearerWall) {
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Vector4(1, 1, 1, 1);
+    auto* wall = CreatePrimitive(PrimitiveType::Quad);
+    wall->GetComponent<MeshRenderer>()->setSharedMaterial(unlit({0.8f, 0.8f, 0.8f, 1}));
+    wall->transform()->setPosition({0, 0, -2});
+    wall->transform()->setLocalScale({10, 10, 1});
+    TextMesh* labels[2];
+    for (int i = 0; i < 2; ++i) {
+        labels[i] = GameObject::Create("Label")->AddComponent<TextMesh>();
+        labels[i]->setText("C");
+        labels[i]->fontSize = 30;
+        labels[i]->characterSize = 1;
+        labels[i]->color = Color::black();
+        labels[i]->transform()->setPosition({i == 0 ? -2.0f : 2.0f, 0, 0});
+    }
+    labels[0]->overScene = true;
+    Bitmap img = frame();
+    keep(img, "text_over_scene");
+    EXPECT_GT(DarkPixels(img, 0, 0, kW / 2, kH), 100) << "the label over the scene";
+    EXPECT_EQ(DarkPixels(img, kW / 2, 0, kW, kH), 0) << "the label behind the wall";
+}
+
 TEST_F(RenderAcceptance, LineColourReachesItsPixels) {
     skyColor(Color::black());
     auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();

@@ -27,8 +27,8 @@ const char* kScript =
     "frame 110 key up Left\n"
     "frame 110 key down Down\n"
     "frame 153 key up Down\n"
-    // In the room: a right click on a chord, then the Filter tab, chord mode, two types.
-    "frame 180 mouse move 1036 118\n"
+    // In the room: a right click on the current chord, then the Filter tab, chord mode, two types.
+    "frame 180 mouse move 1024 510\n"
     "frame 182 mouse down Right\n"
     "frame 184 mouse up Right\n"
     "frame 200 mouse move 398 320\n"
@@ -50,7 +50,7 @@ const char* kScript =
     "frame 250 mouse move 45 289\n"
     "frame 252 mouse down Left\n"
     "frame 253 mouse up Left\n"
-    // The menu closed, so that the pictures show the whole cloud.
+    // The menu closed, for the pictures of both layouts.
     "frame 1400 key down F1\n"
     "frame 1401 key up F1\n"
     "frame 1460 key down L\n"

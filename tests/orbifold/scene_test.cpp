@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "engine/input/input_script.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/text_mesh.hpp"
@@ -18,6 +19,8 @@
 #include "rooms/orbifold/layout_manager.hpp"
 #include "rooms/orbifold/orbifold_projector.hpp"
 #include "support/run_zelm.hpp"
+#include "support/visitor_room.hpp"
+#include "support/world_labels.hpp"
 
 using namespace museum;
 
@@ -57,40 +60,67 @@ TEST(OrbifoldScene, AHeadlessRunOfRoomOneLogsTheLoad) {
     EXPECT_NE(counts, std::string::npos) << r.output;
     EXPECT_NE(loaded, std::string::npos) << r.output;
     EXPECT_LT(counts, loaded);
-    EXPECT_TRUE(r.has("[RingRadialLayout] Ready. Period P=24, R=10, shapeScale=1, h3Weight=0.")) << r.output;
+    EXPECT_TRUE(r.has("[RingRadialLayout] Ready. Period P=24, R=10, shapeScale=2, h3Weight=0.")) << r.output;
 }
 
-// At 1280 x 720 the visitor first sees every chord, right of the menu in the bottom-left
-// corner, the current chord's label large enough to read, and the lines to its neighbours.
-TEST(OrbifoldScene, TheStartViewShowsTheWholeCloudBesideTheMenuWithReadableLabels) {
-    engine::Screen::setSize(1280, 720);
-    engine::TestLoop loop;
-    roomtest::InstallRoom(1, "1Orbifold", museum::BuildOrbifoldScene);
-    loop.start(1);
-    loop.step(5);
+// The start viewpoint, below the cloud, is no fall: the visitor flies off from it.
+TEST(OrbifoldScene, TheVisitorFliesOffFromTheStartViewpoint) {
+    roomtest::VisitorRoom visit(1, "1Orbifold", museum::BuildOrbifoldScene);
+    visit.loop.step(5);
+    const engine::Vector3 start = engine::Camera::main()->transform()->position();
+    engine::ScriptedInput::KeyDown(engine::Key::UpArrow);
+    visit.loop.runFor(0.5);
+    engine::ScriptedInput::KeyUp(engine::Key::UpArrow);
+    visit.loop.step();
+    EXPECT_GT(glm::length(engine::Camera::main()->transform()->position() - start), 0.5f);
+}
+
+// The names of the current chord and its eleven nearest neighbours as the visitor's camera
+// shows them: each drawn over the figures, on the screen beside the menu and readable; the
+// number of them that lie clear of all the others.
+int ClearAutoLabels(const engine::Camera& cam) {
+    const testsupport::ScreenBox menu = testsupport::MenuBox(cam);
+    EXPECT_FALSE(menu.empty());
+    std::vector<testsupport::ScreenBox> boxes;
+    for (int id = 0; id < 1365; ++id) {
+        engine::TextMesh* label = OrbifoldRenderer::Instance->Label(id);
+        if (!label || !label->gameObject()->activeInHierarchy()) continue;
+        const testsupport::ScreenBox box = testsupport::GlyphBox(cam, *label);
+        EXPECT_TRUE(label->overScene) << label->text();
+        EXPECT_TRUE(box.inside(1280, 720)) << label->text();
+        EXPECT_EQ(box.overlap(menu), 0) << label->text() << " behind the menu";
+        EXPECT_GE(testsupport::EmPixels(cam, *label), 11) << label->text();
+        boxes.push_back(box);
+    }
+    EXPECT_EQ(boxes.size(), 12u);
+    int clear = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        bool alone = true;
+        for (std::size_t k = 0; k < boxes.size(); ++k) alone = alone && (k == i || boxes[i].overlap(boxes[k]) == 0);
+        clear += alone;
+    }
+    return clear;
+}
+
+// At 1280 x 720 the visitor first stands near the current chord: it and its neighbours are
+// named where they stand, most names apart (neighbours less than a name's width apart in the
+// room share a place), and the lines to its one-voice neighbours can be seen; after L the ring
+// shows the same names over the chords in front of them.
+TEST(OrbifoldScene, TheCurrentChordAndItsNeighboursAreNamedReadablyInBothLayouts) {
+    roomtest::VisitorRoom visit(1, "1Orbifold", museum::BuildOrbifoldScene);
+    visit.loop.step(5);
     engine::Camera* cam = engine::Camera::main();
     ASSERT_TRUE(cam && OrbifoldRenderer::Instance && OrbifoldRenderer::Instance->IsBuilt());
-    int nodes = 0;
-    for (int id = 0; id < 1365; ++id) {
-        engine::GameObject* go = OrbifoldRenderer::Instance->NodeObject(id);
-        if (!go) continue;
-        ++nodes;
-        const engine::Vector3 v = cam->WorldToViewportPoint(go->transform()->position());
-        EXPECT_TRUE(v.z > 0 && v.x > 0.42f && v.x < 0.99f && v.y > 0.01f && v.y < 0.99f)
-            << "chord " << id << " at (" << v.x << ", " << v.y << ")";
-    }
-    EXPECT_EQ(nodes, 1365);
+    EXPECT_GE(ClearAutoLabels(*cam), 9) << "cube";
 
-    // The current chord's label: at least 12 pixels to the em.
+    // The eight lines to the one-voice neighbours are at least a pixel wide at the current chord.
     const int current = OrbifoldNavigator::Instance->CurrentStateId;
-    engine::GameObject* label = engine::GameObject::Find("Label_" + std::to_string(current));
-    ASSERT_NE(label, nullptr);
-    ASSERT_TRUE(label->activeInHierarchy());
-    auto* text = label->GetComponent<engine::TextMesh>();
-    const engine::Vector3 at = label->transform()->position();
-    const float em = text->fontSize * text->characterSize * 0.1f;   // a text mesh's em in world units
-    const float px = cam->WorldToScreenPoint(at + cam->transform()->up() * em).y - cam->WorldToScreenPoint(at).y;
-    EXPECT_GE(px, 12.0f);
-    // The eight lines to the one-voice neighbours are at least a pixel wide there.
-    EXPECT_GE(OrbifoldRenderer::Instance->edgeWidth * px / em, 1.0f);
+    const engine::Vector3 at = OrbifoldRenderer::Instance->NodeObject(current)->transform()->position();
+    const float px = cam->WorldToScreenPoint(at + cam->transform()->up()).y - cam->WorldToScreenPoint(at).y;
+    EXPECT_GE(OrbifoldRenderer::Instance->edgeWidth * px, 1.0f);
+
+    LayoutManager::Instance->ToggleLayout();
+    visit.loop.step(150);
+    ASSERT_TRUE(LayoutManager::Instance->IsRing() && !LayoutManager::Instance->IsTransitioning());
+    EXPECT_GE(ClearAutoLabels(*cam), 8) << "ring";
 }

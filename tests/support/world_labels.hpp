@@ -73,12 +73,23 @@ inline ScreenBox RectBox(const engine::Camera& cam, engine::GameObject* go) {
     return box;
 }
 
-// The room menu as it shows on the screen (its bar and its panel), empty without a menu.
+// The room menu as it shows on the screen: its bar, its panel and what a room puts beside them
+// in the same container (the Orbifold room's chord ring); empty without a menu.
 inline ScreenBox MenuBox(const engine::Camera& cam) {
     engine::GameObject* menu = engine::GameObject::Find("RoomMenu");
     if (!menu || !menu->activeInHierarchy()) return {};
     engine::Transform* container = menu->transform()->Find("AttachContainer");
-    return RectBox(cam, container ? container->gameObject() : menu);
+    if (!container) return RectBox(cam, menu);
+    ScreenBox box = RectBox(cam, container->gameObject());
+    for (int i = 0; i < container->childCount(); ++i) {
+        engine::GameObject* part = container->GetChild(i)->gameObject();
+        if (!part->activeSelf()) continue;
+        const ScreenBox b = RectBox(cam, part);
+        if (b.empty()) continue;
+        box.add(b.x0, b.y0);
+        box.add(b.x1, b.y1);
+    }
+    return box;
 }
 
 }  // namespace testsupport
