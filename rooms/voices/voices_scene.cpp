@@ -82,9 +82,10 @@ void PlaceSceneControls() {
                                  Color::HSVToRGB(0.55f + 0.06f * i, 0.45f, 0.6f));
 }
 
-// The key lights: every room key's name, lit while its action flag is up.
+// The key lights: every room key's name, lit while its action flag is up. At its first size
+// step the names are at least 11 pixels high from the start viewpoint at 1280 x 720.
 GameObject* PlaceHotKeysPanel() {
-    GameObject* holder = voices::MakeRoomPanel("canvasHotkeys", 420, 300, 0.0025f);
+    GameObject* holder = voices::MakeRoomPanel("canvasHotkeys", 420, 300, 0.0045f);
     holder->transform()->setPosition({3.0f, 0.3f, 0.3f});
     holder->transform()->setRotation(AngleAxis(25, Vec3::up));
     Transform* cv = holder->transform()->Find("Canvas");
@@ -101,7 +102,7 @@ GameObject* PlaceHotKeysPanel() {
         const float x = 10 + (n % 7) * 58.0f, y = 10 + (n / 7) * 70.0f;
         ui::Text* dim = panelkit::Label(std::string("Key ") + keys[n].first, cv, x, y, 54, 60, keys[n].first, 24,
                                         TextAnchor::MiddleCenter);
-        dim->color = Color(0.45f, 0.47f, 0.55f, 1);
+        dim->color = Color(0.62f, 0.65f, 0.75f, 1);
         ui::Text* lit = panelkit::Label(std::string("Lit ") + keys[n].first, cv, x, y, 54, 60, keys[n].first, 28,
                                         TextAnchor::MiddleCenter);
         lit->color = Color(1, 0.85f, 0.2f, 1);

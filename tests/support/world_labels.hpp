@@ -12,6 +12,7 @@
 #include "engine/render/mesh.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 
 namespace testsupport {
 
@@ -55,6 +56,16 @@ inline float EmPixels(const engine::Camera& cam, const engine::TextMesh& text) {
     const float em = (text.fontSize > 0 ? text.fontSize : 13.0f) * text.characterSize * 0.1f *
                      text.transform()->lossyScale().y;
     const engine::Vector3 at = text.transform()->position();
+    const engine::Vector3 a = cam.WorldToScreenPoint(at), b = cam.WorldToScreenPoint(at + cam.transform()->up() * em);
+    return a.z > 0 ? b.y - a.y : 0;
+}
+
+// Pixels of an interface text's em (the size its layout drew it at) where it stands, through
+// the camera of its world-space canvas.
+inline float EmPixels(const engine::Camera& cam, const engine::ui::TextBase& text) {
+    const engine::Transform* t = text.transform();
+    const float em = text.resolvedFontSize() * t->lossyScale().y;
+    const engine::Vector3 at = t->position();
     const engine::Vector3 a = cam.WorldToScreenPoint(at), b = cam.WorldToScreenPoint(at + cam.transform()->up() * em);
     return a.z > 0 ? b.y - a.y : 0;
 }
