@@ -135,7 +135,8 @@ void PlaceEndMessage(GameManagerPI& gm, Transform* board) {
 
 // Two boards on the middle gallery, turned to the visitor: on the left the status head and
 // the mode's caption; on the right the spawn interval with its spinning cube, and the
-// message that ends a run.
+// message that ends a run. They hang high, so that from the start every line of the status
+// head (three once a digit has fallen) shows above the menu in the screen's corner.
 void PlaceBoards(GameManagerPI& gm) {
     const float floor = kGalleryFloors[1];
     auto dark = std::make_shared<Material>("Unlit/Color");
@@ -143,7 +144,7 @@ void PlaceBoards(GameManagerPI& gm) {
     for (int side = 0; side < 2; ++side) {
         const float x = side == 0 ? -6.0f : 6.0f;
         GameObject* board = GameObject::Create(side == 0 ? "StatusBoard" : "IntervalBoard");
-        board->transform()->setPosition({x, floor + 2.6f, kGalleryZ + 11.0f});
+        board->transform()->setPosition({x, floor + 4.4f, kGalleryZ + 11.0f});
         board->transform()->setRotation(LookRotation(Vector3(x, 0, 8)));
         GameObject* panel = CreatePrimitive(PrimitiveType::Cube);
         panel->setName("Panel");
@@ -153,8 +154,8 @@ void PlaceBoards(GameManagerPI& gm) {
         panel->GetComponent<MeshRenderer>()->setSharedMaterial(dark);
         Transform* b = board->transform();
         if (side == 0) {
-            gm.statusTextMode = BoardText("ModeCaption", b, {0, 1.55f, 0}, 0.42f, TextAnchor::UpperCenter, "");
-            gm.statusText = BoardText("StatusHead", b, {-1.75f, 0.25f, 0}, 0.34f, TextAnchor::UpperLeft,
+            gm.statusTextMode = BoardText("ModeCaption", b, {0, 1.6f, 0}, 0.36f, TextAnchor::UpperCenter, "");
+            gm.statusText = BoardText("StatusHead", b, {-1.75f, 0.6f, 0}, 0.3f, TextAnchor::UpperLeft,
                                       "Drizzon " + std::to_string(gm.SnapDisplay(gm.drizzonIntensity)) + "%");
         } else {
             BoardText("IntervalCaption", b, {0, 1.5f, 0}, 0.3f, TextAnchor::UpperCenter, "next digit in (s)");
