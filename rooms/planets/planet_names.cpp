@@ -17,7 +17,7 @@ void PlanetNames::LateUpdate() {
     _seen.clear();
     for (const Ref<TextMesh>& ref : names) {
         TextMesh* t = ref.get();
-        if (!t || !t->gameObject()->activeInHierarchy()) continue;
+        if (!t || t->text().empty() || !t->gameObject()->activeInHierarchy()) continue;
         // The glyphs' corners on the screen; a name behind the camera is left as it is.
         const Bounds b = t->mesh().bounds();
         const Matrix4x4 toWorld = t->transform()->localToWorldMatrix();
