@@ -34,4 +34,6 @@ endif()
 if(ZELM_TESTS OR ZELM_BENCH)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
   find_package(OpenSSL REQUIRED)
+  # Loudness (EBU R 128) of what the tests and benchmarks record, in tests/support/loudness.hpp.
+  pkg_check_modules(EBUR128 REQUIRED IMPORTED_TARGET libebur128)
 endif()

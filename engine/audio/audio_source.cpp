@@ -28,7 +28,10 @@ std::int64_t toFrame(double seconds) {
 void AudioSource::Awake() { AudioSystem::Get().registerSource(this); }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake && (clip || generator)) Play();
+    if (playOnAwake && (clip || generator)) {
+        audio_detail::EnabledStart fadeIn;
+        Play();
+    }
 }
 
 void AudioSource::OnDisable() {

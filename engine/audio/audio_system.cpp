@@ -128,7 +128,10 @@ void AudioSystem::onShutdown() {
     closeDevice();
     if (SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audio_detail::StreamWorker::instance().stop();
-    if (mixer_) mixer_->drain();
+    if (mixer_) {
+        mixer_->drain();
+        mixer_->clearOutput();
+    }
     retired_.clear();
 }
 
@@ -249,6 +252,8 @@ void AudioSystem::startVoice(AudioSource* s, audio_detail::SourceRuntime::Voice&
         c.pcm = pcm.get();
     }
     c.pos = pos;
+    // A start inside the clip fades in as well: it begins in the middle of a waveform.
+    c.fade = audio_detail::EnabledStart::active || pos > 0;
     sendStart(s, v, c);
     v.pcm = std::move(pcm);
     v.stream = std::move(feed);
@@ -262,6 +267,7 @@ void AudioSystem::startGeneratedVoice(AudioSource* s, audio_detail::SourceRuntim
     if (!prepareStart(s, v, frame, false, 1.0f, c)) return;
     c.generator = generator.get();
     c.pos = 0;
+    c.fade = audio_detail::EnabledStart::active;
     sendStart(s, v, c);
     v.generator = generator;
     v.clip.reset();

@@ -12,6 +12,10 @@ MixEngine::MixEngine(int rate, int maxVoices, int rampFrames)
       voices_(static_cast<std::size_t>(maxVoices)),
       isActive_(static_cast<std::size_t>(maxVoices), 0),
       scratch_(8192 * 2),
+      fadeFrames_(std::max(1, static_cast<int>(std::lround(kFadeSeconds * rate)))),
+      tails_(static_cast<std::size_t>(fadeFrames_) * kChannels, 0.0f),
+      tailScratch_(static_cast<std::size_t>(fadeFrames_) * kChannels, 0.0f),
+      limiter_(rate),
       queue_(16384),
       shared_(new Shared[static_cast<std::size_t>(maxVoices)]) {
     active_.reserve(static_cast<std::size_t>(maxVoices));
@@ -73,7 +77,13 @@ void MixEngine::publish() {
 }
 
 void MixEngine::apply(const Command& c) {
-    applied_.store(c.seq, std::memory_order_release);
+    // Published once the command is done with: the main thread frees what a command let go
+    // of (a stopped voice's clip) as soon as it reads this.
+    struct Applied {
+        std::atomic<std::uint64_t>& to;
+        std::uint64_t seq;
+        ~Applied() { to.store(seq, std::memory_order_release); }
+    } applied{applied_, c.seq};
     switch (c.type) {
         case Command::ListenerPause: listenerPaused_ = c.flag; return;
         case Command::SetClock: dsp_.store(c.frame < 0 ? 0 : c.frame, std::memory_order_release); return;
@@ -91,7 +101,8 @@ void MixEngine::apply(const Command& c) {
         isActive_[c.voice] = 1;
         active_.push_back(c.voice);
     }
-    std::int64_t now = dsp_.load(std::memory_order_relaxed);
+    // The mixer's own position: what it mixes next comes out one latency from now.
+    std::int64_t now = dsp_.load(std::memory_order_relaxed) + limiter_.latencyFrames();
     switch (c.type) {
         case Command::Start:
             v.pcm = c.pcm;
@@ -106,6 +117,12 @@ void MixEngine::apply(const Command& c) {
             v.gl = v.tl = c.gainL;
             v.gr = v.tr = c.gainR;
             v.rampLeft = 0;
+            if (c.fade) {
+                v.gl = v.gr = 0;
+                v.rampLeft = fadeFrames_;
+                v.dl = v.tl / static_cast<float>(fadeFrames_);
+                v.dr = v.tr / static_cast<float>(fadeFrames_);
+            }
             v.underruns = 0;
             v.have = 0;
             v.frac = 0;
@@ -113,6 +130,7 @@ void MixEngine::apply(const Command& c) {
             v.state = (v.pcm || v.stream || v.generator) ? VoiceState::Scheduled : VoiceState::Idle;
             break;
         case Command::Stop:
+            fadeOut(v);
             v.state = VoiceState::Idle;
             v.pos = 0;
             v.end = kNever;
@@ -161,12 +179,49 @@ void MixEngine::drain() {
     publish();
 }
 
+// The rest of a voice that stops while it sounds, faded to silence, into the tail ring: it is
+// heard from the next frame the mixer mixes.
+void MixEngine::fadeOut(Voice& v) {
+    if (v.state != VoiceState::Playing || (listenerPaused_ && !v.ignorePause)) return;
+    const std::int64_t now = dsp_.load(std::memory_order_relaxed) + limiter_.latencyFrames();
+    const int n = static_cast<int>(std::clamp<std::int64_t>(v.end - now, 0, fadeFrames_));
+    if (n == 0) return;
+    std::fill(tailScratch_.begin(), tailScratch_.end(), 0.0f);
+    v.tl = v.tr = 0;
+    v.dl = -v.gl / static_cast<float>(n);
+    v.dr = -v.gr / static_cast<float>(n);
+    v.rampLeft = n;
+    float* t = tailScratch_.data();
+    if (v.pcm) mixPcm(v, t, 0, n);
+    else if (v.stream) mixStream(v, t, 0, n);
+    else if (v.generator) mixGenerated(v, t, 0, n);
+    for (int i = 0; i < n; ++i)
+        for (int ch = 0; ch < kChannels; ++ch)
+            tails_[static_cast<std::size_t>(((tailAt_ + i) % fadeFrames_) * kChannels + ch)] += t[i * kChannels + ch];
+}
+
+void MixEngine::clearOutput() {
+    std::fill(tails_.begin(), tails_.end(), 0.0f);
+    tailAt_ = 0;
+    limiter_ = PeakLimiter(rate_);
+}
+
 void MixEngine::render(float* out, int frames) {
     Command c;
     while (queue_.pop(c)) apply(c);
     std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames) * kChannels);
-    std::int64_t t0 = dsp_.load(std::memory_order_relaxed);
-    for (std::size_t k = 0; k < active_.size(); ++k) mixVoice(voices_[active_[k]], out, frames, t0);
+    const std::int64_t t0 = dsp_.load(std::memory_order_relaxed);
+    const std::int64_t mixAt = t0 + limiter_.latencyFrames();
+    for (std::size_t k = 0; k < active_.size(); ++k) mixVoice(voices_[active_[k]], out, frames, mixAt);
+    for (int i = 0, n = std::min(frames, fadeFrames_); i < n; ++i) {
+        float* tail = tails_.data() + static_cast<std::ptrdiff_t>(tailAt_) * kChannels;
+        for (int ch = 0; ch < kChannels; ++ch) {
+            out[i * kChannels + ch] += tail[ch];
+            tail[ch] = 0.0f;
+        }
+        tailAt_ = (tailAt_ + 1) % fadeFrames_;
+    }
+    limiter_.process(out, frames);
     for (const OutputFilter* f : filters_) (*f)(out, frames, kChannels);
     if (tap_) {
         const std::size_t n = static_cast<std::size_t>(frames) * kChannels;

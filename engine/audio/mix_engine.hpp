@@ -4,6 +4,19 @@
 // outputs). The main thread talks to it only through a lock-free command queue and
 // reads back the frame counter and a per-voice snapshot; nothing here allocates or
 // locks while mixing.
+//
+// The sum of the voices goes through a look-ahead peak limiter (peak_limiter.hpp) before
+// the output filters, the tap and the output, so nothing a room plays can clip. The
+// limiter holds each frame back by its latency; the clock is kept on the output's side of
+// it. The frame counter (the DSP clock the rooms read and schedule against) counts frames
+// that have left the limiter, and the voices are mixed that many frames ahead of it: a
+// start scheduled at frame F is mixed at the mixer's own position F + latency and comes out
+// as output frame F, so scheduling stays sample-exact and a recording holds each event at
+// the frame the room asked for. The cost is that a call taking effect "at once" (a plain
+// Play, a stop, a gain change) is heard one latency (about 1.5 ms) after the next buffer
+// starts rather than with it, and a voice's position reads that far ahead of what is heard.
+// Starts at a scene's load and starts inside a clip fade in, and a stop while a voice
+// sounds fades it out (both over kFadeSeconds), so neither clicks.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -12,6 +25,7 @@
 #include <vector>
 
 #include "engine/audio/audio_generator.hpp"
+#include "engine/audio/peak_limiter.hpp"
 #include "engine/audio/spsc_queue.hpp"
 
 namespace engine::audio_detail {
@@ -44,8 +58,8 @@ inline constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 
 struct Command {
     enum Type : std::uint8_t {
-        Start,          // pcm, stream or generator, pos, frame (-1: at once), gains, pitch, loop
-        Stop,           // back to idle: cancels a scheduled start and end
+        Start,          // pcm, stream or generator, pos, frame (-1: at once), gains, pitch, loop, fade
+        Stop,           // back to idle (a sounding voice fades out): cancels a scheduled start and end
         Pause,
         Resume,
         SetEnd,         // frame
@@ -62,6 +76,7 @@ struct Command {
     Type type = Stop;
     bool flag = false;
     bool ignorePause = false;
+    bool fade = false;   // Start: fades in from silence
     std::uint32_t voice = 0;
     std::uint64_t seq = 0;
     std::int64_t frame = -1;
@@ -74,6 +89,17 @@ struct Command {
     float gainL = 1, gainR = 1, pitch = 1;
 };
 
+// Held by a source while it starts because it was enabled (mostly at its scene's load):
+// that start fades in, since the listener may be placed only later in the frame and the
+// first gains must not sound. Main thread only.
+struct EnabledStart {
+    EnabledStart() { active = true; }
+    ~EnabledStart() { active = false; }
+    EnabledStart(const EnabledStart&) = delete;
+    EnabledStart& operator=(const EnabledStart&) = delete;
+    static inline bool active = false;
+};
+
 struct VoiceSnapshot {
     VoiceState state = VoiceState::Idle;
     std::uint64_t seq = 0;      // last command applied to the voice
@@ -84,6 +110,7 @@ struct VoiceSnapshot {
 class MixEngine {
 public:
     static constexpr int kChannels = 2;
+    static constexpr double kFadeSeconds = 0.005;
 
     MixEngine(int rate, int maxVoices, int rampFrames);
     ~MixEngine();
@@ -98,8 +125,11 @@ public:
     bool push(Command c);
     std::uint64_t lastPushedSeq() const { return pushed_; }
     std::size_t queued() const { return queue_.size(); }
-    // Frames mixed since the clock started (or was last set).
+    // Frames output since the clock started (or was last set).
     std::int64_t frames() const { return dsp_.load(std::memory_order_acquire); }
+    // How far ahead of the output the voices are mixed.
+    int latencyFrames() const { return limiter_.latencyFrames(); }
+    static int LatencyFrames(int rate) { return PeakLimiter(rate).latencyFrames(); }
     // Sequence number of the last command the owner thread has applied.
     std::uint64_t appliedSeq() const { return applied_.load(std::memory_order_acquire); }
     // A consistent copy of every voice's state and the frame counter it belongs to.
@@ -111,6 +141,9 @@ public:
     void render(float* out, int frames);
     // Applies the queued commands without mixing (while no output runs).
     void drain();
+    // Forgets the sound on its way out (fades of stopped voices, the limiter's delay and
+    // gain), so that a new run starts from silence. Only while no output runs.
+    void clearOutput();
     // Samples the output tap had no room for, since the mixer started.
     std::uint64_t tapDropped() const { return tapDropped_.load(std::memory_order_relaxed); }
 
@@ -138,6 +171,7 @@ private:
     };
 
     void apply(const Command& c);
+    void fadeOut(Voice& v);
     void mixVoice(Voice& v, float* out, int n, std::int64_t t0);
     int mixPcm(Voice& v, float* out, int begin, int end);
     int mixStream(Voice& v, float* out, int begin, int end);
@@ -151,6 +185,12 @@ private:
     std::vector<std::uint8_t> isActive_;
     std::vector<const OutputFilter*> filters_;
     std::vector<float> scratch_;
+    // Fade-outs of stopped voices, mixed ahead: frame k of the ring is heard k frames after
+    // `tailAt_` (a ring of one fade's length).
+    const int fadeFrames_;
+    std::vector<float> tails_, tailScratch_;
+    int tailAt_ = 0;
+    PeakLimiter limiter_;
     bool listenerPaused_ = false;
     // The finished mix (after the filters) is also written here, for a recording; what does
     // not fit is dropped and counted.

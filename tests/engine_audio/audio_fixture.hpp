@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/audio_system.hpp"
+#include "engine/audio/mix_engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/test_loop.hpp"
 
@@ -17,6 +18,9 @@ namespace audiotest {
 using namespace engine;
 
 inline constexpr int kRate = 48000;
+// The output runs this many frames behind the mix (the limiter's look-ahead): a call made
+// now is heard that many frames into the next render.
+inline const int kLatency = audio_detail::MixEngine::LatencyFrames(kRate);
 
 inline std::shared_ptr<AudioClip> MakeClip(int frames, int channels, const std::function<float(int frame, int ch)>& f,
                                            int rate = kRate, const std::string& name = "clip") {
@@ -30,9 +34,9 @@ inline std::shared_ptr<AudioClip> MakeClip(int frames, int channels, const std::
 inline std::shared_ptr<AudioClip> Constant(float value, int frames) {
     return MakeClip(frames, 1, [value](int, int) { return value; });
 }
-// Sample i holds (i + 1) / frames: every frame tells where in the clip it came from.
-inline std::shared_ptr<AudioClip> Ramp(int frames) {
-    return MakeClip(frames, 1, [frames](int i, int) { return static_cast<float>(i + 1) / frames; });
+// Sample i holds top * (i + 1) / frames: every frame tells where in the clip it came from.
+inline std::shared_ptr<AudioClip> Ramp(int frames, float top = 1.0f) {
+    return MakeClip(frames, 1, [frames, top](int i, int) { return top * static_cast<float>(i + 1) / frames; });
 }
 
 inline float L(const std::vector<float>& out, std::size_t frame) { return out[2 * frame]; }
@@ -50,6 +54,11 @@ protected:
         loop.start({{"S", [](Scene&) {}}});
     }
     virtual AudioOutput output() const { return AudioOutput::Offline; }
+    // The next `frames` frames from where what was called now is first heard.
+    std::vector<float> Heard(int frames) {
+        audio->Advance(kLatency);
+        return audio->Render(frames);
+    }
 
     AudioSource* Source(std::shared_ptr<AudioClip> clip, const std::string& name = "source") {
         auto* s = GameObject::Create(name)->AddComponent<AudioSource>();

@@ -79,15 +79,15 @@ TEST_F(Clips, AClipAtAnotherRateIsConvertedToTheOutputRate) {
     auto tone = MakeClip(44100, 1, [](int i, int) { return Tone(i, 44100, 1000); }, 44100);
     auto* t = Source(tone);
     t->Play();
-    auto out = audio->Render(kRate + 100);
+    auto out = Heard(kRate + 100);
     EXPECT_NEAR(ZeroCrossings(out, 100, kRate - 100), 2 * 1000 * (kRate - 200) / kRate, 2);
     EXPECT_EQ(FirstSound(std::vector<float>(out.begin() + 2 * kRate, out.end())), -1);
 
     // Nothing is shifted: a click at 44.1 kHz frame 4,410 peaks at frame 4,800 here.
-    auto click = MakeClip(8820, 1, [](int i, int) { return i == 4410 ? 1.0f : 0.0f; }, 44100);
+    auto click = MakeClip(8820, 1, [](int i, int) { return i == 4410 ? 0.5f : 0.0f; }, 44100);
     auto* c = Source(click);
     c->Play();
-    out = audio->Render(9600);
+    out = Heard(9600);
     long peak = 0;
     for (long i = 0; i < 9600; ++i)
         if (L(out, i) > L(out, peak)) peak = i;
@@ -125,7 +125,7 @@ TEST_F(Clips, FilesLoadWithTheirPropertiesAndLoadStates) {
     ASSERT_TRUE(wav->GetData(data.data(), data.size(), 0));
     auto* s = Source(wav);
     s->Play();
-    auto out = audio->Render(4800);
+    auto out = Heard(4800);
     EXPECT_EQ(out, data);
 
     // Loading later, loading in the background.
@@ -175,7 +175,7 @@ TEST_F(Clips, ClipsLoadFromResourcesByPath) {
 TEST_F(Clips, LongFilesAreStreamedFromDisk) {
     const fs::path dir = TempDir();
     const int frames = 3 * kRate;
-    auto value = [](int i, int c) { return (c == 0 ? 1.0f : -1.0f) * static_cast<float>(i % 9973) / 9973.0f; };
+    auto value = [](int i, int c) { return (c == 0 ? 0.5f : -0.5f) * static_cast<float>(i % 9973) / 9973.0f; };
     auto path = WriteSound(dir / "long.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, frames, 2, kRate, value);
     // Above the threshold a file streams without being asked to.
     AudioClip::streamingThresholdBytes = 1000;
@@ -187,7 +187,7 @@ TEST_F(Clips, LongFilesAreStreamedFromDisk) {
 
     auto* s = Source(clip);
     s->Play();
-    auto out = audio->Render(frames + 1000);
+    auto out = Heard(frames + 1000);
     for (int i = 0; i < frames; ++i) {
         ASSERT_EQ(L(out, i), value(i, 0)) << "frame " << i;
         ASSERT_EQ(R(out, i), value(i, 1)) << "frame " << i;
@@ -200,12 +200,12 @@ TEST_F(Clips, LongFilesAreStreamedFromDisk) {
     s->Play();
     audio->Advance(1000);
     s->setTime(2.5f);
-    out = audio->Render(kRate);
+    out = Heard(kRate);
     EXPECT_EQ(L(out, 0), value(static_cast<int>(2.5 * kRate), 0));
     EXPECT_EQ(L(out, kRate / 2), value(0, 0));
     EXPECT_EQ(L(out, kRate / 2 + 123), value(123, 0));
     EXPECT_TRUE(s->isPlaying());
-    EXPECT_NEAR(s->time(), 0.5f, 1e-4f);
+    EXPECT_NEAR(s->time(), 0.5f + static_cast<float>(kLatency) / kRate, 1e-4f);   // the mix runs ahead
 
     // A file at another rate streams at the output rate.
     auto other = WriteSound(dir / "long44.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2 * 44100, 1, 44100,
@@ -215,7 +215,7 @@ TEST_F(Clips, LongFilesAreStreamedFromDisk) {
     s->Stop();
     auto* t = Source(clip44);
     t->Play();
-    out = audio->Render(2 * kRate + 500);
+    out = Heard(2 * kRate + 500);
     EXPECT_NEAR(ZeroCrossings(out, 100, 2 * kRate - 100), 2 * 500 * (2 * kRate - 200) / kRate, 2);
     EXPECT_EQ(FirstSound(std::vector<float>(out.begin() + 4 * kRate, out.end())), -1);
 }

@@ -70,7 +70,7 @@ TEST_F(Clock, ASteppedRunRepeatsSampleForSample) {
     auto run = [&] {
         audio->SetClockFrames(0);
         audio->StartCapture();
-        auto* a = Source(MakeClip(3000, 2, [](int i, int c) { return std::sin(0.01f * i * (c + 1)); }));
+        auto* a = Source(MakeClip(3000, 2, [](int i, int c) { return 0.8f * std::sin(0.01f * i * (c + 1)); }));
         a->pitch = 1.0293f;
         a->loop = true;
         a->Play();
@@ -80,12 +80,12 @@ TEST_F(Clock, ASteppedRunRepeatsSampleForSample) {
             loop.step();
         }
         Destroy(a->gameObject());
-        loop.step();
+        loop.step(2);   // the source's fade-out is heard in the frame after it goes
         return audio->TakeCapture();
     };
     auto first = run();
     auto second = run();
-    ASSERT_EQ(first.size(), 2u * 21 * 800);
+    ASSERT_EQ(first.size(), 2u * 22 * 800);
     EXPECT_EQ(first, second);
 }
 

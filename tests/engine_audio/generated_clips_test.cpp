@@ -102,10 +102,11 @@ TEST_F(GeneratedClips, BackgroundLoopsLastExactlyFourSecondsAndJoinThemselves) {
         auto* s = Source(clip);
         s->loop = true;
         s->Play();
-        auto out = audio->Render(4 * kRate + 1000);
+        auto out = Heard(4 * kRate + 1000);
         for (int i = 0; i < 1000; ++i) ASSERT_EQ(out[2 * (4 * kRate + i)], out[2 * i]);
         Destroy(s->gameObject());
         loop.step();
+        audio->Advance(kRate / 100);   // its fade-out
     }
 }
 

@@ -14,8 +14,9 @@ using namespace audiotest;
 
 namespace {
 
-// Writes its running frame count (from 1) into both channels, so the output tells which
-// frames it made and in what order.
+// Writes its running frame count (from 1), in steps of kStep, into both channels, so the
+// output tells which frames it made and in what order.
+constexpr float kStep = 1.0f / 65536;
 struct Counter : AudioGenerator {
     std::atomic<long> frames{0};
     std::atomic<int> calls{0};
@@ -24,7 +25,7 @@ struct Counter : AudioGenerator {
         thread.store(std::this_thread::get_id());
         ++calls;
         long f = frames.load();
-        for (int i = 0; i < n; ++i) out[2 * i] = out[2 * i + 1] = static_cast<float>(++f);
+        for (int i = 0; i < n; ++i) out[2 * i] = out[2 * i + 1] = static_cast<float>(++f) * kStep;
         frames.store(f);
     }
 };
@@ -42,22 +43,25 @@ TEST_F(GeneratedVoices, PlayWhatTheGeneratorRendersWithVolumeAndGroup) {
     s->PlayScheduled(100.0 / kRate);
     auto out = audio->Render(1000);
     EXPECT_EQ(L(out, 99), 0.0f);
-    EXPECT_NEAR(L(out, 100), 0.25f, 1e-4f);       // its first frame, at its frame
-    EXPECT_NEAR(R(out, 999), 900 * 0.25f, 0.1f);
+    EXPECT_FLOAT_EQ(L(out, 100), 0.25f * kStep);       // its first frame, at its frame
+    EXPECT_FLOAT_EQ(R(out, 999), 900 * 0.25f * kStep);
     EXPECT_TRUE(s->isPlaying());
-    EXPECT_NEAR(s->time(), 900.0f / kRate, 1e-6f);
+    EXPECT_NEAR(s->time(), (900.0f + kLatency) / kRate, 1e-6f);   // the mix runs ahead
 
     s->Pause();
+    audio->Advance(kLatency);
     int calls = gen->calls;
     EXPECT_EQ(FirstSound(audio->Render(500)), -1);
     EXPECT_EQ(gen->calls, calls);
     s->UnPause();
-    EXPECT_NEAR(L(audio->Render(10), 0), 901 * 0.25f, 0.1f);  // on from where it was
+    EXPECT_FLOAT_EQ(L(Heard(10), 0), (901 + kLatency) * 0.25f * kStep);  // on from where it was
 
+    // A stop fades out what the generator renders next (one more call), then nothing.
     s->Stop();
     calls = gen->calls;
+    audio->Advance(kLatency + kRate / 100);
     EXPECT_EQ(FirstSound(audio->Render(500)), -1);
-    EXPECT_EQ(gen->calls, calls);
+    EXPECT_EQ(gen->calls, calls + 1);
     EXPECT_FALSE(s->isPlaying());
 }
 
@@ -92,8 +96,8 @@ TEST_F(SteppedGeneratedVoices, OnTheSteppedNullDeviceTheyRenderOnTheMainThreadFr
     loop.step(10);
     auto capture = audio->TakeCapture();
     ASSERT_EQ(capture.size(), 2u * 10 * 800);
-    EXPECT_EQ(L(capture, 0), 1.0f);
-    EXPECT_EQ(R(capture, 7999), 8000.0f);
+    EXPECT_EQ(L(capture, static_cast<std::size_t>(kLatency)), kStep);
+    EXPECT_EQ(R(capture, 7999), (8000.0f - kLatency) * kStep);
     EXPECT_EQ(gen->thread.load(), std::this_thread::get_id());
 }
 

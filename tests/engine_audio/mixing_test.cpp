@@ -23,7 +23,7 @@ TEST_F(Mixing, MasterVolumeInDecibelsScalesEverySource) {
     auto* plain = Source(Constant(1.0f, kRate));
     ASSERT_TRUE(mixer->SetFloat("MasterVolume", -6.02f));
     plain->Play();
-    EXPECT_NEAR(L(audio->Render(100), 50), 0.5f, 1e-3f);
+    EXPECT_NEAR(L(Heard(100), 50), 0.5f, 1e-3f);
 
     // A group under the master multiplies in; -80 dB is silence.
     auto chords = mixer->AddGroup("Chords");
@@ -57,7 +57,7 @@ TEST_F(Mixing, PanAndPlacement) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto* s = Source(Constant(1.0f, kRate));
+        auto* s = Source(Constant(0.5f, kRate));
         s->panStereo = c.pan;
         s->spatialBlend = c.blend;
         s->rolloffMode = AudioRolloffMode::Linear;
@@ -65,11 +65,12 @@ TEST_F(Mixing, PanAndPlacement) {
         s->maxDistance = 9;
         s->transform()->setPosition(c.at);
         s->Play();
-        auto out = audio->Render(10);
-        EXPECT_NEAR(L(out, 5), c.left, 1e-5f);
-        EXPECT_NEAR(R(out, 5), c.right, 1e-5f);
+        auto out = Heard(10);
+        EXPECT_NEAR(L(out, 5), 0.5f * c.left, 1e-5f);
+        EXPECT_NEAR(R(out, 5), 0.5f * c.right, 1e-5f);
         Destroy(s->gameObject());
         loop.step();
+        audio->Advance(kRate / 100);   // its fade-out
     }
 }
 
@@ -91,8 +92,9 @@ TEST_F(Mixing, TheListenerFollowsItsObject) {
 }
 
 TEST_F(Mixing, VolumeChangesAreRampedAndAFadeIsClean) {
-    auto* s = Source(Constant(1.0f, kRate * 2));
+    auto* s = Source(Constant(0.75f, kRate * 2));
     s->Play();
+    audio->Advance(kLatency);
     std::vector<float> all = audio->Render(480);
     // A 0.03 s fade in steps of one 60 Hz frame, then silence.
     for (int k = 1; k <= 3; ++k) {
@@ -108,13 +110,13 @@ TEST_F(Mixing, VolumeChangesAreRampedAndAFadeIsClean) {
         biggestStep = std::max(biggestStep, L(all, i - 1) - L(all, i));
     }
     // Each third of the way is spread over the ramp (10 ms), never a jump.
-    EXPECT_LT(biggestStep, (1.0f / 3) / 480 * 1.01f);
+    EXPECT_LT(biggestStep, 0.75f * (1.0f / 3) / 480 * 1.01f);
     EXPECT_EQ(L(all, all.size() / 2 - 1), 0.0f);
     // A source starts at its volume: no ramp from silence at the onset.
-    auto* t = Source(Constant(1.0f, 100));
+    auto* t = Source(Constant(0.75f, 100));
     t->volume = 0.5f;
     t->Play();
-    EXPECT_EQ(L(audio->Render(1), 0), 0.5f);
+    EXPECT_EQ(L(Heard(1), 0), 0.375f);
 }
 
 TEST_F(Mixing, ListenerPauseHoldsSourcesAndListenerVolumeScales) {
@@ -126,11 +128,11 @@ TEST_F(Mixing, ListenerPauseHoldsSourcesAndListenerVolumeScales) {
     ui->Play();
     audio->Advance(100);
     AudioListener::pause = true;
-    auto out = audio->Render(100);
+    auto out = Heard(100);
     EXPECT_FLOAT_EQ(L(out, 50), 0.25f);  // only the one that ignores the pause
     AudioListener::pause = false;
     AudioListener::volume = 0.5f;
-    out = audio->Render(2000);
+    out = Heard(2000);
     EXPECT_NEAR(L(out, 1999), 0.25f + 0.5f * (100.0f + 2000.0f) / kRate, 1e-5f);  // held at frame 100
     AudioListener::volume = 1.0f;
 }

@@ -16,17 +16,18 @@ class Stepped : public AudioTest {
 };
 
 TEST_F(Playback, ScheduledStartLandsOnTheExactFrame) {
-    for (double t : {0.0, 0.0104166, 0.25, 1.234567}) {
+    // From the first frame the mixer has not mixed yet (one look-ahead from now) on.
+    for (double t : {static_cast<double>(kLatency) / kRate, 0.0104166, 0.25, 1.234567}) {
         SCOPED_TRACE(t);
         audio->SetClockFrames(0);
-        auto* s = Source(Ramp(1000));
+        auto* s = Source(Ramp(1000, 0.5f));
         s->PlayScheduled(t);
         EXPECT_TRUE(s->isPlaying());
         auto out = audio->Render(kRate * 2);
         long expected = std::lround(t * kRate);
         ASSERT_EQ(FirstSound(out), expected);
-        EXPECT_FLOAT_EQ(L(out, expected), 1.0f / 1000);  // from the clip's first frame
-        EXPECT_FLOAT_EQ(L(out, expected + 999), 1.0f);
+        EXPECT_FLOAT_EQ(L(out, expected), 0.5f / 1000);  // from the clip's first frame
+        EXPECT_FLOAT_EQ(L(out, expected + 999), 0.5f);
         EXPECT_EQ(L(out, expected + 1000), 0.0f);
         Destroy(s->gameObject());
         loop.step();
@@ -37,13 +38,13 @@ TEST_F(Playback, AStartAlreadyPastBeginsAtOnceFromTheTop) {
     audio->Advance(4800);
     auto* s = Source(Ramp(1000));
     s->PlayScheduled(0.01);  // frame 480, already mixed
-    auto out = audio->Render(2000);
+    auto out = Heard(2000);
     EXPECT_EQ(FirstSound(out), 0);
     EXPECT_FLOAT_EQ(L(out, 0), 1.0f / 1000);
 }
 
 TEST_F(Playback, HandOverBetweenTwoSourcesHasNoGapAndNoOverlap) {
-    auto* a = Source(Constant(1.0f, 4800));
+    auto* a = Source(Constant(0.75f, 4800));
     a->loop = true;
     auto* b = Source(Constant(0.5f, kRate));
     a->PlayScheduled(0.5);
@@ -52,7 +53,7 @@ TEST_F(Playback, HandOverBetweenTwoSourcesHasNoGapAndNoOverlap) {
     auto out = audio->Render(kRate * 2);
     const long cut = std::lround(1.2345 * kRate);
     for (long i = 0; i < 2 * kRate; ++i) {
-        float want = i < kRate / 2 ? 0.0f : i < cut ? 1.0f : i < cut + kRate ? 0.5f : 0.0f;
+        float want = i < kRate / 2 ? 0.0f : i < cut ? 0.75f : i < cut + kRate ? 0.5f : 0.0f;
         ASSERT_EQ(L(out, i), want) << "frame " << i;
     }
     loop.step();
@@ -76,19 +77,20 @@ TEST_F(Playback, PauseKeepsThePositionAndStopRewinds) {
     audio->Advance(12000);
     s->Pause();
     EXPECT_FALSE(s->isPlaying());
-    auto held = audio->Render(4800);
+    auto held = Heard(4800);
     EXPECT_EQ(FirstSound(held), -1);
     EXPECT_NEAR(s->time(), 0.25f, 1e-6f);
     s->UnPause();
     EXPECT_TRUE(s->isPlaying());
-    auto resumed = audio->Render(10);
+    auto resumed = Heard(10);
     EXPECT_FLOAT_EQ(L(resumed, 0), 12001.0f / kRate);
     s->Stop();
     EXPECT_FALSE(s->isPlaying());
     EXPECT_EQ(s->time(), 0.0f);
-    EXPECT_EQ(FirstSound(audio->Render(4800)), -1);
+    audio->Advance(kRate / 100);   // the stop's fade
+    EXPECT_EQ(FirstSound(Heard(4800)), -1);
     s->Play();
-    EXPECT_FLOAT_EQ(L(audio->Render(10), 0), 1.0f / kRate);
+    EXPECT_FLOAT_EQ(L(Heard(10), 0), 1.0f / kRate);
 }
 
 TEST_F(Playback, OperationsCombineAsExpected) {
@@ -97,9 +99,10 @@ TEST_F(Playback, OperationsCombineAsExpected) {
     s->time();
     s->setTime(0.5f);
     EXPECT_FLOAT_EQ(s->time(), 0.5f);
-    s->PlayScheduled(0.001);
-    auto out = audio->Render(100);
-    EXPECT_FLOAT_EQ(L(out, 48), (24000.0f + 1) / kRate);
+    s->PlayScheduled(0.01);
+    auto out = audio->Render(1000);
+    EXPECT_EQ(FirstSound(out), 480);
+    EXPECT_FLOAT_EQ(L(out, 480 + 240), (24000.0f + 240 + 1) / kRate);   // once faded in from the middle
 
     // Stop cancels a scheduled start.
     auto* t = Source(Ramp(100));
@@ -107,11 +110,12 @@ TEST_F(Playback, OperationsCombineAsExpected) {
     t->Stop();
     EXPECT_FALSE(t->isPlaying());
     // Play replaces a pending schedule: it starts now.
+    s->Stop();
+    audio->Advance(kRate / 100);   // s fades out
     auto* u = Source(Constant(0.25f, 100));
     u->PlayScheduled(5.0);
     u->Play();
-    s->Stop();
-    out = audio->Render(kRate * 2);
+    out = Heard(kRate * 2);
     EXPECT_EQ(FirstSound(out), 0);
     EXPECT_FLOAT_EQ(L(out, 0), 0.25f);
     EXPECT_EQ(FirstSound(std::vector<float>(out.begin() + 200, out.end())), -1);
@@ -151,7 +155,7 @@ TEST_F(Playback, OneShotsOverlapTheirTails) {
     s->PlayOneShot(shot);
     audio->Advance(2400);
     s->PlayOneShot(shot, 2.0f);
-    auto out = audio->Render(4000);
+    auto out = Heard(4000);
     EXPECT_FLOAT_EQ(L(out, 0), 0.75f);      // both
     EXPECT_FLOAT_EQ(L(out, 2399), 0.75f);
     EXPECT_FLOAT_EQ(L(out, 2400), 0.5f);     // the first has ended
@@ -167,10 +171,10 @@ TEST_F(Playback, PitchResamplesTheClip) {
     };
     for (Case c : {Case{1.0f, 4800}, Case{2.0f, 2400}, Case{0.5f, 9600}, Case{1.0293f, 4664}}) {
         SCOPED_TRACE(c.pitch);
-        auto* s = Source(Constant(1.0f, 4800));
+        auto* s = Source(Constant(0.5f, 4800));
         s->pitch = c.pitch;
         s->Play();
-        auto out = audio->Render(12000);
+        auto out = Heard(12000);
         long last = -1;
         for (long i = 0; i < 12000; ++i)
             if (L(out, i) != 0.0f) last = i;
