@@ -12,6 +12,7 @@
 #include "engine/audio/mix_engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/test_loop.hpp"
+#include "tests/support/loudness.hpp"
 
 using namespace engine;
 using namespace engine::audio_detail;
@@ -73,6 +74,45 @@ void BM_Mixer50Sources(benchmark::State& state) {
     state.counters["x_realtime"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Mixer50Sources)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The limiter at work: one second of 64 full-scale sines (range(0) = 1) or of one quiet
+// tone that it leaves alone (0), in device-sized blocks. The counters give the second's true
+// peak and loudness as heard.
+void BM_LimiterOnTheMix(benchmark::State& state) {
+    const bool overload = state.range(0) != 0;
+    const int voices = overload ? 64 : 1;
+    MixEngine mixer(kRate, 512, kRate / 100);
+    std::vector<std::shared_ptr<Pcm>> clips;
+    for (int i = 0; i < voices; ++i) {
+        auto p = Tone(1, 2 * 3.14159265 * (60.0 + 233.0 * i));
+        if (overload)
+            for (float& x : p->data) x *= 10;   // full scale
+        clips.push_back(p);
+    }
+    for (int i = 0; i < voices; ++i) {
+        Command c;
+        c.type = Command::Start;
+        c.voice = static_cast<std::uint32_t>(i);
+        c.pcm = clips[static_cast<std::size_t>(i)].get();
+        c.flag = true;
+        mixer.push(c);
+    }
+    std::vector<float> out(kBlock * 2), second;
+    second.reserve(static_cast<std::size_t>(kRate) * 2 + out.size());
+    for (auto _ : state) {
+        second.clear();
+        for (int done = 0; done < kRate; done += kBlock) {
+            mixer.render(out.data(), kBlock);
+            second.insert(second.end(), out.begin(), out.end());
+        }
+        benchmark::DoNotOptimize(second.data());
+    }
+    const testsupport::Levels lv = testsupport::MeasureLevels(second, 2, kRate);
+    state.counters["true_peak_dBFS"] = lv.truePeakDb;
+    state.counters["LUFS"] = lv.lufs;
+    state.counters["x_realtime"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_LimiterOnTheMix)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The whole system in frames: 50 placed sources in a scene, the listener moving, 60
 // frames of the loop per second of audio on the null device (placement, gains, commands

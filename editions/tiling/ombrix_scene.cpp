@@ -181,6 +181,7 @@ void PlaceBookend() {
     go->SetActive(false);
     auto* bookend = go->AddComponent<OmbrixBookendSound>();
     bookend->clip = Resources::Load<AudioClip>(kBookendClip);
+    bookend->volume = 0.7f;   // near the museum's loudness, like the room's tours
     go->SetActive(true);
 }
 

@@ -207,6 +207,9 @@ bool AudioSystem::prepareStart(AudioSource* s, audio_detail::SourceRuntime::Voic
     computeGains(s, c.gainL, c.gainR);
     c.gainL *= volumeScale;
     c.gainR *= volumeScale;
+    // A source that starts with its scene starts silent and ramps to its gains at the end of
+    // the frame: where it is heard from is known only once the scene has placed the listener.
+    if (audio_detail::EnabledStart::active) c.gainL = c.gainR = 0;
     v.sentL = c.gainL;
     v.sentR = c.gainR;
     return true;
@@ -252,8 +255,8 @@ void AudioSystem::startVoice(AudioSource* s, audio_detail::SourceRuntime::Voice&
         c.pcm = pcm.get();
     }
     c.pos = pos;
-    // A start inside the clip fades in as well: it begins in the middle of a waveform.
-    c.fade = audio_detail::EnabledStart::active || pos > 0;
+    // A start inside the clip fades in: it begins in the middle of a waveform.
+    c.fade = pos > 0;
     sendStart(s, v, c);
     v.pcm = std::move(pcm);
     v.stream = std::move(feed);
@@ -267,7 +270,6 @@ void AudioSystem::startGeneratedVoice(AudioSource* s, audio_detail::SourceRuntim
     if (!prepareStart(s, v, frame, false, 1.0f, c)) return;
     c.generator = generator.get();
     c.pos = 0;
-    c.fade = audio_detail::EnabledStart::active;
     sendStart(s, v, c);
     v.generator = generator;
     v.clip.reset();

@@ -15,8 +15,8 @@
 // the frame the room asked for. The cost is that a call taking effect "at once" (a plain
 // Play, a stop, a gain change) is heard one latency (about 1.5 ms) after the next buffer
 // starts rather than with it, and a voice's position reads that far ahead of what is heard.
-// Starts at a scene's load and starts inside a clip fade in, and a stop while a voice
-// sounds fades it out (both over kFadeSeconds), so neither clicks.
+// A start inside a clip fades in and a stop while a voice sounds fades it out (both over
+// kFadeSeconds); a start at a scene's load ramps in from silence (EnabledStart). None clicks.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -90,8 +90,8 @@ struct Command {
 };
 
 // Held by a source while it starts because it was enabled (mostly at its scene's load):
-// that start fades in, since the listener may be placed only later in the frame and the
-// first gains must not sound. Main thread only.
+// that start begins silent and ramps to its gains once they are known, since the listener
+// may be placed only later in the frame. Main thread only.
 struct EnabledStart {
     EnabledStart() { active = true; }
     ~EnabledStart() { active = false; }

@@ -112,7 +112,7 @@ AudioSource* AddNoteTone(GameObject* note, int pc) {
     tone->clip = AudioClip::LoadResource("Audio/Shepard/Shepard_" + Two(pc));
     tone->loop = true;
     tone->playOnAwake = true;
-    tone->volume = 0.3f;
+    tone->volume = 0.6f;   // heard only near the visitor (the hearing radius), so not softer
     tone->spatialBlend = 1;
     tone->rolloffMode = AudioRolloffMode::Linear;
     tone->minDistance = 1;

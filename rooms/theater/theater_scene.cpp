@@ -205,6 +205,8 @@ void BuildTheaterScene(Scene& scene) {
     video->playOnAwake = false;
     video->isLooping = true;
     video->targetTexture = texture;
+    // Videos come mixed for a screen of their own: this brings them near the rooms' loudness.
+    video->audioVolume = 0.45f;
 
     // The theater walks flat at one speed.
     PlayerRig rig = CreatePlayerRig();

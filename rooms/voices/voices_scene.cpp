@@ -175,7 +175,13 @@ void BuildVoicesScene(Scene&) {
     draw->myLineRendererQ = voices::MakeLineTemplate(root);
     if (auto* sets = FindSheppard()) draw->audioClips = sets->pianoSound;
     static const std::shared_ptr<AudioMixer> mixer = AudioMixer::Create("VoicesMixer");
-    static const std::shared_ptr<AudioMixerGroup> tracks = mixer->AddGroup("Tracks");
+    // The note tracks restrike every beat at the room's track volume (0.8); their group brings
+    // them near the museum's loudness without touching that volume.
+    static const std::shared_ptr<AudioMixerGroup> tracks = [] {
+        auto g = mixer->AddGroup("Tracks");
+        g->setVolumeDb(-15.5f);
+        return g;
+    }();
     draw->tracksMixerGroup = tracks;
 
     GameObject* piano = voices::MakeRoomPanel("canvasPiano", 640, 240, 0.0067f);

@@ -106,7 +106,7 @@ GameObject* planets() {
         source->clip = clip("Audio/Shepard/Shepard_" + nn);
         source->loop = true;
         source->playOnAwake = true;
-        source->volume = 0.6f;
+        source->volume = 0.7f;
         source->spatialBlend = 1;
         source->rolloffMode = AudioRolloffMode::Linear;
         GameObject* label = GameObject::Create("Name", p->transform());

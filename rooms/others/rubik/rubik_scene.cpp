@@ -215,6 +215,13 @@ std::shared_ptr<AudioClip> clip(const std::string& path) {
 // source of the interface sounds.
 void placeSounds(GameManagerRubik& manager) {
     GameObject* tones = GameObject::Create("FaceTones");
+    // The tones' volumes follow the room's rule (at most half, shared by the facelets): their
+    // group lifts them all alike near the museum's loudness.
+    static const std::shared_ptr<AudioMixerGroup> group = [] {
+        auto g = AudioMixer::Main()->AddGroup("RubikFaceTones");
+        g->setVolumeDb(3.0f);
+        return g;
+    }();
     for (int k = 0; k < 12; ++k) {
         std::string nn = k < 10 ? "0" : "";
         nn += std::to_string(k);
@@ -223,6 +230,7 @@ void placeSounds(GameManagerRubik& manager) {
         source->loop = true;
         source->playOnAwake = true;   // plays whenever the manager enables it
         source->volume = 0;
+        source->outputAudioMixerGroup = group;
         source->setEnabled(false);
         manager.FaceUpAs.emplace_back(source);
     }

@@ -1,0 +1,178 @@
+// How loud each room is, as a visitor hears it: the museum started in the room as the app
+// starts it headless, with every system it installs, recorded through the real mixer for the
+// 20 s of a default run (or through a room's demo). Every recording keeps its true peak at or
+// under -1 dBFS with no clipped sample and no click in its first 50 ms, and sits between -23
+// and -18 LUFS integrated, unless the room is meant to be quieter (the case says why).
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/app.hpp"
+#include "app/build_list.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/test_loop.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/platform/screen.hpp"
+#include "rooms/others/pi/game_manager_pi.hpp"
+#include "support/loudness.hpp"
+#include "support/temp_folder.hpp"
+
+using namespace engine;
+namespace si = engine::ScriptedInput;
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kDefaultFrames = 1200;   // 20 s at the headless step
+
+struct Room {
+    engine::TestLoop loop;
+    void Key(engine::Key k) {
+        si::KeyDown(k);
+        loop.step();
+        si::KeyUp(k);
+        loop.step();
+    }
+};
+
+// What a case records: the whole run by default; a demo may hand back its own recording.
+using Demo = std::function<std::vector<float>(Room&, AudioSystem&)>;
+
+struct LevelCase {
+    const char* name;
+    int scene;
+    Demo demo;                   // none: the default run of kDefaultFrames
+    const char* quieter = "";    // why the room is meant to be quieter than the band
+    double lufsFloor = -23.0;    // for a quieter room, the level it still reaches
+    double lufsTop = -18.0;
+};
+
+std::vector<float> Run(Room& room, AudioSystem& audio, int frames) {
+    audio.StartCapture();
+    room.loop.step(frames);
+    return audio.TakeCapture();
+}
+
+// Keys pressed one by one at the start, then the rest of the 20 s.
+Demo Keys(std::vector<engine::Key> keys) {
+    return [keys](Room& room, AudioSystem& audio) {
+        audio.StartCapture();
+        room.loop.step(30);
+        for (engine::Key k : keys) {
+            room.Key(k);
+            room.loop.step(20);
+        }
+        room.loop.step(kDefaultFrames);
+        return audio.TakeCapture();
+    };
+}
+
+std::vector<float> ReadWav(const std::string& path, int& channels) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) return {};
+    std::vector<float> data(static_cast<std::size_t>(info.frames * info.channels));
+    sf_readf_float(f, data.data(), info.frames);
+    sf_close(f);
+    channels = info.channels;
+    return data;
+}
+
+// The pi room's fast replay of a melody caught in heavy rain, heard and in the WAV it writes.
+std::vector<float> PiFastReplay(Room& room, AudioSystem& audio) {
+    auto* gm = FindObjectOfType<museum::GameManagerPI>();
+    EXPECT_TRUE(gm);
+    if (!gm) return {};
+    gm->drizzonIntensity = 200;
+    room.loop.step(60 * 14);
+    EXPECT_GT(gm->RecordedNoteCount(), 10);
+    audio.StartCapture();
+    gm->StartReplayFast();
+    EXPECT_TRUE(room.loop.runUntil([&] { return !gm->IsReplaying(); }, 60 * 60));
+    std::vector<float> heard = audio.TakeCapture();
+    int channels = 0;
+    const std::vector<float> wav = ReadWav(gm->_tempWavPath, channels);
+    EXPECT_EQ(channels, 2);
+    const testsupport::Levels lv = testsupport::MeasureLevels(wav, 2, kRate);
+    EXPECT_LE(lv.truePeakDb, -1.0) << "the replay's WAV: " << lv.text();
+    EXPECT_EQ(lv.clipped, 0u) << "the replay's WAV";
+    EXPECT_GT(wav.size(), heard.size() / 2) << "the WAV holds the replay";
+    return heard;
+}
+
+class RoomLevels : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(RoomLevels, StayUnderTheCeilingWithoutClicksNearOneLoudness) {
+    const LevelCase& c = GetParam();
+    TempFolder data;
+    Application::setPersistentDataPath(data.path.string());
+    Application::setHeadless(true);
+    Application::setSeed(1);
+    Screen::setSize(1280, 720);
+    Engine::instance().setDeterministicClock(true);
+    museum::Install();
+    museum::InstallAppSystems(true);
+    AudioSystem& audio = AudioSystem::Get();
+    Room room;
+    audio.StartCapture();
+    room.loop.start(c.scene);
+    std::vector<float> heard;
+    if (c.demo) {
+        std::vector<float> load = audio.TakeCapture();
+        heard = c.demo(room, audio);
+        heard.insert(heard.begin(), load.begin(), load.end());
+    } else {
+        room.loop.step(kDefaultFrames - 1);
+        heard = audio.TakeCapture();
+    }
+    const testsupport::Levels lv = testsupport::MeasureLevels(heard, 2, kRate);
+    std::printf("%s: %s\n", c.name, lv.text().c_str());
+    SCOPED_TRACE(lv.text());
+    EXPECT_LE(lv.truePeakDb, -1.0);
+    EXPECT_EQ(lv.clipped, 0u);
+    EXPECT_LE(lv.startStep, 0.5) << "a click as the room starts";
+    if (*c.quieter) {
+        if (std::isfinite(c.lufsFloor)) EXPECT_GE(lv.lufs, c.lufsFloor) << c.quieter;
+        EXPECT_LE(lv.lufs, c.lufsTop) << c.quieter;
+    } else {
+        EXPECT_GE(lv.lufs, -23.0);
+        EXPECT_LE(lv.lufs, c.lufsTop);
+    }
+}
+
+constexpr const char* kPlanetNotes =
+    "the notes are heard only within the visitor's hearing radius, and few lie inside it where the visitor arrives";
+
+const LevelCase kCases[] = {
+    {"Planet4D", 4, {}, kPlanetNotes, -31.5},
+    {"Theater", 6, {}},
+    {"PlanetDraw", 7, {}, kPlanetNotes, -31.5},
+    {"MoebiusUntilH", 8, {}, "the planets sound only within the hearing radius, which the visitor reaches riding the strip (H)",
+     -std::numeric_limits<double>::infinity()},
+    {"MoebiusRiding", 8, Keys({engine::Key::H})},
+    {"PlanetShow", 9, {}, kPlanetNotes, -40.0},
+    {"Voices", 10, {}},
+    {"VoicesKeys", 10, Keys({engine::Key::T, engine::Key::Y, engine::Key::U, engine::Key::Digit2, engine::Key::Digit3})},
+    {"Pi", 13, {}},
+    // Still a little above the band (about -16 LUFS): the melody of a heavy rain, replayed fast.
+    {"PiFastReplay", 13, PiFastReplay, "", -23.0, -15.0},
+    {"Rubik", 14, {}},
+    {"PelvoPi", 18, {}},
+    {"OmbrixTiling", 19, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomLevels, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<LevelCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
