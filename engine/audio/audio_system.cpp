@@ -172,6 +172,7 @@ int AudioSystem::voicesInUse() const { return opts_.maxVoices - static_cast<int>
 
 std::int64_t AudioSystem::dspFrames() const { return mixer_->frames(); }
 double AudioSystem::dspTime() const { return static_cast<double>(mixer_->frames()) / rate_; }
+int AudioSystem::latencyFrames() const { return mixer_->latencyFrames(); }
 
 void AudioSystem::registerSource(AudioSource* s) {
     if (s->rt_.registered) return;

@@ -60,6 +60,9 @@ public:
     // Frames mixed since the clock started, and the same in seconds.
     std::int64_t dspFrames() const;
     double dspTime() const;
+    // How far behind the mix the output runs (the limiter's look-ahead): what is mixed at a
+    // frame of the clock comes out this many frames later.
+    int latencyFrames() const;
     int voicesInUse() const;
 
     // ---- switches for tests (and for the engine's own recovery)

@@ -101,10 +101,12 @@ void MixEngine::apply(const Command& c) {
         isActive_[c.voice] = 1;
         active_.push_back(c.voice);
     }
-    // The mixer's own position: what it mixes next comes out one latency from now.
-    std::int64_t now = dsp_.load(std::memory_order_relaxed) + limiter_.latencyFrames();
+    std::int64_t now = dsp_.load(std::memory_order_relaxed);
     switch (c.type) {
         case Command::Start:
+            // A restart cuts the clip the voice was playing: that fades out under the new start.
+            // (A generator goes on from where it is, so it has no rest to fade.)
+            if (v.pcm || v.stream) fadeOut(v);
             v.pcm = c.pcm;
             v.stream = c.stream;
             v.generator = c.generator;
@@ -183,7 +185,7 @@ void MixEngine::drain() {
 // heard from the next frame the mixer mixes.
 void MixEngine::fadeOut(Voice& v) {
     if (v.state != VoiceState::Playing || (listenerPaused_ && !v.ignorePause)) return;
-    const std::int64_t now = dsp_.load(std::memory_order_relaxed) + limiter_.latencyFrames();
+    const std::int64_t now = dsp_.load(std::memory_order_relaxed);
     const int n = static_cast<int>(std::clamp<std::int64_t>(v.end - now, 0, fadeFrames_));
     if (n == 0) return;
     std::fill(tailScratch_.begin(), tailScratch_.end(), 0.0f);
@@ -211,8 +213,7 @@ void MixEngine::render(float* out, int frames) {
     while (queue_.pop(c)) apply(c);
     std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames) * kChannels);
     const std::int64_t t0 = dsp_.load(std::memory_order_relaxed);
-    const std::int64_t mixAt = t0 + limiter_.latencyFrames();
-    for (std::size_t k = 0; k < active_.size(); ++k) mixVoice(voices_[active_[k]], out, frames, mixAt);
+    for (std::size_t k = 0; k < active_.size(); ++k) mixVoice(voices_[active_[k]], out, frames, t0);
     for (int i = 0, n = std::min(frames, fadeFrames_); i < n; ++i) {
         float* tail = tails_.data() + static_cast<std::ptrdiff_t>(tailAt_) * kChannels;
         for (int ch = 0; ch < kChannels; ++ch) {

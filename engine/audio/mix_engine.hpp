@@ -7,16 +7,15 @@
 //
 // The sum of the voices goes through a look-ahead peak limiter (peak_limiter.hpp) before
 // the output filters, the tap and the output, so nothing a room plays can clip. The
-// limiter holds each frame back by its latency; the clock is kept on the output's side of
-// it. The frame counter (the DSP clock the rooms read and schedule against) counts frames
-// that have left the limiter, and the voices are mixed that many frames ahead of it: a
-// start scheduled at frame F is mixed at the mixer's own position F + latency and comes out
-// as output frame F, so scheduling stays sample-exact and a recording holds each event at
-// the frame the room asked for. The cost is that a call taking effect "at once" (a plain
-// Play, a stop, a gain change) is heard one latency (about 1.5 ms) after the next buffer
-// starts rather than with it, and a voice's position reads that far ahead of what is heard.
-// A start inside a clip fades in and a stop while a voice sounds fades it out (both over
-// kFadeSeconds); a start at a scene's load ramps in from silence (EnabledStart). None clicks.
+// limiter holds every frame back by the same latency (75 frames, about 1.5 ms at 48 kHz),
+// as an output device's buffer does: the frame counter (the DSP clock the rooms read and
+// schedule against) still counts frames mixed, and every call, "at once" or scheduled on a
+// frame, keeps its place against it and against every other call to the sample. Only the
+// whole output comes that much later than the clock, so a start mixed at the first frame
+// of a buffer is its latency-th frame of output.
+// A start inside a clip fades in, and a stop or a restart while a clip sounds fades the cut
+// sound out (both over kFadeSeconds); a start at a scene's load ramps in from silence
+// (EnabledStart). None clicks. A scheduled end cuts on its frame: hand-overs stay gapless.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -125,9 +124,9 @@ public:
     bool push(Command c);
     std::uint64_t lastPushedSeq() const { return pushed_; }
     std::size_t queued() const { return queue_.size(); }
-    // Frames output since the clock started (or was last set).
+    // Frames mixed since the clock started (or was last set).
     std::int64_t frames() const { return dsp_.load(std::memory_order_acquire); }
-    // How far ahead of the output the voices are mixed.
+    // How far behind the mix the output runs.
     int latencyFrames() const { return limiter_.latencyFrames(); }
     static int LatencyFrames(int rate) { return PeakLimiter(rate).latencyFrames(); }
     // Sequence number of the last command the owner thread has applied.

@@ -35,14 +35,31 @@ PeakLimiter::PeakLimiter(int rate)
             const double hann = 0.5 * (1.0 + std::cos(std::numbers::pi * t / (kTaps / 2)));
             phase_[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(k)] = static_cast<float>(sinc * hann);
         }
+    // No phase can make more of the history than the sum of its taps' sizes times the largest
+    // sample: below this level the whole history cannot reach the threshold between samples.
+    float reach = 1;
+    for (const auto& taps : phase_) {
+        float sum = 0;
+        for (float t : taps) sum += std::fabs(t);
+        reach = std::max(reach, sum);
+    }
+    quietLevel_ = threshold_ / reach;
 }
 
 // The true peak around the history's middle frame, once `frame` has joined the history.
 float PeakLimiter::detect(const float* frame) {
+    for (int c = 0; c < kChannels; ++c) {
+        history_[static_cast<std::size_t>(c)][static_cast<std::size_t>(historyAt_)] = frame[c];
+        if (std::fabs(frame[c]) >= quietLevel_) lastLoud_ = detected_;
+    }
+    // A history that is quiet throughout: nothing to look for between its samples.
+    if (detected_++ - lastLoud_ >= kTaps) {
+        historyAt_ = (historyAt_ + 1) % kTaps;
+        return 0;
+    }
     float peak = 0;
     for (int c = 0; c < kChannels; ++c) {
         auto& h = history_[static_cast<std::size_t>(c)];
-        h[static_cast<std::size_t>(historyAt_)] = frame[c];
         peak = std::max(peak, std::fabs(h[static_cast<std::size_t>((historyAt_ + kTaps / 2) % kTaps)]));
         for (const auto& taps : phase_) {
             float v = 0;

@@ -44,12 +44,15 @@ private:
     int span_;          // of the sliding minimum
     int latency_;
     float threshold_;   // linear, a little under the ceiling for the interpolator's error
+    float quietLevel_;  // samples under it cannot make a peak over the threshold
     double release_;    // per frame, towards 1
     std::array<std::array<float, kTaps>, kPhases - 1> phase_{};
 
     // The last kTaps input frames of each channel, for the interpolation (a ring).
     std::array<std::array<float, kTaps>, kChannels> history_{};
     int historyAt_ = 0;
+    std::int64_t detected_ = 0;                 // frames that have joined the history
+    std::int64_t lastLoud_ = -2 * kTaps;        // the last of them with a sample over the quiet level
     // Frames on their way out: `latency_` frames (a ring).
     std::vector<float> delay_;
     int delayAt_ = 0;

@@ -29,8 +29,7 @@ struct Sequencer : Circle {
     }
     // The sound of the frame so far: the level of the note that started in it, 0 for none.
     float block() {
-        const std::vector<float> stereo = engine::AudioSystem::Get().Render(kBlock);
-        return stereo.front();
+        return FirstHeard(engine::AudioSystem::Get().Render(kBlock));
     }
     // One frame and its sound.
     float step() {

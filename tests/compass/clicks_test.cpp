@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "compass_fixture.hpp"
+#include "engine/audio/mix_engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
@@ -18,17 +20,23 @@ namespace si = engine::ScriptedInput;
 
 namespace {
 
-// One frame, then its sound: the left channel of the block.
+// One frame, then its sound: the left channel of the block, from where what the frame started
+// is first heard.
 std::vector<float> Frame(engine::TestLoop& loop) {
     loop.step();
     const std::vector<float> stereo = engine::AudioSystem::Get().Render(kBlock);
-    std::vector<float> left(kBlock);
-    for (int i = 0; i < kBlock; ++i) left[static_cast<std::size_t>(i)] = stereo[static_cast<std::size_t>(2 * i)];
+    std::vector<float> left;
+    for (int i = Latency(); i < kBlock; ++i) left.push_back(stereo[static_cast<std::size_t>(2 * i)]);
     return left;
 }
 
+// A note cut in a frame fades out over this many samples of the block.
+const std::size_t kFade = static_cast<std::size_t>(std::lround(engine::audio_detail::MixEngine::kFadeSeconds * kRate));
+
+// Whether the block still sounds once a stop made in its frame has faded out.
 bool Sounds(const std::vector<float>& block) {
-    return std::any_of(block.begin(), block.end(), [](float v) { return std::abs(v) > 1e-5f; });
+    return std::any_of(block.begin() + static_cast<std::ptrdiff_t>(kFade), block.end(),
+                       [](float v) { return std::abs(v) > 1e-5f; });
 }
 
 engine::Vector2 OnScreen(const engine::Vector3& world) {
@@ -45,14 +53,15 @@ TEST(CompassClicks, ARepeatedOrganClickRestartsTheNoteWhichEndsAQuarterSecondAft
     c.click(3);
     std::vector<float> block = Frame(c.loop);
     ASSERT_TRUE(Sounds(block));
-    const float firstStart = block.front();
+    const float firstStart = block[kFade];
     // 0.1 s later (between frames 6 and 7) the second click.
     for (int i = 0; i < 5; ++i) block = Frame(c.loop);
     const float before = block.back();
     c.click(3);
     block = Frame(c.loop);
-    EXPECT_LT(block.front(), before * 0.6f) << "the note did not start again";
-    EXPECT_NEAR(block.front(), firstStart, 1e-3f);
+    // Once the cut note has faded, the new one sounds from its start.
+    EXPECT_LT(block[kFade], before * 0.6f) << "the note did not start again";
+    EXPECT_NEAR(block[kFade], firstStart, 1e-3f);
     // The first click's stop was cancelled: the frames up to 0.25 s after the second click
     // sound (15 of them at 1/64 s), and the frame that reaches 0.25 s stops the note.
     int audible = 1;

@@ -40,6 +40,11 @@ inline constexpr int kRate = 48000;
 inline constexpr float kDelta = 1.0f / 64;     // 750 samples a frame
 inline constexpr int kBlock = kRate / 64;
 
+// The output runs the limiter's look-ahead behind the mix: what a frame starts is first heard
+// that many samples into the block rendered after it.
+inline int Latency() { return engine::AudioSystem::Get().latencyFrames(); }
+inline float FirstHeard(const std::vector<float>& stereo) { return stereo[2 * static_cast<std::size_t>(Latency())]; }
+
 // A clip whose samples rise from 0 to `peak` over its length: a restart shows as a fall.
 inline std::shared_ptr<engine::AudioClip> RampClip(const std::string& name, float peak, float seconds) {
     const int frames = static_cast<int>(seconds * kRate);

@@ -28,7 +28,7 @@ struct Walk : Room {
         listen();
     }
     void listen() {
-        const float level = engine::AudioSystem::Get().Render(kBlock).front();
+        const float level = FirstHeard(engine::AudioSystem::Get().Render(kBlock));
         if (level > 0) onsets.push_back({frame, static_cast<int>(std::lround(level / 0.01f)) - 1});
     }
     void frames(int n) {

@@ -18,8 +18,8 @@ namespace audiotest {
 using namespace engine;
 
 inline constexpr int kRate = 48000;
-// The output runs this many frames behind the mix (the limiter's look-ahead): a call made
-// now is heard that many frames into the next render.
+// The output runs this many frames behind the clock (the limiter's look-ahead): what is
+// mixed at the clock's frame F comes out as frame F + kLatency.
 inline const int kLatency = audio_detail::MixEngine::LatencyFrames(kRate);
 
 inline std::shared_ptr<AudioClip> MakeClip(int frames, int channels, const std::function<float(int frame, int ch)>& f,
@@ -54,7 +54,8 @@ protected:
         loop.start({{"S", [](Scene&) {}}});
     }
     virtual AudioOutput output() const { return AudioOutput::Offline; }
-    // The next `frames` frames from where what was called now is first heard.
+    // The output of the next `frames` frames of the clock from now: what a call made now,
+    // or scheduled on the clock's frame now + i, is heard at frame i of it.
     std::vector<float> Heard(int frames) {
         audio->Advance(kLatency);
         return audio->Render(frames);

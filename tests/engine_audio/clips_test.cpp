@@ -205,7 +205,7 @@ TEST_F(Clips, LongFilesAreStreamedFromDisk) {
     EXPECT_EQ(L(out, kRate / 2), value(0, 0));
     EXPECT_EQ(L(out, kRate / 2 + 123), value(123, 0));
     EXPECT_TRUE(s->isPlaying());
-    EXPECT_NEAR(s->time(), 0.5f + static_cast<float>(kLatency) / kRate, 1e-4f);   // the mix runs ahead
+    EXPECT_NEAR(s->time(), 0.5f + static_cast<float>(kLatency) / kRate, 1e-4f);   // the clock is kLatency on
 
     // A file at another rate streams at the output rate.
     auto other = WriteSound(dir / "long44.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2 * 44100, 1, 44100,

@@ -41,12 +41,12 @@ TEST_F(GeneratedVoices, PlayWhatTheGeneratorRendersWithVolumeAndGroup) {
     group->setVolumeDb(-6.0206f);
     s->outputAudioMixerGroup = group;
     s->PlayScheduled(100.0 / kRate);
-    auto out = audio->Render(1000);
+    auto out = Heard(1000);
     EXPECT_EQ(L(out, 99), 0.0f);
     EXPECT_FLOAT_EQ(L(out, 100), 0.25f * kStep);       // its first frame, at its frame
     EXPECT_FLOAT_EQ(R(out, 999), 900 * 0.25f * kStep);
     EXPECT_TRUE(s->isPlaying());
-    EXPECT_NEAR(s->time(), (900.0f + kLatency) / kRate, 1e-6f);   // the mix runs ahead
+    EXPECT_NEAR(s->time(), (900.0f + kLatency) / kRate, 1e-6f);   // the clock is kLatency on
 
     s->Pause();
     audio->Advance(kLatency);

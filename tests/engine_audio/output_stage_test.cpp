@@ -51,7 +51,7 @@ TEST_F(OutputStage, AQuietMixComesOutBitForBitAtTheFrameItWasScheduled) {
     audio->Advance(1000);
     first->PlayScheduled(2000.0 / kRate);
     second->PlayScheduled(static_cast<double>(kAt) / kRate);
-    const std::vector<float> out = audio->Render(kRate);
+    const std::vector<float> out = Heard(kRate);
     std::vector<float> da(static_cast<std::size_t>(a->samples())), db(static_cast<std::size_t>(b->samples()));
     a->GetData(da.data(), da.size(), 0);
     b->GetData(db.data(), db.size(), 0);
@@ -67,7 +67,15 @@ TEST_F(OutputStage, AQuietMixComesOutBitForBitAtTheFrameItWasScheduled) {
     EXPECT_EQ(FirstSound(out), 1000);
 }
 
-TEST_F(OutputStage, AStopWhileSoundingFadesOutAndAStartAtLoadFadesIn) {
+// The largest step between neighbouring left samples in frames [from, to).
+float LargestStep(const std::vector<float>& out, std::size_t from = 1, std::size_t to = SIZE_MAX) {
+    float step = 0;
+    for (std::size_t i = std::max<std::size_t>(from, 1); i < std::min(to, out.size() / 2); ++i)
+        step = std::max(step, std::fabs(L(out, i) - L(out, i - 1)));
+    return step;
+}
+
+TEST_F(OutputStage, AStopOrARestartWhileSoundingFadesOutAndAStartAtLoadFadesIn) {
     // A stop: the constant falls to silence over a few milliseconds, never in one step.
     auto* held = Source(Constant(0.5f, kRate));
     held->Play();
@@ -75,14 +83,23 @@ TEST_F(OutputStage, AStopWhileSoundingFadesOutAndAStartAtLoadFadesIn) {
     held->Stop();
     const std::vector<float> after = audio->Render(2000);
     out.insert(out.end(), after.begin(), after.end());
-    const int lat = audio_detail::MixEngine::LatencyFrames(kRate);
+    const int lat = audio->latencyFrames();
     EXPECT_FLOAT_EQ(L(out, static_cast<std::size_t>(lat + 1500)), 0.5f);
-    float step = 0;
-    for (std::size_t i = static_cast<std::size_t>(lat) + 1; i < out.size() / 2; ++i)
-        step = std::max(step, std::fabs(L(out, i) - L(out, i - 1)));
-    EXPECT_LT(step, 0.01f);
+    EXPECT_LT(LargestStep(out, static_cast<std::size_t>(lat) + 1), 0.01f);
     EXPECT_GT(L(out, static_cast<std::size_t>(2000 + lat + 10)), 0.0f) << "still fading";
     EXPECT_EQ(L(out, static_cast<std::size_t>(2000 + lat + kRate / 100)), 0.0f) << "silent within 10 ms";
+
+    // A restart cuts the clip where it is: that fades out while the clip begins again.
+    auto* struck = Source(Ramp(4000, 0.5f));
+    struck->Play();
+    out = audio->Render(1800);
+    struck->Play();
+    const std::vector<float> again = audio->Render(4500);
+    out.insert(out.end(), again.begin(), again.end());
+    const auto restartHeard = static_cast<std::size_t>(1800 + lat);
+    EXPECT_GT(L(out, restartHeard - 1), 0.2f);
+    EXPECT_LT(LargestStep(out, static_cast<std::size_t>(lat) + 1, restartHeard + 3999), 0.01f);   // up to the clip's end
+    EXPECT_FLOAT_EQ(L(out, restartHeard + 3999), 0.5f) << "played again to its end";
 
     // A source that starts with its scene rises from silence.
     auto* ambient = GameObject::Create("ambient")->AddComponent<AudioSource>();
@@ -91,9 +108,7 @@ TEST_F(OutputStage, AStopWhileSoundingFadesOutAndAStartAtLoadFadesIn) {
     ambient->setEnabled(false);
     ambient->setEnabled(true);   // plays on being enabled, as at its scene's load
     const std::vector<float> in = audio->Render(2000);
-    step = 0;
-    for (std::size_t i = 1; i < in.size() / 2; ++i) step = std::max(step, std::fabs(L(in, i) - L(in, i - 1)));
-    EXPECT_LT(step, 0.01f);
+    EXPECT_LT(LargestStep(in), 0.01f);
     EXPECT_FLOAT_EQ(L(in, 1999), 0.5f);
 }
 

@@ -16,14 +16,13 @@ class Stepped : public AudioTest {
 };
 
 TEST_F(Playback, ScheduledStartLandsOnTheExactFrame) {
-    // From the first frame the mixer has not mixed yet (one look-ahead from now) on.
-    for (double t : {static_cast<double>(kLatency) / kRate, 0.0104166, 0.25, 1.234567}) {
+    for (double t : {0.0, 0.0104166, 0.25, 1.234567}) {
         SCOPED_TRACE(t);
         audio->SetClockFrames(0);
         auto* s = Source(Ramp(1000, 0.5f));
         s->PlayScheduled(t);
         EXPECT_TRUE(s->isPlaying());
-        auto out = audio->Render(kRate * 2);
+        auto out = Heard(kRate * 2);
         long expected = std::lround(t * kRate);
         ASSERT_EQ(FirstSound(out), expected);
         EXPECT_FLOAT_EQ(L(out, expected), 0.5f / 1000);  // from the clip's first frame
@@ -50,7 +49,7 @@ TEST_F(Playback, HandOverBetweenTwoSourcesHasNoGapAndNoOverlap) {
     a->PlayScheduled(0.5);
     a->SetScheduledEndTime(1.2345);
     b->PlayScheduled(1.2345);
-    auto out = audio->Render(kRate * 2);
+    auto out = Heard(kRate * 2);
     const long cut = std::lround(1.2345 * kRate);
     for (long i = 0; i < 2 * kRate; ++i) {
         float want = i < kRate / 2 ? 0.0f : i < cut ? 0.75f : i < cut + kRate ? 0.5f : 0.0f;
@@ -100,7 +99,7 @@ TEST_F(Playback, OperationsCombineAsExpected) {
     s->setTime(0.5f);
     EXPECT_FLOAT_EQ(s->time(), 0.5f);
     s->PlayScheduled(0.01);
-    auto out = audio->Render(1000);
+    auto out = Heard(1000);
     EXPECT_EQ(FirstSound(out), 480);
     EXPECT_FLOAT_EQ(L(out, 480 + 240), (24000.0f + 240 + 1) / kRate);   // once faded in from the middle
 

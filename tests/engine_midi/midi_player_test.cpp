@@ -25,6 +25,9 @@ namespace {
 constexpr int kRate = 48000;
 
 int Frames(double ms) { return static_cast<int>(std::lround(ms * kRate / 1000.0)); }
+// The output runs the limiter's look-ahead behind the mix: what a call starts or stops is heard
+// this many frames into the next render.
+int Latency() { return AudioSystem::Get().latencyFrames(); }
 
 float Peak(const std::vector<float>& out, std::size_t from = 0, std::size_t to = SIZE_MAX) {
     float p = 0;
@@ -79,6 +82,7 @@ TEST_F(MidiPlayback, OnsetsOfAPercussiveSongFallWithinTwoMillisecondsOfTheirTime
     auto bytes = WoodBlocks({0, 480, 960, 1440, 1920, 2400}, {{0, 500000}, {1440, 666667}});
     audio->Render(Frames(100));  // whatever the output did before
     ASSERT_TRUE(Start(p, bytes));
+    audio->Advance(Latency());   // the song is heard from the next frame on
     auto out = audio->Render(Frames(3500));
     const double expected[] = {0, 500, 1000, 1500, 1500 + 666.667, 1500 + 2 * 666.667};
     for (double t : expected) {
@@ -104,6 +108,7 @@ TEST_F(MidiPlayback, SilenceBeforePlayAndAfterStopAndElapsedReadsZeroOutsidePlay
     p->Stop();
     EXPECT_FALSE(p->isPlaying());
     EXPECT_EQ(p->elapsedMs(), 0.0);
+    audio->Advance(Latency());   // what was mixed before the stop
     EXPECT_EQ(Peak(audio->Render(Frames(1000))), 0.0f);
     EXPECT_EQ(p->elapsedMs(), 0.0);
 }
@@ -118,6 +123,7 @@ TEST_F(MidiPlayback, PauseHoldsTheElapsedTimeAndResumeGoesOnFromIt) {
     p->Pause();
     EXPECT_TRUE(p->isPaused());
     EXPECT_FALSE(p->isPlaying());
+    audio->Advance(Latency());   // what was mixed before the pause
     EXPECT_EQ(Peak(audio->Render(Frames(2000))), 0.0f);  // held still: no sound at all
     EXPECT_DOUBLE_EQ(p->elapsedMs(), 500.0);
 
@@ -125,10 +131,10 @@ TEST_F(MidiPlayback, PauseHoldsTheElapsedTimeAndResumeGoesOnFromIt) {
     EXPECT_TRUE(p->isPlaying());
     auto out = audio->Render(Frames(1000));
     EXPECT_DOUBLE_EQ(p->elapsedMs(), 1500.0);
-    // The second strike is 500 ms of song after the resume.
-    long at = Onset(out, Frames(470), Frames(530));
+    // The second strike is 500 ms of song after the resume is heard.
+    long at = Onset(out, Frames(470) + Latency(), Frames(530) + Latency());
     ASSERT_GE(at, 0);
-    EXPECT_LE(std::abs(at - Frames(500)), Frames(2.0));
+    EXPECT_LE(std::abs(at - Latency() - Frames(500)), Frames(2.0));
 
     // At its duration the song ends by itself and its notes release.
     out = audio->Render(Frames(3000));

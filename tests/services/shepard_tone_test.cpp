@@ -50,6 +50,9 @@ struct ChordSound : ::testing::Test {
         auto* s = player->VoiceSource(voice);
         return s && s->clip ? s->clip->name() : "";
     }
+    // Where a note started in a frame is first heard in the block after it: the output runs the
+    // limiter's look-ahead behind the mix.
+    static int heardAt() { return AudioSystem::Get().latencyFrames(); }
     // One frame, then its audio; returns the left channel of the block.
     std::vector<float> frame() {
         loop.step();
@@ -140,7 +143,7 @@ TEST_F(ChordSound, EighthArpeggioFromSubdivision13SoundsOn24To60AndEndsAt72) {
     for (int n = 0; n < 4; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(onsets[n].subdivision, expected[n]);
-        EXPECT_EQ(onsets[n].offset, 0);  // from the first sample of that frame's audio
+        EXPECT_EQ(onsets[n].offset, heardAt());  // from the first sample of that frame's sound
     }
     // The notes come in voice order: each louder than the one before (levels grow with the pitch class).
     for (int n = 1; n < 4; ++n) EXPECT_GT(onsets[n].level, onsets[n - 1].level);
@@ -187,7 +190,7 @@ TEST_F(ChordSound, SingleNotesTakeThePoolInTurn) {
     for (int n = 0; n < 7; ++n) {
         player->PlayPianoNote(n + 12);  // wraps to pitch class n
         std::vector<float> block = frame();
-        heard.push_back(block[0] > 1e-4f);
+        heard.push_back(block[static_cast<std::size_t>(heardAt())] > 1e-4f);
         for (int i = 0; i < 8; ++i) frame();  // let the note die away
     }
     EXPECT_EQ(heard, (std::vector<bool>{false, true, true, true, true, true, false}));
@@ -196,5 +199,5 @@ TEST_F(ChordSound, SingleNotesTakeThePoolInTurn) {
     player->pianoClips[3] = nullptr;
     player->PlayPianoNote(3);
     player->PlayPianoNote(4);
-    EXPECT_FALSE(frame()[0] > 1e-4f);
+    EXPECT_FALSE(frame()[static_cast<std::size_t>(heardAt())] > 1e-4f);
 }

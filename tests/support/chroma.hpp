@@ -46,7 +46,8 @@ inline double Share(const std::array<double, 12>& chroma, const std::set<int>& c
     return all > 0 ? in / all : 0;
 }
 
-// The frames (of 1/60 s) of a 48 kHz stereo recording at which its loudness jumps, from `from` on.
+// The frames (of 1/60 s) of a 48 kHz stereo recording at which its loudness jumps (by half again
+// or more, as a note joining two that still sound does), from `from` on.
 inline std::vector<int> Onsets(const std::vector<float>& stereo, int from) {
     constexpr int kHop = 800;
     std::vector<double> rms;
@@ -57,7 +58,7 @@ inline std::vector<int> Onsets(const std::vector<float>& stereo, int from) {
     }
     std::vector<int> at;
     for (std::size_t k = std::max(1, from); k < rms.size(); ++k)
-        if (rms[k] > 0.01 && rms[k] > 1.6 * rms[k - 1] + 0.003) at.push_back(static_cast<int>(k));
+        if (rms[k] > 0.01 && rms[k] > 1.5 * rms[k - 1] + 0.003) at.push_back(static_cast<int>(k));
     return at;
 }
 

@@ -145,8 +145,11 @@ struct PlaybackRoom : AudioFirst, tilingtest::TilingRoom {
         for (std::size_t i = 0; i < left.size(); ++i) left[i] = both[2 * i];
         return left;
     }
-    // Index in the capture of a DSP time's frame.
-    long At(double dsp) const { return static_cast<long>(std::llround(dsp * kRate) - captureFrom); }
+    // Index in the capture of a DSP time's frame (the output runs the limiter's look-ahead
+    // behind the clock).
+    long At(double dsp) const {
+        return static_cast<long>(std::llround(dsp * kRate) - captureFrom + audio->latencyFrames());
+    }
 };
 
 }  // namespace playbacktest

@@ -34,7 +34,8 @@ std::shared_ptr<engine::TextAsset> Timing(const std::string& text) {
 }
 
 // The generated tiling with the real instruments controller, its six voice balls and a work
-// player whose slot 1 is a constant recording of `seconds` with the timing `rows`.
+// player whose slot 1 is a constant recording of `seconds` with the timing `rows` (at a level
+// whose sum over the copies stays under the output limiter, so the sum reads as mixed).
 struct PlayRoom : PlaybackRoom {
     Controller* c = nullptr;
     Player* work = nullptr;
@@ -52,7 +53,7 @@ struct PlayRoom : PlaybackRoom {
         work->preloadSongsAtStart = false;
         work->platformDefaultSpatialMode = false;
         work->musicState = &music;
-        work->demos[0].audio = Constant(0.5f, seconds, "Piece");
+        work->demos[0].audio = Constant(0.25f, seconds, "Piece");
         work->demos[0].timing = Timing(rows);
         if (configure) configure(*work);
         loop.step();
