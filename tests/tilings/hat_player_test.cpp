@@ -246,9 +246,12 @@ TEST(HatPlayer, EachNoteStartsOnItsSampleAlternatingSourcesAndFadesAtItsEnd) {
     }
     EXPECT_FALSE(v->active);
     const std::vector<float> capture = s.audio->TakeCapture();
+    // The output runs the limiter's look-ahead behind the clock: frame f of the capture was
+    // mixed at clock frame from + f - latency.
+    const std::int64_t mixedAt = from - s.audio->latencyFrames();
     std::vector<std::int64_t> onsets;
     for (std::size_t f = 0; f + 1 < capture.size() / 2; ++f)
-        if (std::fabs(capture[2 * f]) > 0.2f) onsets.push_back(from + static_cast<std::int64_t>(f));
+        if (std::fabs(capture[2 * f]) > 0.2f) onsets.push_back(mixedAt + static_cast<std::int64_t>(f));
     ASSERT_EQ(onsets.size(), starts.size());
     for (std::size_t i = 1; i < starts.size(); ++i)
         EXPECT_EQ(onsets[i], std::llround(starts[i] * hattest::kRate)) << i;
