@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "frame/panels/panel_kit.hpp"
+#include "frame/phone/phone_screen.hpp"
 #include "frame/phone/phone_touch_module.hpp"
 #include "rooms/compass/christoffel_word_display.hpp"
 #include "rooms/compass/compass_audio.hpp"
@@ -35,9 +36,8 @@ using namespace museum::panelkit;
 
 namespace {
 
-// The portrait screen is 1000 canvas units wide, whatever its pixels; the panel fills the lower
-// part of it and the title bar the top, and the circle shows between them.
-constexpr float kCanvasWidth = 1000;
+// The panel fills the lower part of the portrait screen and the title bar the top, and the
+// circle shows between them.
 constexpr float kTitleHeight = 150;
 constexpr float kPanelHeight = 1060;
 constexpr float kTabTop = 96;   // below the row of tab buttons
@@ -50,6 +50,7 @@ Camera* PlacePortraitCamera() {
     go->setTag("MainCamera");
     go->transform()->setPosition(kCompassVerticalAt + Vector3(0, -5.2f, -27));
     auto* cam = go->AddComponent<Camera>();
+    phone::AskForPortraitScreen(*go);
     cam->fieldOfView = 60;
     cam->farClipPlane = 200;
     cam->clearFlags = CameraClearFlags::Skybox;   // the edition's two skies
@@ -180,8 +181,8 @@ void BuildQuastelCompassScene(Scene&) {
 
     EventSystem::EnsureDefault();
     GameObject* cv = CreateUIObject("PhoneCanvas");
-    auto* canvas = cv->AddComponent<Canvas>();
-    canvas->scaleFactor = Screen::width() / kCanvasWidth;
+    cv->AddComponent<Canvas>();
+    phone::AddPhoneScaler(*cv);
     cv->AddComponent<GraphicRaycaster>();
     cv->AddComponent<phone::TouchModuleAtStart>();
 

@@ -25,6 +25,7 @@
 #include "engine/ui/raycasters.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "frame/panels/panel_kit.hpp"
+#include "frame/phone/phone_screen.hpp"
 #include "rooms/others/pi/game_manager_pi.hpp"
 #include "rooms/others/pi/pi_panel.hpp"
 #include "rooms/others/pi/pi_scene.hpp"
@@ -38,8 +39,6 @@ using namespace museum::piroom;
 
 namespace {
 
-// The portrait screen is 1000 canvas units wide, whatever its pixels.
-constexpr float kCanvasWidth = 1000;
 constexpr float kControlsHeight = 430;
 
 // One view anchor per gallery: eye height on the gallery, looking at the tower's axis at that
@@ -62,6 +61,7 @@ Camera* PlacePhoneCamera(Transform* sphere) {
     go->setTag("MainCamera");
     go->transform()->setPosition(sphere->position() + Vector3(0, 6, -26));
     auto* cam = go->AddComponent<Camera>();
+    phone::AskForPortraitScreen(*go);
     cam->farClipPlane = 400;
     cam->clearFlags = CameraClearFlags::Skybox;   // the edition's two skies
     // The ears of the scene, where the replay's capture listens.
@@ -216,8 +216,8 @@ void BuildPelvoPiScene(Scene&) {
 
     EventSystem::EnsureDefault();
     GameObject* cv = CreateUIObject("PhoneCanvas");
-    auto* canvas = cv->AddComponent<Canvas>();
-    canvas->scaleFactor = Screen::width() / kCanvasWidth;
+    cv->AddComponent<Canvas>();
+    phone::AddPhoneScaler(*cv);
     cv->AddComponent<GraphicRaycaster>();
     PlaceFlatCircle(cv->transform(), gm);
     GameObject* help = PlaceHelp(cv->transform());

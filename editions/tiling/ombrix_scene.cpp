@@ -30,6 +30,7 @@
 #include "frame/panels/panel_kit.hpp"
 #include "frame/panels/room_menu.hpp"
 #include "frame/panels/widgets.hpp"
+#include "frame/phone/phone_screen.hpp"
 #include "frame/phone/phone_touch_module.hpp"
 #include "rooms/tilings/edition/orbit_camera.hpp"
 #include "rooms/tilings/edition/sky_toggle.hpp"
@@ -48,8 +49,6 @@ using namespace museum::RizezOvorido;
 
 namespace {
 
-// The portrait screen is 1000 canvas units wide, whatever its pixels.
-constexpr float kCanvasWidth = 1000;
 constexpr float kStripHeight = 96, kPageHeight = 600;
 
 constexpr const char* kBookendClip = "Audio/RizezOvorido/OmbrixStar";
@@ -61,6 +60,7 @@ Camera* PlacePortraitCamera(const RizezOvoridoRoomContent& room) {
     GameObject* go = GameObject::Create("Main Camera");
     go->setTag("MainCamera");
     auto* cam = go->AddComponent<Camera>();
+    phone::AskForPortraitScreen(*go);
     cam->farClipPlane = 300;
     cam->clearFlags = CameraClearFlags::Skybox;
     go->AddComponent<AudioListener>();
@@ -200,7 +200,7 @@ void BuildOmbrixRizezOvoridoScene(Scene&) {
     GameObject* cv = CreateUIObject("OmbrixMenuCanvas");
     auto* canvas = cv->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::ScreenSpaceOverlay;
-    canvas->scaleFactor = static_cast<float>(Screen::width()) / kCanvasWidth;
+    phone::AddPhoneScaler(*cv);
     cv->AddComponent<GraphicRaycaster>();
     // Fingers and the mouse work the menu, in place of the museum's laser.
     cv->AddComponent<phone::TouchModuleAtStart>();

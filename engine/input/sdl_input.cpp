@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/input/input.hpp"
+#include "engine/platform/screen.hpp"
 #include "engine/platform/window.hpp"
 
 namespace engine {
@@ -66,8 +67,10 @@ SdlInputBackend::SdlInputBackend(platform::WindowSystem& window) : window_(windo
     window.addEventListener([this](const SDL_Event& e) {
         using T = InputEvent::Type;
         InputEvent ev;
-        // Window pixels have their origin at the top left; ours at the bottom left.
+        // Window pixels have their origin at the top left; ours at the bottom left, in the
+        // screen (which a portrait scene narrows to a part of the window).
         auto flipY = [this](float y) { return static_cast<float>(window_.height()) - 1.0f - y; };
+        auto toScreen = [&flipY](float x, float y) { return Screen::WindowToScreenPoint({x, flipY(y)}); };
         switch (e.type) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -93,7 +96,7 @@ SdlInputBackend::SdlInputBackend(platform::WindowSystem& window) : window_(windo
                     ev.delta = {float(e.motion.xrel), -float(e.motion.yrel)};
                 } else {
                     ev.type = pointerPlaced_ ? T::MouseMove : T::MousePlace;
-                    ev.position = {float(e.motion.x), flipY(float(e.motion.y))};
+                    ev.position = toScreen(float(e.motion.x), float(e.motion.y));
                     pointerPlaced_ = true;
                 }
                 break;
@@ -114,7 +117,8 @@ SdlInputBackend::SdlInputBackend(platform::WindowSystem& window) : window_(windo
             case SDL_FINGERUP:
                 ev.type = e.type == SDL_FINGERDOWN ? T::TouchDown : e.type == SDL_FINGERUP ? T::TouchUp : T::TouchMove;
                 ev.finger = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
-                ev.position = {e.tfinger.x * window_.width(), std::max(0.0f, flipY(e.tfinger.y * window_.height()))};
+                ev.position = toScreen(e.tfinger.x * window_.width(), std::min(e.tfinger.y * window_.height(),
+                                                                               window_.height() - 1.0f));
                 break;
             case SDL_WINDOWEVENT:
                 // Outside the window or away from it, the pointer's next report is a new place.
@@ -139,7 +143,7 @@ SdlInputBackend::SdlInputBackend(platform::WindowSystem& window) : window_(windo
                 mouseFingerDown_ = false;
                 asFinger = true;
             }
-            finger.position = {float(e.button.x), flipY(float(e.button.y))};
+            finger.position = toScreen(float(e.button.x), float(e.button.y));
         } else if (ev.type == T::MouseMove && mouseFingerDown_) {
             finger.type = T::TouchMove;
             finger.position = ev.position;

@@ -1,6 +1,8 @@
 #include "engine/platform/screen.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/log.hpp"
 
@@ -8,7 +10,10 @@ namespace engine {
 
 namespace {
 struct ScreenState {
-    int width = 1280, height = 720;
+    int windowW = 1280, windowH = 720;
+    // The screen within the window (pixels from its bottom left).
+    int x = 0, y = 0, width = 1280, height = 720;
+    float maxAspect = 0;
     Rect safe{0, 0, 1280, 720};
     bool safeSet = false;
     float dpi = 96.0f;
@@ -31,16 +36,41 @@ ScreenState& S() {
     static ScreenState s;
     return s;
 }
+
+// The screen: the whole window, or its centred part that is at most maxAspect wide.
+void fitScreen() {
+    ScreenState& s = S();
+    s.x = s.y = 0;
+    s.width = s.windowW;
+    s.height = s.windowH;
+    if (s.maxAspect > 0) {
+        const int w = std::max(1, static_cast<int>(std::lround(s.maxAspect * float(s.windowH))));
+        if (w < s.windowW) {
+            s.width = w;
+            s.x = (s.windowW - w) / 2;
+        }
+    }
+    if (!s.safeSet) s.safe = Rect{0, 0, float(s.width), float(s.height)};
+}
 }  // namespace
 
 namespace Screen {
 int width() { return S().width; }
 int height() { return S().height; }
 void setSize(int w, int h) {
-    S().width = std::max(w, 1);
-    S().height = std::max(h, 1);
-    if (!S().safeSet) S().safe = Rect{0, 0, float(S().width), float(S().height)};
+    S().windowW = std::max(w, 1);
+    S().windowH = std::max(h, 1);
+    fitScreen();
 }
+int windowWidth() { return S().windowW; }
+int windowHeight() { return S().windowH; }
+void setMaxAspect(float aspect) {
+    S().maxAspect = aspect > 0 ? aspect : 0;
+    fitScreen();
+}
+float maxAspect() { return S().maxAspect; }
+Rect viewport() { return Rect{float(S().x), float(S().y), float(S().width), float(S().height)}; }
+Vector2 WindowToScreenPoint(Vector2 p) { return {p.x - float(S().x), p.y - float(S().y)}; }
 Rect safeArea() { return S().safe; }
 void setSafeArea(const Rect& r) {
     S().safe = r;
@@ -64,6 +94,29 @@ void setAutorotateToLandscapeLeft(bool on) { S().rotLeft = on; }
 void setAutorotateToLandscapeRight(bool on) { S().rotRight = on; }
 void Reset() { S() = ScreenState{}; }
 }  // namespace Screen
+
+namespace {
+// Never freed: objects still alive at exit leave after statics are gone.
+std::vector<PortraitScreen*>& portraitRequests() {
+    static auto* list = new std::vector<PortraitScreen*>;
+    return *list;
+}
+}  // namespace
+
+void PortraitScreen::OnEnable() {
+    std::erase(portraitRequests(), this);
+    portraitRequests().push_back(this);
+    Screen::setMaxAspect(aspect);
+}
+
+void PortraitScreen::OnDisable() {
+    auto& list = portraitRequests();
+    const bool last = !list.empty() && list.back() == this;
+    std::erase(list, this);
+    if (last) Screen::setMaxAspect(list.empty() ? 0.0f : list.back()->aspect);
+}
+
+PortraitScreen::~PortraitScreen() { std::erase(portraitRequests(), this); }
 
 namespace QualitySettings {
 int qualityLevel() { return S().quality; }

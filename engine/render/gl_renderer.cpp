@@ -1612,12 +1612,20 @@ void GLRenderer::bindScreen() {
     d.st = Impl::State{};
 }
 
-void GLRenderer::present(Vector2Int drawable) {
+void GLRenderer::present(Vector2Int drawable, const Rect& at) {
     auto& d = *d_;
     if (!d.screen.fbo || drawable.x <= 0 || drawable.y <= 0) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, Impl::resolved(d.screen));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, d.screen.w, d.screen.h, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    const int x0 = static_cast<int>(std::lround(at.x)), y0 = static_cast<int>(std::lround(at.y));
+    const int x1 = static_cast<int>(std::lround(at.xMax())), y1 = static_cast<int>(std::lround(at.yMax()));
+    if (x0 > 0 || y0 > 0 || x1 < drawable.x || y1 < drawable.y) {
+        glViewport(0, 0, drawable.x, drawable.y);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBlitFramebuffer(0, 0, d.screen.w, d.screen.h, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, d.screen.fbo);
 }
 

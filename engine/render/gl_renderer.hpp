@@ -40,8 +40,9 @@ public:
     // Binds the screen's framebuffer with a viewport over all of it (for drawing of others),
     // and forgets the GL state it had cached.
     void bindScreen();
-    // Copies the screen to the current context's default framebuffer.
-    void present(Vector2Int drawable);
+    // Copies the screen to the current context's default framebuffer, into `at` (pixels from
+    // the bottom left), the rest of it black.
+    void present(Vector2Int drawable, const Rect& at);
     Bitmap readScreen();
     void finish();
     // Ends a frame that no buffer swap ends (off-screen): its commands go to the driver

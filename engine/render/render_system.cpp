@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/format.hpp"
 #include "engine/core/game_object.hpp"
@@ -119,13 +120,49 @@ const char* RenderSystem::backendName() const { return context_ ? context_->kind
 
 const render::FrameStats& RenderSystem::stats() const { return lastStats_; }
 
-Vector2Int RenderSystem::screenSize() const {
+Vector2Int RenderSystem::windowPixels() const {
     if (window_ && context_) {
         Vector2Int d = context_->drawableSize();
         if (d.x > 0 && d.y > 0) return d;
-        return {Screen::width(), Screen::height()};
+        return {Screen::windowWidth(), Screen::windowHeight()};
     }
     return {offscreenW_, offscreenH_};
+}
+
+Rect RenderSystem::screenRect() const {
+    // A high-density window has more pixels than its size says: the screen takes its share.
+    const Vector2Int px = windowPixels();
+    const float sx = float(px.x) / float(Screen::windowWidth()), sy = float(px.y) / float(Screen::windowHeight());
+    const Rect v = Screen::viewport();
+    const float x0 = std::round(v.x * sx), y0 = std::round(v.y * sy);
+    return Rect{x0, y0, std::max(1.0f, std::round(v.xMax() * sx) - x0), std::max(1.0f, std::round(v.yMax() * sy) - y0)};
+}
+
+Vector2Int RenderSystem::screenSize() const {
+    const Rect r = screenRect();
+    return {static_cast<int>(r.width), static_cast<int>(r.height)};
+}
+
+Bitmap RenderSystem::windowPicture(Bitmap screen) const {
+    const Vector2Int px = windowPixels();
+    const Rect at = screenRect();
+    const int x0 = static_cast<int>(at.x), top = px.y - static_cast<int>(at.yMax());
+    if (screen.width <= 0 || (x0 == 0 && top == 0 && screen.width == px.x && screen.height == px.y)) return screen;
+    Bitmap out;
+    out.width = px.x;
+    out.height = px.y;
+    out.rgba.assign(static_cast<std::size_t>(px.x) * px.y * 4, 0);
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    for (int y = 0; y < screen.height; ++y) {
+        const int row = top + y;
+        if (row < 0 || row >= px.y) continue;
+        const int from = std::max(0, -x0), to = std::min(screen.width, px.x - x0);
+        if (to <= from) continue;
+        std::memcpy(&out.rgba[(static_cast<std::size_t>(row) * px.x + x0 + from) * 4],
+                    &screen.rgba[(static_cast<std::size_t>(y) * screen.width + from) * 4],
+                    static_cast<std::size_t>(to - from) * 4);
+    }
+    return out;
 }
 
 void RenderSystem::drawCameras() {
@@ -258,7 +295,8 @@ void RenderSystem::onAfterLateUpdate() {
             Debug::LogWarning("[Screenshot] nothing is drawn without a renderer; " + it->path + " not written");
         } else {
             if (!Camera::main()) Debug::LogWarning("[Screenshot] there is no main camera; the picture is black");
-            Bitmap img = gl_->readScreen();
+            // What the window shows: the screen, and the bars beside a portrait one.
+            Bitmap img = windowPicture(gl_->readScreen());
             if (img.WritePNG(it->path)) {
                 ++written_;
                 // The game time too: a window's frames last what the machine gives them.
@@ -270,7 +308,7 @@ void RenderSystem::onAfterLateUpdate() {
         it = pending_.erase(it);
     }
     if (gl_ && window_) {
-        gl_->present(context_->drawableSize());
+        gl_->present(windowPixels(), screenRect());
         context_->swap();
     } else if (gl_ && drewThisFrame_) {
         // No swap ends an off-screen frame: without this, queued frames pile up in the driver.

@@ -94,7 +94,13 @@ private:
     bool initGL(std::unique_ptr<render::GLContext> ctx, int w, int h);
     void drawCameras();
     void drawOverlay(Vector2Int size);
+    // The window's pixels (the off-screen picture's without one), where the screen sits in
+    // them, and its size.
+    Vector2Int windowPixels() const;
+    Rect screenRect() const;
     Vector2Int screenSize() const;
+    // The screen's picture in the window's: black bars beside a portrait screen.
+    Bitmap windowPicture(Bitmap screen) const;
     std::unique_ptr<render::GLContext> context_;
     std::unique_ptr<render::GLRenderer> gl_;
     int offscreenW_ = 1280, offscreenH_ = 720;

@@ -147,12 +147,25 @@ void place(Transform* t, const Vector3& p, const Quaternion& q) {
 }
 }  // namespace
 
+float CanvasScaler::ScaleFor(Vector2 screen) const {
+    const float rw = referenceResolution.x > 0 ? referenceResolution.x : 1.0f;
+    const float rh = referenceResolution.y > 0 ? referenceResolution.y : 1.0f;
+    const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const float byWidth = std::max(screen.x, 1.0f) / rw, byHeight = std::max(screen.y, 1.0f) / rh;
+    return std::exp((1.0f - m) * std::log(byWidth) + m * std::log(byHeight));
+}
+
 void Canvas::UpdatePlacement() {
     if (renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
     auto* rt = RectTransform::Of(this);
     if (!rt) return;
-    float sf = scaleFactor > 0 ? scaleFactor : 1.0f;
     Camera* cam = renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
+    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) {
+        const Vector2 screen = cam ? Vector2(float(cam->pixelWidth()), float(cam->pixelHeight()))
+                                   : Vector2(float(Screen::width()), float(Screen::height()));
+        scaleFactor = scaler->ScaleFor(screen);
+    }
+    float sf = scaleFactor > 0 ? scaleFactor : 1.0f;
     Transform* t = transform();
     Vector3 parentScale = t->parent() ? t->parent()->lossyScale() : Vector3(1);
     auto safeDiv = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : a; };

@@ -84,6 +84,18 @@ private:
     IndexEntry<Canvas> index_;
 };
 
+// Beside a screen-space root canvas: its scale factor follows the screen, so that a layout
+// made in the units of `referenceResolution` takes the same share of any screen. The factor is
+// the screen's width over the reference width (`matchWidthOrHeight` 0), its height over the
+// reference height (1), or between the two, geometrically.
+class CanvasScaler : public Component {
+public:
+    static constexpr bool kOnePerObject = true;
+    Vector2 referenceResolution{800, 600};
+    float matchWidthOrHeight = 0;
+    float ScaleFor(Vector2 screenPixels) const;
+};
+
 // A filter that decides whether a ray at a screen point may hit the objects below it.
 class ICanvasRaycastFilter {
 public:

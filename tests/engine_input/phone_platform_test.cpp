@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,9 @@ struct Desktop {
 };
 
 // A window on SDL's off-screen driver (the tests' environment) with the SDL input backend.
-Desktop OpenDesktop(TestLoop& loop, SceneBuilder build = nullptr) {
+Desktop OpenDesktop(TestLoop& loop, SceneBuilder build = nullptr, int width = 450, int height = 1000) {
     Desktop d;
-    auto win = std::make_unique<platform::WindowSystem>(platform::WindowOptions{"test", 450, 1000, false, false});
+    auto win = std::make_unique<platform::WindowSystem>(platform::WindowOptions{"test", width, height, false, false});
     if (!win->open()) return d;
     d.window = win.get();
     Engine::instance().addSystem(std::move(win));
@@ -139,6 +140,64 @@ TEST(PhonePlatform, TheLeftButtonIsAlsoOneFingerWhereAskedAndThatFingerIsOverThe
     PushButton(false, 90, h - 90);
     loop.step();
     EXPECT_EQ(Input::touchCount(), 0);
+}
+
+// A phone scene in a landscape window: the pointer's window positions are mapped into the
+// portrait screen between the bars, so a click lands on the control drawn under it, and a
+// press in a bar is outside every control.
+TEST(PhonePlatform, InAPortraitScreenTheWindowsPointerIsMappedIntoIt) {
+    TestLoop loop;
+    ui::Install();
+    int clicks = 0;
+    Desktop d = OpenDesktop(
+        loop,
+        [&](Scene&) {
+            GameObject::Create("Camera")->AddComponent<PortraitScreen>();
+            GameObject* cv = ui::CreateUIObject("Canvas");
+            cv->AddComponent<ui::Canvas>()->renderMode = ui::RenderMode::ScreenSpaceOverlay;
+            cv->AddComponent<ui::GraphicRaycaster>();
+            GameObject* button = ui::CreateUIObject("Button", cv->transform());
+            auto* r = ui::RectTransform::Of(button);
+            r->setAnchors({0, 0}, {0, 0});
+            r->setPivot({0, 0});
+            r->setSizeDelta({100, 100});
+            r->setAnchoredPosition({0, 0});
+            button->AddComponent<ui::Image>();
+            button->AddComponent<ui::Button>()->onClick.AddListener([&] { ++clicks; });
+        },
+        1280, 720);
+    if (!d.window) GTEST_SKIP() << "no SDL video driver";
+    d.input->setMouseAsTouch([] { return true; });
+    loop.step();
+    const int w = d.window->width(), h = d.window->height();
+    ASSERT_GT(w, h) << "a landscape window";
+    const Rect vp = Screen::viewport();
+    EXPECT_EQ(Screen::width(), static_cast<int>(std::lround(PortraitScreen::kPhoneAspect * h)));
+    EXPECT_EQ(Screen::height(), h);
+    EXPECT_EQ(vp.x, static_cast<float>((w - Screen::width()) / 2)) << "centred";
+    const int left = static_cast<int>(vp.x);
+
+    // 40 px right of the screen's left edge and 30 px above the window's bottom row.
+    MouseMotion(left + 40, h - 31);
+    PushButton(true, left + 40, h - 31);
+    loop.step();
+    EXPECT_EQ(Mouse::current()->position(), Vector2(40, 30));
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(40, 30)) << "the mouse's finger too";
+    PushButton(false, left + 40, h - 31);
+    loop.step();
+    loop.step();
+    EXPECT_EQ(clicks, 1) << "the button at the screen's corner";
+
+    // The same press in the bar left of the screen is left of every control.
+    MouseMotion(left / 2, h - 31);
+    PushButton(true, left / 2, h - 31);
+    loop.step();
+    EXPECT_LT(Mouse::current()->position().x, 0.0f);
+    PushButton(false, left / 2, h - 31);
+    loop.step();
+    loop.step();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(PhonePlatform, KeepAwakeHoldsOffTheScreenSaverAndAMinimisedWindowIsAPause) {
