@@ -226,6 +226,38 @@ void emitText(Builder& b, const Entry& e, const TextBase& text) {
     Color mul = multiplierOf(text);
     if (mul.a <= 0) return;
     const Font* font = text.font.get();
+    const Outline* outline = ComponentIndex<Outline>::First(text.gameObject());
+    // One glyph's quad, moved by `offset` and in `rim`'s colour when one is given.
+    auto glyph = [&](const RichGlyph& g, Vector2 offset, const Color* rim) {
+        const RichStyle& st = parsed.styles[static_cast<std::size_t>(g.style)];
+        Color col = st.color * mul;
+        if (g.cp == U' ' || g.cp == U'\t' || col.a <= 0) return;
+        Font& face = FaceFor(font, st.bold);
+        const Font::Glyph& gl = face.RasterGlyph(g.cp);
+        if (!gl.rasterised || gl.uv1.x <= gl.uv0.x) return;
+        float x0 = g.x + offset.x + gl.x0 * g.size, x1 = g.x + offset.x + gl.x1 * g.size;
+        float y0 = g.baseline + offset.y + gl.y0 * g.size, y1 = g.baseline + offset.y + gl.y1 * g.size;
+        float slant0 = st.italic ? (y0 - g.baseline - offset.y) * kItalicSlant : 0;
+        float slant1 = st.italic ? (y1 - g.baseline - offset.y) * kItalicSlant : 0;
+        Quad q;
+        const Vector2 corners[4] = {{x0 + slant0, y0}, {x0 + slant1, y1}, {x1 + slant1, y1}, {x1 + slant0, y0}};
+        q.uv[0] = {gl.uv0.x, gl.uv0.y};
+        q.uv[1] = {gl.uv0.x, gl.uv1.y};
+        q.uv[2] = {gl.uv1.x, gl.uv1.y};
+        q.uv[3] = {gl.uv1.x, gl.uv0.y};
+        for (int k = 0; k < 4; ++k) q.p[k] = Vector3(e.toCanvas * Vector4(corners[k].x, corners[k].y, 0, 1));
+        if (rim) q.color = Color(rim->r, rim->g, rim->b, rim->a * col.a);
+        else q.color = gl.color ? Color(mul.r, mul.g, mul.b, col.a) : col;
+        q.texture = face.atlas().get();
+        b.quad(q, e.clip);
+    };
+    // The outline's rim under every glyph of the text.
+    if (outline) {
+        const Vector2 d = outline->effectDistance;
+        const Color rim = outline->effectColor;
+        for (Vector2 offset : {Vector2(d.x, d.y), Vector2(-d.x, d.y), Vector2(d.x, -d.y), Vector2(-d.x, -d.y)})
+            for (const RichGlyph& g : l.glyphs) glyph(g, offset, &rim);
+    }
     // Lines under and through runs of glyphs, after the glyphs of the text.
     std::vector<Quad> decorations;
     for (const RichGlyph& g : l.glyphs) {
@@ -239,24 +271,7 @@ void emitText(Builder& b, const Entry& e, const TextBase& text) {
                 decorations.push_back(rectQuad({g.x, y - thick / 2, g.advance, thick}, e.toCanvas, col, nullptr, {0, 0, 1, 1}));
             }
         }
-        if (g.cp == U' ' || g.cp == U'\t' || col.a <= 0) continue;
-        Font& face = FaceFor(font, st.bold);
-        const Font::Glyph& gl = face.RasterGlyph(g.cp);
-        if (!gl.rasterised || gl.uv1.x <= gl.uv0.x) continue;
-        float x0 = g.x + gl.x0 * g.size, x1 = g.x + gl.x1 * g.size;
-        float y0 = g.baseline + gl.y0 * g.size, y1 = g.baseline + gl.y1 * g.size;
-        float slant0 = st.italic ? (y0 - g.baseline) * kItalicSlant : 0;
-        float slant1 = st.italic ? (y1 - g.baseline) * kItalicSlant : 0;
-        Quad q;
-        const Vector2 corners[4] = {{x0 + slant0, y0}, {x0 + slant1, y1}, {x1 + slant1, y1}, {x1 + slant0, y0}};
-        q.uv[0] = {gl.uv0.x, gl.uv0.y};
-        q.uv[1] = {gl.uv0.x, gl.uv1.y};
-        q.uv[2] = {gl.uv1.x, gl.uv1.y};
-        q.uv[3] = {gl.uv1.x, gl.uv0.y};
-        for (int k = 0; k < 4; ++k) q.p[k] = Vector3(e.toCanvas * Vector4(corners[k].x, corners[k].y, 0, 1));
-        q.color = gl.color ? Color(mul.r, mul.g, mul.b, col.a) : col;
-        q.texture = face.atlas().get();
-        b.quad(q, e.clip);
+        glyph(g, {0, 0}, nullptr);
     }
     for (const Quad& q : decorations) b.quad(q, e.clip);
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/component_index.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/rich_text.hpp"
@@ -189,6 +190,23 @@ public:
 
 protected:
     Settings settings() const override;
+};
+
+// Beside a text: its glyphs drawn first in `effectColor` at the four diagonal offsets of
+// `effectDistance` (in the text's units), a rim that keeps it readable on a light and on a dark
+// background alike.
+class Outline : public Component {
+public:
+    static constexpr bool kOnePerObject = true;
+    Color effectColor{0, 0, 0, 0.5f};
+    Vector2 effectDistance{1, -1};
+
+    void OnEnable() override { index_.enter(gameObject(), this); }
+    void OnDisable() override { index_.leave(this); }
+    ~Outline() override { index_.leave(this); }
+
+private:
+    IndexEntry<Outline> index_;
 };
 
 }  // namespace engine::ui

@@ -258,6 +258,39 @@ TEST_F(DrawingTest, ACameraCanvasLiesOverTheSceneNearerThanItsPlane) {
     EXPECT_LT(beside.b, 60);
 }
 
+// White letters on a white ground: with an outline they are rimmed in its colour, so that they
+// hold on a light background as on a dark one; without one nothing shows.
+TEST_F(DrawingTest, AnOutlineRimsTheLettersOfItsText) {
+    GameObject *rimmed = nullptr, *plain = nullptr;
+    Start([&](Scene&) {
+        auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+        cam->gameObject()->setTag("MainCamera");
+        GameObject* cv = CreateUIObject("Overlay");
+        cv->AddComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay;
+        GameObject* ground = nullptr;
+        AddImage(cv, "Ground", {kW, kH}, {0, 0}, Color::white(), &ground);
+        for (GameObject** out : {&rimmed, &plain}) {
+            GameObject* t = Child(out == &rimmed ? "Rimmed" : "Plain", cv->transform(), {300, 80},
+                                  {0, out == &rimmed ? 80.0f : -80.0f});
+            auto* text = t->AddComponent<Text>();
+            text->text = "EEEE";
+            text->fontSize = 60;
+            text->alignment = TextAnchor::MiddleCenter;
+            text->color = Color::white();
+            *out = t;
+        }
+        auto* outline = rimmed->AddComponent<Outline>();
+        outline->effectColor = {0, 0, 0, 1};
+        outline->effectDistance = {2, -2};
+    });
+    const Picture img = frame();
+    keep(img, "ui_outline");
+    const Color32 black{0, 0, 0, 255};
+    EXPECT_GT(Count(img, ScreenAt(rimmed, 0, 0), ScreenAt(rimmed, 1, 1), black, 80), 100) << "the rim";
+    EXPECT_EQ(Count(img, ScreenAt(plain, 0, 0), ScreenAt(plain, 1, 1), black, 80), 0);
+    EXPECT_TRUE(Looks(At(img, ScreenAt(rimmed, 0.02f, 0.98f)), {255, 255, 255, 255})) << "only round the letters";
+}
+
 TEST_F(DrawingTest, CardListShowsItsCardsWithTitlesAndPictures) {
     kit::CardList* list = nullptr;
     Start([&](Scene&) {
