@@ -142,16 +142,16 @@ SliderRowParts MakeSliderRow(const std::string& name, Transform* parent, float x
     row.slider = MakeSlider(name, parent, x + l.captionWidth, y + (l.height - 20) / 2, sliderW, 20);
     row.value = Label(name + " Value", parent, x + l.captionWidth + sliderW + 10, y, l.valueWidth, l.height, "", l.size);
     if (withReset)
-        row.reset = MakeButton(name + " Reset", parent, x + width - resetW, y + 3, resetW, l.height - 6, "Reset", l.size - 4);
+        row.reset = MakeButton(name + " Reset", parent, x + width - resetW, y + 3, resetW, l.height - 6, "Reset", l.size - 2);
     return row;
 }
 
 GameObject* MakeGroup(const std::string& name, Transform* parent, float x, float y, float w, float h,
-                      const std::string& title) {
+                      const std::string& title, float titleSize) {
     GameObject* go = Placed(name, parent, x, y, w, h);
     AddImage(go, kGroupColour)->raycastTarget = false;
     go->AddComponent<CanvasGroup>();
-    if (!title.empty()) Label("Title", go->transform(), 10, 2, w - 20, 30, title, 20);
+    if (!title.empty()) Label("Title", go->transform(), 10, 2, w - 20, titleSize + 10, title, titleSize);
     return go;
 }
 

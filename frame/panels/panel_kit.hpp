@@ -78,6 +78,6 @@ SliderRowParts MakeSliderRow(const std::string& name, engine::Transform* parent,
                              const std::string& caption, bool withReset, const SliderRowLayout& layout = {});
 // A titled box with a canvas group, for a block of controls that is dimmed as one.
 engine::GameObject* MakeGroup(const std::string& name, engine::Transform* parent, float x, float y, float w, float h,
-                              const std::string& title);
+                              const std::string& title, float titleSize = 20);
 
 }  // namespace museum::panelkit

@@ -32,7 +32,7 @@ void SliderRow(Transform* page, float x, float y, float width, const std::string
     Label(name + " Caption", page, x, y, captionW, 40, caption, 19);
     sld = MakeSlider(name, page, x + captionW, y + 10, sliderW, 20);
     txt = Label(name + " Value", page, x + captionW + sliderW + 10, y, valueW, 40, "", 19);
-    if (reset) *reset = MakeButton(name + " Reset", page, x + width - resetW, y + 3, resetW, 34, "Reset", 15);
+    if (reset) *reset = MakeButton(name + " Reset", page, x + width - resetW, y + 3, resetW, 34, "Reset", 16);
 }
 
 void DarkCaption(const Btn& b) {

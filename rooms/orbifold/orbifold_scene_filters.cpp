@@ -93,7 +93,7 @@ void CaptionColour(Button* b, const Color& c) {
 // the pointer's hover and press show on a strip along its lower edge.
 Button* FilterButton(const std::string& name, Transform* parent, float x, float y, float w, float h,
                      const std::string& caption) {
-    Button* b = MakeButton(name, parent, x, y, w, h, caption, 15);
+    Button* b = MakeButton(name, parent, x, y, w, h, caption, 16);
     GameObject* edge = Placed("Edge", b->transform(), 0, h - 4, w, 4);
     Image* strip = AddImage(edge, Color(1, 1, 1, 1));
     strip->raycastTarget = false;

@@ -348,7 +348,7 @@ LmdPlanetGUI* BuildSongsTab(RoomMenu& menu, GameManagerP4D& gm, GameObject* song
           "Choose a song: the planets turn to each chord as the music plays. A path song is walked without "
           "music, forwards or, with Back, backwards. Sync moves the chords against the music in quarter "
           "seconds; Save sync keeps it, and the travel time, in the song's file. F7: the first chord times.",
-          15, TextAnchor::UpperLeft);
+          16, TextAnchor::UpperLeft);
 
     // The timings window over the right side, hidden until F7.
     GameObject* timings = MakeGroup("JsonTimings", p, 776, 8, 214, 440, "Chord times");

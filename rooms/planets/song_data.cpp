@@ -31,9 +31,9 @@ GameObject* CardTemplate(Transform* parent) {
     t->color = kTextColour;
     t->raycastTarget = false;
     entry->tmpTitle = t;
-    entry->tmpArtist = Label("Artist", go->transform(), 10, 34, 200, 26, "", 15);
-    entry->tmpDuration = Label("Duration", go->transform(), 214, 34, 70, 26, "", 15);
-    entry->tmpChordCount = Label("ChordCount", go->transform(), 288, 34, 110, 26, "", 15);
+    entry->tmpArtist = Label("Artist", go->transform(), 10, 34, 200, 26, "", 16);
+    entry->tmpDuration = Label("Duration", go->transform(), 214, 34, 70, 26, "", 16);
+    entry->tmpChordCount = Label("ChordCount", go->transform(), 288, 34, 110, 26, "", 16);
     go->SetActive(false);
     return go;
 }

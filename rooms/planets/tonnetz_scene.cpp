@@ -283,7 +283,7 @@ Tab BuildSongTab(RoomMenu& menu, GameObject* panelObject, const TvView& tv) {
           "Choose a song: the white ball glides over the Tonnetz from chord to chord with the music. Sync moves "
           "the chords against the music in quarter seconds; Travel is how long each glide takes. Ride along "
           "carries you after the ball; the TV view watches it from above.",
-          15, TextAnchor::UpperLeft);
+          16, TextAnchor::UpperLeft);
     return tab;
 }
 

@@ -78,8 +78,8 @@ GameObject* cardTemplate(const std::string& name, Transform* parent) {
     item->image->preserveAspect = true;
     item->image->raycastTarget = false;
     item->titleText = AddText(Rect("Title", go->transform(), {0, 1}, {1, 1}, {160, -40}, {-8, -6}), "", 24);
-    item->subtitleText = AddText(Rect("Subtitle", go->transform(), {0, 1}, {1, 1}, {160, -40}, {-8, -40}), "", 14);
-    item->descriptionText = AddText(Rect("Description", go->transform(), {0, 0}, {1, 1}, {160, 6}, {-8, -44}), "", 15);
+    item->subtitleText = AddText(Rect("Subtitle", go->transform(), {0, 1}, {1, 1}, {160, -40}, {-8, -40}), "", 16);
+    item->descriptionText = AddText(Rect("Description", go->transform(), {0, 0}, {1, 1}, {160, 6}, {-8, -44}), "", 16);
     go->SetActive(false);
     return go;
 }

@@ -46,7 +46,7 @@ ui::Button* SongButton(const std::string& name, Transform* parent, float x, floa
     b->targetGraphic = bg;
     GameObject* label = Stretch("Label", go->transform());
     auto* t = label->AddComponent<ui::RichText>();
-    t->fontSize = 14;
+    t->fontSize = 16;
     t->alignment = TextAnchor::MiddleCenter;
     t->color = kTextColour;
     t->raycastTarget = false;
