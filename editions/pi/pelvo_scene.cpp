@@ -39,8 +39,6 @@ using namespace museum::piroom;
 
 namespace {
 
-constexpr float kControlsHeight = 430;
-
 // One view anchor per gallery: eye height on the gallery, looking at the tower's axis at that
 // height; the sky anchor looks down at the catching sphere.
 std::array<Transform*, 4> PlaceViewAnchors(const Tower& tower) {
@@ -103,70 +101,100 @@ void FlyOnUpAndDown(Transform* controls, Apk_PiAnchorFly& fly) {
     }
 }
 
-// The portrait panel: the room's controls, a row of anchor buttons and the auto storm.
-void PlacePanel(Transform* canvas, GameManagerPI& gm, Apk_PiAnchorFly& fly, GameObject* help) {
-    const float h = kControlsHeight + 126;
-    GameObject* panel = Rect("PortraitPanel", canvas, {0, 0}, {1, 0}, {0, 0}, {0, h});
+// The room's controls at the phone's sizes: rows of a caption and up to three buttons.
+PiControlsLayout PhoneControls() {
+    PiControlsLayout l;
+    l.width = 980;
+    l.rowHeight = 72;
+    l.rowStep = 80;
+    l.captionWidth = 150;
+    l.captionSize = phone::kText;
+    l.buttonWidth = 256;
+    l.wideButtonWidth = 360;
+    l.buttonGap = 12;
+    l.buttonSize = phone::kSmallText;
+    l.barRowStep = 80;
+    l.barButtonWidth = 80;
+    l.barButtonSize = phone::kLargeText;
+    l.valueWidth = 150;
+    l.groupTitleSize = phone::kSmallText;
+    return l;
+}
+
+constexpr float kRowHeight = 72, kRowStep = 80;
+// The recap panel is drawn at this scale: its smallest texts (20 units) at the phone's size.
+constexpr float kRecapScale = 1.7f;
+
+// The portrait panel at the bottom of the screen: the room's controls, a row of anchor buttons,
+// and the auto storm, the help and the sky. Gives its height.
+float PlacePanel(Transform* canvas, GameManagerPI& gm, Apk_PiAnchorFly& fly, GameObject* help) {
+    GameObject* panel = Rect("PortraitPanel", canvas, {0, 0}, {1, 0});
     AddImage(panel, kPanelColour);
-    GameObject* controls = Placed("PiControls", panel->transform(), 10, 10, 980, kControlsHeight);
-    BuildPiControls(controls->transform(), gm);
+    GameObject* controls = Placed("PiControls", panel->transform(), 10, 10, 980, 0);
+    const float controlsHeight = BuildPiControls(controls->transform(), gm, PhoneControls());
+    RectTransform::Of(controls)->setSizeDelta({980, controlsHeight});
     FlyOnUpAndDown(controls->transform(), fly);
 
+    const float views = 10 + controlsHeight + 10;
     static constexpr std::array<const char*, 4> kViews = {"Ground", "Sphere", "Top", "Sky"};
-    Label("Views Caption", panel->transform(), 30, kControlsHeight + 10, 110, 44, "Views", 22);
+    Label("Views Caption", panel->transform(), 30, views, 150, kRowHeight, "Views", phone::kText);
     for (int i = 0; i < 4; ++i)
-        fly.anchorButtons.push_back(
-            MakeButton(std::string("Anchor") + kViews[i], panel->transform(), 140 + i * 150.0f, kControlsHeight + 10, 142, 44,
-                       kViews[i], 18));
-    Button* storm = MakeButton("AutoStorm", panel->transform(), 760, kControlsHeight + 10, 210, 44, "Storm on / off", 18);
+        fly.anchorButtons.push_back(MakeButton(std::string("Anchor") + kViews[i], panel->transform(), 180 + i * 202.0f,
+                                               views, 190, kRowHeight, kViews[i], phone::kSmallText));
+
+    // The storm, the help and the sky, on the last row.
+    const float row = views + kRowStep;
+    Button* storm = MakeButton("AutoStorm", panel->transform(), 30, row, 300, kRowHeight, "Storm on / off", phone::kSmallText);
     storm->onClick.AddListener([self = Ref<GameManagerPI>(&gm)] {
         if (GameManagerPI* m = self.get()) m->SetAutoStorm(!m->_autoStorm);
     });
-
-    // The help and the sky, on the last row.
-    const float row = kControlsHeight + 66;
-    Button* helpButton = MakeButton("HelpTab", panel->transform(), 140, row, 292, 44, "Help", 18);
+    Button* helpButton = MakeButton("HelpTab", panel->transform(), 342, row, 300, kRowHeight, "Help", phone::kSmallText);
     helpButton->onClick.AddListener([help = Ref<GameObject>(help)] {
         if (GameObject* g = help.get()) g->SetActive(!g->activeSelf());
     });
-    Button* skyButton = MakeButton("SkyToggle", panel->transform(), 440, row, 292, 44, "My sky", 18);
+    Button* skyButton = MakeButton("SkyToggle", panel->transform(), 654, row, 300, kRowHeight, "My sky", phone::kSmallText);
     auto* sky = panel->AddComponent<Apk_PiSkyToggle>();
     sky->mySky = MakeStarSky(314);
     sky->jorvelsWorld = MakeNightGradientSky();
     sky->toggleButton = skyButton;
     sky->toggleLabel = skyButton->gameObject()->GetComponentInChildren<Text>();
+    const float height = row + kRowStep + 10;
+    RectTransform::Of(panel)->setOffsetMax({0, height});
 
-    // The recap opens over the top of the screen, below the flat circle.
+    // The recap opens over the top of the screen, drawn larger, above the panel.
     BuildRecapPanel(panel->transform(), gm);
     if (GameObject* recap = gm.panelRecap.get()) {
         RectTransform* r = RectTransform::Of(recap);
         recap->transform()->SetParent(canvas, false);
         r->setAnchors({0.5f, 1}, {0.5f, 1});
         r->setPivot({0.5f, 1});
-        r->setAnchoredPosition({0, -280});
+        r->setAnchoredPosition({0, -20});
+        recap->transform()->setLocalScale(Vector3(kRecapScale));
     }
+    return height;
 }
 
-// The help tab, over the upper screen and hidden at start: the edition's help text with its
-// links, and the registration page, the museum's site, the share and the goodbye.
-GameObject* PlaceHelp(Transform* canvas) {
-    GameObject* help = Rect("HelpTab", canvas, {0.5f, 1}, {0.5f, 1}, {-470, -1180}, {470, -280});
+// The help tab, over the screen above the panel and hidden at start: the edition's help text
+// with its links, scrolled by a finger, and the registration page, the museum's site, the share
+// and the goodbye.
+void PlaceHelp(GameObject* help, float panelHeight) {
+    RectTransform* r = RectTransform::Of(help);
+    r->setAnchors({0, 0}, {1, 1});
+    r->setOffsetMin({30, panelHeight + 20});
+    r->setOffsetMax({-30, -20});
     AddImage(help, kPanelColour);
-    GameObject* textGo = Rect("HelpText", help->transform(), {0, 0}, {1, 1}, {30, 100}, {-30, -24});
-    auto* text = textGo->AddComponent<RichText>();
+    const float h = phone::kCanvasHeight - panelHeight - 40;
+    const float buttons = h - 24 - 2 * kRowHeight - 12;
+    RichText* text = ScrollText("HelpText", help->transform(), 24, 24, 892, buttons - 24 - 12, phone::kText);
     text->text = Resources::LoadText("Texts/PelvoHelp").value_or("");
-    text->fontSize = 30;
-    text->color = kTextColour;
-    text->alignment = TextAnchor::UpperLeft;
-    textGo->AddComponent<Apk_PiHelpLinkOpener>();
-    textGo->AddComponent<Apk_PiTextZoom>();
-    auto* buttons = help->AddComponent<Apk_PiHelpTabButtons>();
-    const float y = 900 - 80;
-    buttons->connectButton = MakeButton("Connect", help->transform(), 30, y, 210, 56, "Connect", 20);
-    buttons->zelmButton = MakeButton("MuseumSite", help->transform(), 250, y, 210, 56, "Museum site", 20);
-    buttons->shareButton = MakeButton("Share", help->transform(), 470, y, 210, 56, "Share", 20);
-    buttons->quitButton = MakeButton("Quit", help->transform(), 690, y, 220, 56, "Goodbye", 20);
-    return help;
+    text->gameObject()->AddComponent<Apk_PiHelpLinkOpener>();
+    text->gameObject()->AddComponent<Apk_PiTextZoom>();
+    auto* tab = help->AddComponent<Apk_PiHelpTabButtons>();
+    const float second = buttons + kRowHeight + 12;
+    tab->connectButton = MakeButton("Connect", help->transform(), 24, buttons, 440, kRowHeight, "Connect", phone::kSmallText);
+    tab->zelmButton = MakeButton("MuseumSite", help->transform(), 476, buttons, 440, kRowHeight, "Museum site", phone::kSmallText);
+    tab->shareButton = MakeButton("Share", help->transform(), 24, second, 440, kRowHeight, "Share", phone::kSmallText);
+    tab->quitButton = MakeButton("Quit", help->transform(), 476, second, 440, kRowHeight, "Goodbye", phone::kSmallText);
 }
 
 // The goodbye lets the structure go and the note objects on show fall.
@@ -220,8 +248,12 @@ void BuildPelvoPiScene(Scene&) {
     phone::AddPhoneScaler(*cv);
     cv->AddComponent<GraphicRaycaster>();
     PlaceFlatCircle(cv->transform(), gm);
-    GameObject* help = PlaceHelp(cv->transform());
-    PlacePanel(cv->transform(), gm, *fly, help);
+    GameObject* help = CreateUIObject("HelpTab", cv->transform());
+    const float panelHeight = PlacePanel(cv->transform(), gm, *fly, help);
+    PlaceHelp(help, panelHeight);
+    // The tower is seen above the panel, centred there.
+    const float below = panelHeight / phone::kCanvasHeight;
+    cam->rect = engine::Rect{0, below, 1, 1 - below};
     help->transform()->SetAsLastSibling();
     help->SetActive(false);
     PlaceQuit(room.tower, gm);

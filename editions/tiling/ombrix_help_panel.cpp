@@ -11,6 +11,7 @@
 #include "engine/ui/text.hpp"
 #include "frame/panels/panel_kit.hpp"
 #include "frame/panels/room_menu.hpp"
+#include "frame/phone/phone_screen.hpp"
 
 namespace museum {
 
@@ -26,7 +27,8 @@ constexpr const char* kPages[] = {"ItemHelpIntro", "ItemHelpMove",     "ItemHelp
 constexpr std::pair<const char*, int> kTabPages[] = {{"ItemMain", 4}, {"ItemPenrose", 6}, {"ItemHat", 8}};
 
 // Canvas units from the top of the tab's page.
-constexpr float kTitleHeight = 50, kPanelTop = 56, kPageHeight = 290, kTextHeight = 220, kButtonsTop = 226;
+constexpr float kTitleHeight = 60, kPanelTop = 66, kPageHeight = 460, kTextHeight = 372, kButtonsTop = 384;
+constexpr float kRowHeight = 70, kPagination = 470;
 
 }  // namespace
 
@@ -38,38 +40,38 @@ OmbrixHelpPanel PlaceOmbrixHelpPanel(Transform* helpTab, ListSelectionHelper* me
     auto* texts = textsGo->AddComponent<OmbrixHelpTexts>();
 
     auto* title = Placed("HelpTitle", helpTab, 20, 4, 960, kTitleHeight)->AddComponent<RichText>();
-    title->fontSize = 32;
+    title->fontSize = phone::kLargeText;
     title->color = kTextColour;
     title->alignment = TextAnchor::MiddleLeft;
     title->raycastTarget = false;
     texts->titleText = title;
 
-    GameObject* outer = Placed("PanelWithPagination", helpTab, 0, kPanelTop, 1000, 364);
+    GameObject* outer = Placed("PanelWithPagination", helpTab, 0, kPanelTop, 1000, kPagination + kRowHeight);
     GameObject* panel = Placed("Panel", outer->transform(), 0, 0, 1000, kPageHeight);
     Transform* contents = Stretch("Contents", panel->transform())->transform();
 
     GameObject* whole = Stretch("ItemHelpText", contents);
-    texts->helpText = ScrollText("Scroll View", whole->transform(), 20, 0, 960, kPageHeight, 26);
+    texts->helpText = ScrollText("Scroll View", whole->transform(), 20, 0, 960, kPageHeight, phone::kText);
     GameObject* intro = nullptr;
     for (const char* name : kPages) {
         GameObject* page = Stretch(name, contents);
         if (!intro) intro = page;
-        texts->pageTexts.push_back(ScrollText("Scroll View", page->transform(), 20, 0, 960, kTextHeight, 26));
+        texts->pageTexts.push_back(ScrollText("Scroll View", page->transform(), 20, 0, 960, kTextHeight, phone::kText));
     }
     GameObject* dev = Stretch("ItemDev", contents);
-    Label("Note", dev->transform(), 20, 0, 960, 60, "Developer page: not shown.", 24);
+    Label("Note", dev->transform(), 20, 0, 960, 60, "Developer page: not shown.", phone::kText);
 
     Transform* row = intro->transform();
-    made.connect = MakeButton("ButtonConnect", row, 20, kButtonsTop, 300, 60, "Connect", 28);
-    made.zelm = MakeButton("ButtonZelM", row, 350, kButtonsTop, 300, 60, "Museum site", 28);
-    made.quit = MakeButton("ButtonQuit", row, 680, kButtonsTop, 300, 60, "Quit", 28);
+    made.connect = MakeButton("ButtonConnect", row, 20, kButtonsTop, 300, kRowHeight, "Connect", phone::kSmallText);
+    made.zelm = MakeButton("ButtonZelM", row, 350, kButtonsTop, 300, kRowHeight, "Museum site", phone::kSmallText);
+    made.quit = MakeButton("ButtonQuit", row, 680, kButtonsTop, 300, kRowHeight, "Quit", phone::kSmallText);
 
     auto* pages = outer->AddComponent<kit::Pagination>();
     pages->target = contents;
-    pages->previousButton = MakeButton("ButtonPrev", outer->transform(), 20, 300, 160, 60, "<", 32);
-    pages->nextButton = MakeButton("ButtonNext", outer->transform(), 200, 300, 160, 60, ">", 32);
+    pages->previousButton = MakeButton("ButtonPrev", outer->transform(), 20, kPagination, 160, kRowHeight, "<", phone::kText);
+    pages->nextButton = MakeButton("ButtonNext", outer->transform(), 200, kPagination, 160, kRowHeight, ">", phone::kText);
     pages->hideUnavailableButtons = true;
-    made.about = MakeButton("ButtonAbout", outer->transform(), 820, 300, 160, 60, "About", 28);
+    made.about = MakeButton("ButtonAbout", outer->transform(), 820, kPagination, 160, kRowHeight, "About", phone::kSmallText);
 
     GameObject* helpGo = GameObject::Create("OmbrixHelpPages");
     helpGo->SetActive(false);

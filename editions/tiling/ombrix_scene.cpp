@@ -1,8 +1,10 @@
 #include "editions/tiling/ombrix_scene.hpp"
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editions/analytics/ombrix_session_analytics.hpp"
 #include "editions/tiling/ombrix_bookend_sound.hpp"
@@ -26,6 +28,7 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/raycasters.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "frame/panels/panel_kit.hpp"
 #include "frame/panels/room_menu.hpp"
@@ -49,7 +52,10 @@ using namespace museum::RizezOvorido;
 
 namespace {
 
-constexpr float kStripHeight = 96, kPageHeight = 600;
+constexpr float kStripHeight = 100, kPageHeight = 760;
+// The room panel's groups are drawn this much larger on the phone, its tab bar a little less
+// (its captions are larger): their smallest texts (18 and 20 units) at the phone's size.
+constexpr float kGroupScale = 2.0f, kTabBarScale = 1.8f;
 
 constexpr const char* kBookendClip = "Audio/RizezOvorido/OmbrixStar";
 
@@ -97,6 +103,56 @@ OmbrixHelpTabButtons& HelpTabButtons() {
     return add;
 }
 
+// The main tab's groups, each drawn at its own scale and centred, stacked from the top with the
+// inactive ones left out (the panel shows the Penrose or the hat groups); the column is as tall as
+// they are, for the scroll view it sits in.
+class ScaledColumn final : public Component {
+public:
+    float spacing = 16, padding = 10;
+    void LateUpdate() override {
+        float y = padding;
+        Transform* t = transform();
+        for (int i = 0; i < t->childCount(); ++i) {
+            Transform* child = t->GetChild(i);
+            RectTransform* r = RectTransform::Of(child->gameObject());
+            if (!r || !child->gameObject()->activeSelf()) continue;
+            const Vector3 s = child->localScale();
+            const Vector2 at{(phone::kCanvasWidth - r->rect().width * s.x) / 2, -y};
+            if (r->anchoredPosition() != at) r->setAnchoredPosition(at);
+            y += r->rect().height * s.y + spacing;
+        }
+        RectTransform* self = RectTransform::Of(gameObject());
+        const float h = y - spacing + padding;
+        if (std::abs(self->sizeDelta().y - h) > 0.01f) self->setSizeDelta({self->sizeDelta().x, h});
+    }
+};
+
+// A page of the room's panel on the phone: its groups in one column, larger, scrolled by a finger.
+void FitPanelPage(GameObject* page) {
+    GameObject* view = Stretch("MainScroll", page->transform());
+    view->AddComponent<RectMask2D>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    GameObject* content = Rect("Content", view->transform(), {0, 1}, {1, 1});
+    RectTransform::Of(content)->setPivot({0.5f, 1});
+    content->AddComponent<ScaledColumn>();
+    scroll->content = RectTransform::Of(content);
+    std::vector<Transform*> groups;
+    for (int i = 0; i < page->transform()->childCount(); ++i)
+        if (Transform* g = page->transform()->GetChild(i); g != view->transform()) groups.push_back(g);
+    for (Transform* g : groups) {
+        g->SetParent(content->transform(), false);
+        g->setLocalScale(Vector3(g->gameObject()->name() == "TabBar" ? kTabBarScale : kGroupScale));
+    }
+    // The tab bar's buttons side by side, Reset View after the two tilings.
+    if (Transform* bar = content->transform()->Find("TabBar")) {
+        if (Transform* reset = bar->Find("ResetViewButton"))
+            RectTransform::Of(reset->gameObject())->setAnchoredPosition({360, 0});
+        RectTransform::Of(bar->gameObject())->setSizeDelta({530, 44});
+    }
+}
+
 ListSelectionHelper* PlaceMenu(Transform* canvas) {
     GameObject* menuGo = Rect("MainGuiMenu", canvas, {0, 0}, {1, 0}, {0, 0}, {0, kStripHeight + kPageHeight});
     menuGo->SetActive(false);
@@ -126,13 +182,14 @@ ListSelectionHelper* PlaceMenu(Transform* canvas) {
         GameObject* page = nullptr;
         if (spec.page) {
             page = contents->transform()->Find(spec.page)->gameObject();
+            FitPanelPage(page);
         } else {
             page = helpTab = Stretch("HelpTab", contents->transform());
             page->SetActive(false);
         }
 
         Button* b = MakeButton(spec.item, strip->transform(), 10 + i * (tabWidth + 10), 8, tabWidth, kStripHeight - 16,
-                               spec.label, 30);
+                               spec.label, phone::kText);
         auto* item = b->gameObject()->AddComponent<TabItem>();
         item->button = b;
         GameObject* hl = Rect("Highlight", b->transform(), {0, 0}, {1, 0}, {0, 0}, {0, 6});
@@ -147,7 +204,7 @@ ListSelectionHelper* PlaceMenu(Transform* canvas) {
         if (i == 0) menu->initialActivatedItem = item;
     }
     menu->closeMenuButton = MakeButton(OmbrixCloseCross::DefaultCrossName, strip->transform(), 1000 - 10 - 80, 8, 80,
-                                       kStripHeight - 16, "X", 34);
+                                       kStripHeight - 16, "X", phone::kText);
     const OmbrixHelpPanel help = PlaceOmbrixHelpPanel(helpTab->transform(), menu);
     if (HelpTabButtons()) HelpTabButtons()(help);
     menuGo->SetActive(true);
@@ -158,7 +215,7 @@ ListSelectionHelper* PlaceMenu(Transform* canvas) {
 // model's own sky.
 void PlaceSky(Transform* canvas) {
     GameObject* corner = Rect("SkyCorner", canvas, {1, 1}, {1, 1}, {-230, -110}, {-20, -20});
-    Button* button = MakeButton("ButtonSky", corner->transform(), 0, 0, 210, 90, "Sky", 30);
+    Button* button = MakeButton("ButtonSky", corner->transform(), 0, 0, 210, 90, "Sky", phone::kText);
     GameObject* go = GameObject::Create("OmbrixSkyToggle");
     go->SetActive(false);
     auto* sky = go->AddComponent<OmbrixSkyToggle>();

@@ -9,6 +9,9 @@ namespace museum::phone {
 
 inline constexpr float kCanvasWidth = 1000;
 inline constexpr float kCanvasHeight = kCanvasWidth / engine::PortraitScreen::kPhoneAspect;
+// Text sizes in those units: the smallest is 11 px high on the narrowest screen a phone scene
+// gets, the museum's 720-px window (324 px wide); the others read as body text and headings.
+inline constexpr float kSmallText = 34, kText = 36, kLargeText = 42;
 
 // A portrait screen while the camera's object lives.
 void AskForPortraitScreen(engine::GameObject& camera);

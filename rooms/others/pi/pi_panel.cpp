@@ -19,8 +19,6 @@ using namespace museum::panelkit;
 
 namespace {
 
-constexpr float kCaptionW = 110;
-
 // A click that reaches the manager only while it lives.
 void OnClick(Button* b, GameManagerPI& gm, std::function<void(GameManagerPI&)> f) {
     b->onClick.AddListener([self = Ref<GameManagerPI>(&gm), f = std::move(f)] {
@@ -36,21 +34,63 @@ struct BarRow {
     Text* value = nullptr;
 };
 
-BarRow MakeBarRow(const std::string& name, Transform* parent, float y, float min, float max, float value) {
+BarRow MakeBarRow(const std::string& name, Transform* parent, float y, float min, float max, float value,
+                  const PiControlsLayout& l) {
     BarRow row;
-    Label(name + " Caption", parent, 20, y, kCaptionW, 44, name, 22);
-    row.minus = MakeButton(name + "Minus", parent, 130, y + 2, 50, 40, "-", 26);
-    Slider* s = MakeSlider(name + "Bar", parent, 195, y + 12, 520, 20);
+    const float h = l.rowHeight, bw = l.barButtonWidth;
+    Label(name + " Caption", parent, 20, y, l.captionWidth, h, name, l.captionSize);
+    const float minusX = 20 + l.captionWidth;
+    const float valueX = l.width - 50 - l.valueWidth, plusX = valueX - 20 - bw;
+    const float barX = minusX + bw + 15, barW = plusX - 15 - barX;
+    row.minus = MakeButton(name + "Minus", parent, minusX, y + 2, bw, h - 4, "-", l.barButtonSize);
+    Slider* s = MakeSlider(name + "Bar", parent, barX, y + h * 0.27f, barW, h * 0.46f);
     s->setMinValue(min);
     s->setMaxValue(max);
     s->SetValueWithoutNotify(value);
     auto* bar = s->gameObject()->AddComponent<SliderProgressBar>();
     bar->slider = s;
     row.bar = bar;
-    row.plus = MakeButton(name + "Plus", parent, 730, y + 2, 50, 40, "+", 26);
-    row.value = Label(name + " Value", parent, 800, y, 150, 44, "", 22);
+    row.plus = MakeButton(name + "Plus", parent, plusX, y + 2, bw, h - 4, "+", l.barButtonSize);
+    row.value = Label(name + " Value", parent, valueX, y, l.valueWidth, h, "", l.captionSize);
     return row;
 }
+
+// Lays the rows out from the top of the page: a caption opens a group of buttons, on the same row
+// while the whole group fits, else on the next; buttons that do not fit go on below the first.
+class RowFlow {
+public:
+    RowFlow(Transform* page, const PiControlsLayout& l) : page_(page), l_(l) {}
+    void Caption(const std::string& name, const std::string& text, float buttonsWidth) {
+        if (x_ > 20 && x_ + l_.captionWidth + buttonsWidth > l_.width) NewRow();
+        Label(name + " Caption", page_, x_, y_, l_.captionWidth, l_.rowHeight, text, l_.captionSize);
+        x_ += l_.captionWidth;
+        groupX_ = x_;
+    }
+    Button* Add(const std::string& name, const std::string& caption, bool wide = false) {
+        const float w = wide ? l_.wideButtonWidth : l_.buttonWidth;
+        if (x_ > groupX_ && x_ + w > l_.width) {
+            NewRow();
+            x_ = groupX_;
+        }
+        Button* b = MakeButton(name, page_, x_, y_, w, l_.rowHeight, caption, l_.buttonSize);
+        x_ += w + l_.buttonGap;
+        return b;
+    }
+    // The next group of buttons starts on a row of its own.
+    void NewRow() {
+        y_ += l_.rowStep;
+        x_ = 20;
+    }
+    float width(int buttons, int wide = 0) const {
+        return buttons * l_.buttonWidth + wide * l_.wideButtonWidth + (buttons + wide - 1) * l_.buttonGap;
+    }
+    float y() const { return y_; }
+
+private:
+    Transform* page_;
+    const PiControlsLayout& l_;
+    float x_ = 20, y_ = 10, groupX_ = 20;
+};
 
 }  // namespace
 
@@ -58,43 +98,41 @@ void BuildPiPanel(RoomMenu& menu, GameManagerPI& gm) {
     BuildPiControls(AddMenuTab(menu, "Pi", "PiTab")->transform(), gm);
 }
 
-void BuildPiControls(Transform* page, GameManagerPI& gm) {
-
-    Label("Mode Caption", page, 20, 10, kCaptionW, 44, "Mode", 22);
+float BuildPiControls(Transform* page, GameManagerPI& gm, const PiControlsLayout& l) {
+    RowFlow rows(page, l);
     static constexpr std::array<const char*, GameManagerPI::kModeCount> kModes = {
         "7 Diatonic", "12 Chromatic", "10 MinoMajor", "5 Penta Major", "5 Penta Minor"};
-    for (int i = 0; i < GameManagerPI::kModeCount; ++i) {
-        Button* b = MakeButton("Mode" + std::to_string(i), page, 130 + i * 172.0f, 10, 164, 44, kModes[i], 18);
-        OnClick(b, gm, [i](GameManagerPI& m) { m.ModeClicked(i); });
-    }
+    rows.Caption("Mode", "Mode", rows.width(1));
+    for (int i = 0; i < GameManagerPI::kModeCount; ++i)
+        OnClick(rows.Add("Mode" + std::to_string(i), kModes[i]), gm, [i](GameManagerPI& m) { m.ModeClicked(i); });
 
-    Label("Song Caption", page, 20, 66, kCaptionW, 44, "Song", 22);
-    OnClick(MakeButton("Song314", page, 130, 66, 164, 44, "314 digits", 18), gm,
-            [](GameManagerPI& m) { m.SetSongSmall(); });
-    OnClick(MakeButton("SongAllNight", page, 302, 66, 164, 44, "All night", 18), gm,
-            [](GameManagerPI& m) { m.SetSongAllNight(); });
-    OnClick(MakeButton("SongInfinite", page, 474, 66, 164, 44, "Infinite", 18), gm,
-            [](GameManagerPI& m) { m.SetSongInfinite(); });
+    rows.NewRow();
+    rows.Caption("Song", "Song", rows.width(3));
+    OnClick(rows.Add("Song314", "314 digits"), gm, [](GameManagerPI& m) { m.SetSongSmall(); });
+    OnClick(rows.Add("SongAllNight", "All night"), gm, [](GameManagerPI& m) { m.SetSongAllNight(); });
+    OnClick(rows.Add("SongInfinite", "Infinite"), gm, [](GameManagerPI& m) { m.SetSongInfinite(); });
 
-    Label("Run Caption", page, 20, 122, kCaptionW, 44, "Run", 22);
-    OnClick(MakeButton("NoteNames", page, 130, 122, 250, 44, "Letters / numbers", 18), gm,
-            [](GameManagerPI& m) { m.ToggleNoteNames(); });
-    OnClick(MakeButton("Restart", page, 388, 122, 164, 44, "Restart", 18), gm,
-            [](GameManagerPI& m) { m.RestartPiSequence(); });
+    rows.NewRow();
+    rows.Caption("Run", "Run", rows.width(1, 1));
+    OnClick(rows.Add("NoteNames", "Letters / numbers", true), gm, [](GameManagerPI& m) { m.ToggleNoteNames(); });
+    OnClick(rows.Add("Restart", "Restart"), gm, [](GameManagerPI& m) { m.RestartPiSequence(); });
 
-    Label("View Caption", page, 20, 178, kCaptionW, 44, "View", 22);
-    OnClick(MakeButton("GoUp", page, 130, 178, 164, 44, "Up", 18), gm, [](GameManagerPI& m) { m.goUpClicked(); });
-    OnClick(MakeButton("GoDown", page, 302, 178, 164, 44, "Down", 18), gm,
-            [](GameManagerPI& m) { m.goDownClicked(); });
+    rows.NewRow();
+    rows.Caption("View", "View", rows.width(2));
+    OnClick(rows.Add("GoUp", "Up"), gm, [](GameManagerPI& m) { m.goUpClicked(); });
+    OnClick(rows.Add("GoDown", "Down"), gm, [](GameManagerPI& m) { m.goDownClicked(); });
+    rows.Caption("Recap", "Recap", rows.width(2));
+    gm.btnRecap = rows.Add("Replay", "Replay");
+    OnClick(rows.Add("RecapPanel", "Show / hide"), gm, [](GameManagerPI& m) { m.OpenRecapPanel(); });
 
-    Label("Recap Caption", page, 474, 178, kCaptionW, 44, "Recap", 22);
-    gm.btnRecap = MakeButton("Replay", page, 584, 178, 164, 44, "Replay", 18);
-    OnClick(MakeButton("RecapPanel", page, 756, 178, 164, 44, "Show / hide", 18), gm,
-            [](GameManagerPI& m) { m.OpenRecapPanel(); });
-
-    Transform* weather = MakeGroup("RainAndWind", page, 10, 236, 980, 190, "Rain and wind")->transform();
-    BarRow rain = MakeBarRow("Rain", weather, 36, 0, 200, gm.drizzonIntensity);
-    BarRow wind = MakeBarRow("Wind", weather, 88, 0, gm.WindMax(), gm.spawnSpreadXZ);
+    // The rain and wind box: a row each, and the status line.
+    const float boxY = rows.y() + l.rowStep + 2;
+    const float titleH = l.groupTitleSize + 10;
+    const float boxH = titleH + 2 * l.barRowStep + l.rowHeight + 16;
+    Transform* weather =
+        MakeGroup("RainAndWind", page, 10, boxY, l.width - 20, boxH, "Rain and wind", l.groupTitleSize)->transform();
+    BarRow rain = MakeBarRow("Rain", weather, titleH + 6, 0, 200, gm.drizzonIntensity, l);
+    BarRow wind = MakeBarRow("Wind", weather, titleH + 6 + l.barRowStep, 0, gm.WindMax(), gm.spawnSpreadXZ, l);
     gm.drizzonValueBar = rain.bar;
     gm.drizzonSliderValueText = rain.value;
     gm.rainIncreaseButton = rain.plus;
@@ -108,12 +146,14 @@ void BuildPiControls(Transform* page, GameManagerPI& gm) {
         if (GameManagerPI* m = self.get()) m->RainSliderChanged();
     });
     wind.bar->slider->setInteractable(false);
-    gm.rainWindStatusText = Label("RainWindStatus", weather, 20, 140, 940, 40, "", 22);
+    gm.rainWindStatusText = Label("RainWindStatus", weather, 20, titleH + 6 + 2 * l.barRowStep, l.width - 60,
+                                  l.rowHeight, "", l.captionSize);
 
     // What the readouts show before the first press.
     rain.value->text = std::to_string(gm.SnapDisplay(gm.drizzonIntensity)) + "%";
     wind.value->text = gm.WindDisplay(gm.spawnSpreadXZ);
     gm.UpdateRainWindStatus();
+    return boxY + boxH;
 }
 
 namespace {
@@ -179,7 +219,7 @@ void BuildRecapPanel(Transform* container, GameManagerPI& gm) {
     gm.recapNoteNameText = Label("NoteName", p, 20, 70, 120, 60, "", 40);
     gm.recapCounterText = Label("Counter", p, 300, 70, 200, 40, "0 / 0 / " + std::to_string(gm.maxDigits), 22,
                                 TextAnchor::MiddleRight);
-    Text* number = Label("PiNumber", p, 20, 376, w - 40, 176, "3.", 15, TextAnchor::UpperLeft);
+    Text* number = Label("PiNumber", p, 20, 376, w - 40, 176, "3.", 20, TextAnchor::UpperLeft);
     number->horizontalOverflow = HorizontalWrapMode::Wrap;
     gm.recapPiNumberText = number;
     static constexpr std::array<const char*, 5> kButtons = {"Replay", "Fast", "Scale", "Save", "Close"};
@@ -187,10 +227,10 @@ void BuildRecapPanel(Transform* container, GameManagerPI& gm) {
         &GameManagerPI::StartReplay, &GameManagerPI::StartReplayFast, &GameManagerPI::RecapClicked,
         &GameManagerPI::SaveReplayWav, &GameManagerPI::HideRecap};
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
-        Button* b = MakeButton(std::string("Recap") + kButtons[i], p, 20 + i * 98.0f, 560, 90, 44, kButtons[i], 18);
+        Button* b = MakeButton(std::string("Recap") + kButtons[i], p, 20 + i * 98.0f, 560, 90, 44, kButtons[i], 20);
         OnClick(b, gm, [fn = kActions[i]](GameManagerPI& m) { (m.*fn)(); });
     }
-    Text* status = Label("SaveStatus", p, 20, 612, w - 40, 76, "", 15, TextAnchor::UpperLeft);
+    Text* status = Label("SaveStatus", p, 20, 612, w - 40, 76, "", 20, TextAnchor::UpperLeft);
     status->horizontalOverflow = HorizontalWrapMode::Wrap;
     gm.saveStatusText = status;
     gm.panelRecap = panel;

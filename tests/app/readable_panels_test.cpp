@@ -1,0 +1,115 @@
+// Every panel a visitor meets can be read at the window it opens in: the phone scenes at the
+// editions' 364 × 810 (their window on a 900-px display) and 450 × 1000, and in the museum's
+// 1280 × 720 window, where they are drawn in the portrait screen between bars. Each page of a panel is opened in turn; every text shown is at
+// least 11 px high (its em on the screen, from the laid-out glyphs), and no text or control is cut
+// by the screen's edge, runs out of its control, or is covered by another.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app.hpp"
+#include "app/build_list.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/test_loop.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/ui/selectable.hpp"
+#include "frame/panels/tab_strip.hpp"
+#include "support/readable_panels.hpp"
+#include "support/temp_folder.hpp"
+
+using namespace engine;
+using namespace museum;
+
+namespace {
+
+constexpr float kLeastPixels = 11;
+
+struct Screenful {
+    const char* name;
+    int scene;
+    int width, height;
+    // The buttons pressed one after another, the panel checked after each (and at the start);
+    // none: each tab of the room's menu in turn.
+    std::vector<const char*> presses;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<Screenful>& info) { return info.param.name; }
+void PrintTo(const Screenful& s, std::ostream* os) { *os << s.name; }
+
+// The first button of that name, pressed as a tap would.
+bool Press(const std::string& name) {
+    for (ui::Button* b : FindObjectsOfType<ui::Button>())
+        if (b->gameObject()->name() == name) {
+            b->onClick.Invoke();
+            return true;
+        }
+    return false;
+}
+
+class ReadablePanels : public ::testing::TestWithParam<Screenful> {
+protected:
+    void SetUp() override {
+        Application::setPersistentDataPath(data.path.string());
+        Application::setHeadless(true);
+        museum::Install();
+        InstallAppSystems(true, false, false);
+        Screen::setSize(GetParam().width, GetParam().height);
+        loop.start(GetParam().scene);
+        loop.step(20);   // the menu opens and attaches, its pages lay out
+    }
+    // The faults of what is shown now, named after the page.
+    void Check(const std::string& page, bool menuOnly) {
+        loop.step(4);
+        const readable::Panel p = readable::Gather(
+            [menuOnly](ui::Canvas* root) { return !menuOnly || root->gameObject()->name() == "RoomMenu"; });
+        ASSERT_FALSE(p.labels.empty()) << page << ": nothing to read";
+        const auto faults = readable::Faults(p, kLeastPixels);
+        EXPECT_TRUE(faults.empty()) << GetParam().name << ", " << page << " (" << Screen::width() << "x"
+                                    << Screen::height() << "):\n"
+                                    << readable::Join(faults);
+    }
+    TempFolder data;
+    TestLoop loop;
+};
+
+TEST_P(ReadablePanels, EveryPageAtTheWindowItOpensIn) {
+    const Screenful& s = GetParam();
+    if (!s.presses.empty()) {
+        Check("start", false);
+        for (const char* button : s.presses) {
+            ASSERT_TRUE(Press(button)) << button;
+            Check(button, false);
+        }
+        return;
+    }
+    // A room: the menu's own canvas, each of its tabs.
+    std::vector<ListSelectionHelper*> menus = FindObjectsOfType<ListSelectionHelper>();
+    ASSERT_FALSE(menus.empty());
+    for (ListSelectionHelper* menu : menus)
+        for (auto& item : menu->items) {
+            if (!item) continue;
+            menu->SelectionHelper(item.get());
+            Check(item->gameObject()->name(), true);
+        }
+}
+
+const std::vector<const char*> kCompassPages = {"TabPilot", "ModeWF", "TabHelp"};
+const std::vector<const char*> kPiPages = {"HelpTab", "HelpTab", "RecapPanel"};
+const std::vector<const char*> kTilingPages = {"ItemPenrose", "ItemHat", "ItemHelp"};
+
+INSTANTIATE_TEST_SUITE_P(
+    PhoneScenes, ReadablePanels,
+    ::testing::Values(Screenful{"Quastel364x810", 16, 364, 810, kCompassPages},
+                      Screenful{"Quastel450x1000", 16, 450, 1000, kCompassPages},
+                      Screenful{"QuastelInTheMuseum", 16, 1280, 720, kCompassPages},
+                      Screenful{"Pelvo364x810", 18, 364, 810, kPiPages},
+                      Screenful{"Pelvo450x1000", 18, 450, 1000, kPiPages},
+                      Screenful{"PelvoInTheMuseum", 18, 1280, 720, kPiPages},
+                      Screenful{"Ombrix364x810", 19, 364, 810, kTilingPages},
+                      Screenful{"Ombrix450x1000", 19, 450, 1000, kTilingPages},
+                      Screenful{"OmbrixInTheMuseum", 19, 1280, 720, kTilingPages}),
+    CaseName);
+
+}  // namespace
