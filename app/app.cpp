@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -245,9 +246,15 @@ int RunApplication(const AppOptions& opt) {
     InstallAppSystems(headless, opt.vr, !edition);
     if (window) {
         auto input = std::make_unique<SdlInputBackend>(*window);
-        // The compass edition's quark input reads touch alone: there the left button is a finger too.
-        if (edition && edition->mouseAsTouch)
-            input->setMouseAsTouch([name = edition->sceneName] { return SceneManager::GetActiveScene().name() == name; });
+        // The compass edition's quark input reads touch alone: in its scene, opened by its program
+        // or in the museum, the left button is a finger too.
+        std::vector<std::string> touchScenes;
+        for (const char* name : {"pelvo", "quastel", "ombrix"})
+            if (const Edition* e = FindEdition(name); e && e->mouseAsTouch) touchScenes.push_back(e->sceneName);
+        input->setMouseAsTouch([touchScenes] {
+            const std::string& active = SceneManager::GetActiveScene().name();
+            return std::find(touchScenes.begin(), touchScenes.end(), active) != touchScenes.end();
+        });
         eng.addSystem(std::move(input));
     }
     // Nothing is launched from headless runs: opened addresses are said.

@@ -46,11 +46,12 @@ constexpr float kTabTop = 96;   // below the row of tab buttons
 const Color kWhite{1, 1, 1, 1};
 
 // Looking along the world's forward axis at the upright circle, from far enough that the
-// circle, its labels and the step word above it fit between the title bar and the panel.
+// circle, its labels (a chosen note's larger one too) and the step word above it fit between the
+// title bar and the panel.
 Camera* PlacePortraitCamera() {
     GameObject* go = GameObject::Create("Main Camera");
     go->setTag("MainCamera");
-    go->transform()->setPosition(kCompassVerticalAt + Vector3(0, -5.2f, -27));
+    go->transform()->setPosition(kCompassVerticalAt + Vector3(0, -6.3f, -28.5f));
     auto* cam = go->AddComponent<Camera>();
     phone::AskForPortraitScreen(*go);
     cam->fieldOfView = 60;

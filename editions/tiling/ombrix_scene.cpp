@@ -28,7 +28,6 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/raycasters.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "frame/panels/panel_kit.hpp"
 #include "frame/panels/room_menu.hpp"
@@ -130,14 +129,9 @@ public:
 // A page of the room's panel on the phone: its groups in one column, larger, scrolled by a finger.
 void FitPanelPage(GameObject* page) {
     GameObject* view = Stretch("MainScroll", page->transform());
-    view->AddComponent<RectMask2D>();
-    auto* scroll = view->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = ScrollRect::MovementType::Clamped;
-    GameObject* content = Rect("Content", view->transform(), {0, 1}, {1, 1});
-    RectTransform::Of(content)->setPivot({0.5f, 1});
+    AddImage(view, {0, 0, 0, 0});   // a drag anywhere on the page scrolls it
+    GameObject* content = MakeVerticalScroll(view);
     content->AddComponent<ScaledColumn>();
-    scroll->content = RectTransform::Of(content);
     std::vector<Transform*> groups;
     for (int i = 0; i < page->transform()->childCount(); ++i)
         if (Transform* g = page->transform()->GetChild(i); g != view->transform()) groups.push_back(g);

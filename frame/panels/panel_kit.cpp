@@ -48,20 +48,25 @@ Text* AddText(GameObject* go, const std::string& s, float size, TextAnchor align
     return t;
 }
 
-RichText* ScrollText(const std::string& name, Transform* parent, float x, float y, float w, float h, float size) {
-    GameObject* view = Placed(name, parent, x, y, w, h);
-    AddImage(view, {0, 0, 0, 0.3f});
+GameObject* MakeVerticalScroll(GameObject* view) {
     view->AddComponent<RectMask2D>();
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     scroll->movementType = ScrollRect::MovementType::Clamped;
     GameObject* content = Rect("Content", view->transform(), {0, 1}, {1, 1});
     RectTransform::Of(content)->setPivot({0.5f, 1});
+    scroll->content = RectTransform::Of(content);
+    return content;
+}
+
+RichText* ScrollText(const std::string& name, Transform* parent, float x, float y, float w, float h, float size) {
+    GameObject* view = Placed(name, parent, x, y, w, h);
+    AddImage(view, {0, 0, 0, 0.3f});
+    GameObject* content = MakeVerticalScroll(view);
     auto* column = content->AddComponent<VerticalLayoutGroup>();
     column->childForceExpandHeight = false;
     column->padding = {20, 20, 16, 20};
     content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    scroll->content = RectTransform::Of(content);
     auto* text = CreateUIObject("Text", content->transform())->AddComponent<RichText>();
     text->fontSize = size;
     text->color = kTextColour;

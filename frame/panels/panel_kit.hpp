@@ -37,6 +37,9 @@ engine::ui::Text* AddText(engine::GameObject* go, const std::string& s, float si
 engine::ui::Text* Label(const std::string& name, engine::Transform* parent, float x, float y, float w, float h,
                         const std::string& s, float size = 22,
                         engine::TextAnchor align = engine::TextAnchor::MiddleLeft);
+// Makes `view` a clipped view that a finger scrolls up and down; its content (returned) is
+// anchored along its top and as wide as it.
+engine::GameObject* MakeVerticalScroll(engine::GameObject* view);
 // A rich text in a scroll view that a finger drags, `w` × `h` at (x, y) of the parent.
 engine::ui::RichText* ScrollText(const std::string& name, engine::Transform* parent, float x, float y, float w,
                                  float h, float size);

@@ -18,7 +18,6 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/video/video_player.hpp"
@@ -50,18 +49,12 @@ Button* button(const std::string& name, Transform* parent, float x, float y, flo
 Transform* scrollList(const std::string& name, Transform* parent, Vector2 oMin, Vector2 oMax) {
     GameObject* view = Rect(name, parent, {0, 0}, {1, 1}, oMin, oMax);
     view->AddComponent<Image>()->color = {0, 0, 0, 0.35f};
-    view->AddComponent<RectMask2D>();
-    auto* scroll = view->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = ScrollRect::MovementType::Clamped;
-    GameObject* content = Rect("Content", view->transform(), {0, 1}, {1, 1});
-    RectTransform::Of(content)->setPivot({0.5f, 1});
+    GameObject* content = panelkit::MakeVerticalScroll(view);
     auto* column = content->AddComponent<VerticalLayoutGroup>();
     column->childForceExpandHeight = false;
     column->spacing = 6;
     column->padding = {8, 8, 8, 8};
     content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    scroll->content = RectTransform::Of(content);
     return content->transform();
 }
 

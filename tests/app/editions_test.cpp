@@ -61,12 +61,12 @@ TEST(Editions, ThePiEditionsRainIsCaughtAndDrawnAndATapOnTheSkyButtonTurnsTheSky
     const fs::path dir = fs::temp_directory_path() / ("zelm-pelvo-run-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    // The sky button sits on the panel's last row, at (264, 17) of the 450 × 1000 screen.
+    // The sky button sits at the right end of the panel's last row, at (362, 24) of the 450 × 1000 screen.
     const fs::path script = dir / "taps.txt";
     {
         std::FILE* f = std::fopen(script.c_str(), "w");
         ASSERT_NE(f, nullptr);
-        std::fputs("frame 100 touch down 1 264 17\nframe 102 touch up 1\n", f);
+        std::fputs("frame 100 touch down 1 362 24\nframe 102 touch up 1\n", f);
         std::fclose(f);
     }
     auto r = RunEdition("zelm-pelvo", "--headless --frames 900 --data " + (dir / "data").string() +

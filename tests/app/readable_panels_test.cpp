@@ -97,7 +97,11 @@ TEST_P(ReadablePanels, EveryPageAtTheWindowItOpensIn) {
 
 const std::vector<const char*> kCompassPages = {"TabPilot", "ModeWF", "TabHelp"};
 const std::vector<const char*> kPiPages = {"HelpTab", "HelpTab", "RecapPanel"};
-const std::vector<const char*> kTilingPages = {"ItemPenrose", "ItemHat", "ItemHelp"};
+// The help opens on the hat's page; About is the last, and < turns back through every page.
+const std::vector<const char*> kTilingPages = {"ItemPenrose", "ItemHat",    "ItemHelp",   "ButtonAbout",
+                                               "ButtonPrev",  "ButtonPrev", "ButtonPrev", "ButtonPrev",
+                                               "ButtonPrev",  "ButtonPrev", "ButtonPrev", "ButtonPrev",
+                                               "ButtonPrev"};
 
 INSTANTIATE_TEST_SUITE_P(
     PhoneScenes, ReadablePanels,

@@ -337,3 +337,33 @@ TEST_F(EditionTest, AClickOnATileThroughThePortraitCameraPlaysItsTourAndTheMenuA
     loop.step();
     EXPECT_TRUE(MenuTabHistory::IsCollapsed(menu));
 }
+
+// The room's panel is larger on the phone than its page: its groups stand in one column that a
+// finger dragged up scrolls, the hidden ones (the hat's while the Penrose tiling shows) leaving
+// no gap.
+TEST_F(EditionTest, TheMainTabsGroupsStandInOneColumnThatAFingerScrolls) {
+    StartEdition();
+    loop.step(5);
+    GameObject* page = GameObject::Find(museum::RizezOvorido::kTilingsTabName);
+    ASSERT_TRUE(page);
+    Transform* column = page->transform()->Find("MainScroll/Content");
+    ASSERT_TRUE(column);
+    GameObject* sound = column->Find("Sound")->gameObject();
+    GameObject* perspective = column->Find("Perspective")->gameObject();
+    auto top = [](GameObject* go) { return RectTransform::Of(go)->GetWorldCorners()[1].y; };
+    auto bottom = [](GameObject* go) { return RectTransform::Of(go)->GetWorldCorners()[0].y; };
+    EXPECT_FALSE(column->Find("HatView")->gameObject()->activeSelf()) << "the hat's group is hidden";
+    EXPECT_NEAR(bottom(perspective) - top(sound), 16 * Screen::width() / 1000.0f, 1) << "one spacing apart";
+    const float before = top(sound);
+    namespace SI = engine::ScriptedInput;
+    const Vector2 from{Screen::width() * 0.3f, 150};
+    SI::TouchDown(1, from);
+    loop.step();
+    for (int i = 1; i <= 6; ++i) {
+        SI::TouchMove(1, from + Vector2(0, 20.0f * i));
+        loop.step();
+    }
+    SI::TouchUp(1);
+    loop.step(2);
+    EXPECT_GT(top(sound), before + 60) << "the column moved up with the finger";
+}
