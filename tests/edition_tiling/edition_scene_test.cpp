@@ -356,7 +356,8 @@ TEST_F(EditionTest, TheMainTabsGroupsStandInOneColumnThatAFingerScrolls) {
     EXPECT_NEAR(bottom(perspective) - top(sound), 16 * Screen::width() / 1000.0f, 1) << "one spacing apart";
     const float before = top(sound);
     namespace SI = engine::ScriptedInput;
-    const Vector2 from{Screen::width() * 0.3f, 150};
+    // Left of the groups, where no slider takes the drag.
+    const Vector2 from{4, 150};
     SI::TouchDown(1, from);
     loop.step();
     for (int i = 1; i <= 6; ++i) {

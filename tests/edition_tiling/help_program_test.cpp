@@ -17,10 +17,10 @@ TEST(OmbrixHelpProgram, HelpFromHatThenAboutThenQuitAndYesEndsOnceTheSoundAndThe
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path script = dir / "taps.txt";
-    std::ofstream(script) << "frame 30 touch down 1 244 292\nframe 31 touch up 1\n"    // Hat
-                             "frame 40 touch down 1 341 292\nframe 41 touch up 1\n"    // Help
-                             "frame 50 touch down 1 405 100\nframe 51 touch up 1\n"    // About
-                             "frame 60 touch down 1 373 130\nframe 61 touch up 1\n"    // Quit
+    std::ofstream(script) << "frame 30 touch down 1 244 365\nframe 31 touch up 1\n"    // Hat
+                             "frame 40 touch down 1 341 365\nframe 41 touch up 1\n"    // Help
+                             "frame 50 touch down 1 405 85\nframe 51 touch up 1\n"     // About
+                             "frame 60 touch down 1 373 124\nframe 61 touch up 1\n"    // Quit
                              "frame 70 touch down 1 201 488\nframe 71 touch up 1\n";   // Yes
     const std::string bin = (fs::path(ZELM_BINARY).parent_path() / "zelm-ombrix").string();
     auto r = testsupport::RunShell("ZELM_QUIET=0 " + bin + " --headless --frames 600 --data " + (dir / "data").string() +
