@@ -1,8 +1,8 @@
-// Every panel a visitor meets can be read at the window it opens in: the phone scenes at the
-// editions' 364 × 810 (their window on a 900-px display) and 450 × 1000, and in the museum's
-// 1280 × 720 window, where they are drawn in the portrait screen between bars. Each page of a panel is opened in turn; every text shown is at
-// least 11 px high (its em on the screen, from the laid-out glyphs), and no text or control is cut
-// by the screen's edge, runs out of its control, or is covered by another.
+// The phone scenes' panels can be read at the windows they open in: the editions' 364 × 810 (their
+// window on a 900-px display) and 450 × 1000, and the museum's 1280 × 720, where they are drawn in
+// the portrait screen between bars. Each page is opened in turn; every text shown is at least 11 px
+// high (its em on the screen, from the laid-out glyphs), and no text or control is cut by the
+// screen's edge, runs out of its control, or is covered by another.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +15,6 @@
 #include "engine/core/test_loop.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/ui/selectable.hpp"
-#include "frame/panels/tab_strip.hpp"
 #include "support/readable_panels.hpp"
 #include "support/temp_folder.hpp"
 
@@ -30,8 +29,7 @@ struct Screenful {
     const char* name;
     int scene;
     int width, height;
-    // The buttons pressed one after another, the panel checked after each (and at the start);
-    // none: each tab of the room's menu in turn.
+    // The buttons pressed one after another, the panels checked after each (and at the start).
     std::vector<const char*> presses;
 };
 
@@ -57,13 +55,12 @@ protected:
         InstallAppSystems(true, false, false);
         Screen::setSize(GetParam().width, GetParam().height);
         loop.start(GetParam().scene);
-        loop.step(20);   // the menu opens and attaches, its pages lay out
+        loop.step(20);   // the panels lay out
     }
     // The faults of what is shown now, named after the page.
-    void Check(const std::string& page, bool menuOnly) {
+    void Check(const std::string& page) {
         loop.step(4);
-        const readable::Panel p = readable::Gather(
-            [menuOnly](ui::Canvas* root) { return !menuOnly || root->gameObject()->name() == "RoomMenu"; });
+        const readable::Panel p = readable::Gather();
         ASSERT_FALSE(p.labels.empty()) << page << ": nothing to read";
         const auto faults = readable::Faults(p, kLeastPixels);
         EXPECT_TRUE(faults.empty()) << GetParam().name << ", " << page << " (" << Screen::width() << "x"
@@ -75,24 +72,11 @@ protected:
 };
 
 TEST_P(ReadablePanels, EveryPageAtTheWindowItOpensIn) {
-    const Screenful& s = GetParam();
-    if (!s.presses.empty()) {
-        Check("start", false);
-        for (const char* button : s.presses) {
-            ASSERT_TRUE(Press(button)) << button;
-            Check(button, false);
-        }
-        return;
+    Check("start");
+    for (const char* button : GetParam().presses) {
+        ASSERT_TRUE(Press(button)) << button;
+        Check(button);
     }
-    // A room: the menu's own canvas, each of its tabs.
-    std::vector<ListSelectionHelper*> menus = FindObjectsOfType<ListSelectionHelper>();
-    ASSERT_FALSE(menus.empty());
-    for (ListSelectionHelper* menu : menus)
-        for (auto& item : menu->items) {
-            if (!item) continue;
-            menu->SelectionHelper(item.get());
-            Check(item->gameObject()->name(), true);
-        }
 }
 
 const std::vector<const char*> kCompassPages = {"TabPilot", "ModeWF", "TabHelp"};

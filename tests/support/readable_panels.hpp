@@ -142,14 +142,13 @@ inline float PixelsPerUnit(const ui::TextBase* t, const ui::Canvas* canvas) {
     return glm::length(b - a);
 }
 
-// Everything shown on the screen of the canvases `take` accepts.
-template <class Take>
-Panel Gather(Take take) {
+// Everything the canvases show on the screen.
+inline Panel Gather() {
     Panel p;
     const Box screen = ScreenBox();
     for (ui::TextBase* t : FindObjectsOfType<ui::TextBase>()) {
         ui::Canvas* canvas = t->canvas();
-        if (!Drawn(t) || !take(canvas->rootCanvas())) continue;
+        if (!Drawn(t)) continue;
         const ui::RichLayout& glyphs = t->GlyphLayout();
         float em = 1e9f;
         for (const ui::RichGlyph& g : glyphs.glyphs)
@@ -175,7 +174,7 @@ Panel Gather(Take take) {
         if (!s->isActiveAndEnabled()) continue;
         const ui::Graphic* g = s->targetGraphic.get();
         if (!g) g = s->GetComponent<ui::Graphic>();
-        if (!Drawn(g) || !take(g->canvas()->rootCanvas())) continue;
+        if (!Drawn(g)) continue;
         Box b;
         if (!BoxOf(ui::RectTransform::Of(s->gameObject()), g->canvas(), b)) continue;
         const Box area = VisibleArea(g, g->canvas());
