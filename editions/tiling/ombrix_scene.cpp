@@ -102,7 +102,7 @@ OmbrixHelpTabButtons& HelpTabButtons() {
     return add;
 }
 
-// The main tab's groups, each drawn at its own scale and centred, stacked from the top with the
+// A panel page's groups, each drawn at its own scale and centred, stacked from the top with the
 // inactive ones left out (the panel shows the Penrose or the hat groups); the column is as tall as
 // they are, for the scroll view it sits in.
 class ScaledColumn final : public Component {
