@@ -10,6 +10,7 @@
 #include "engine/input/input_script.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/text.hpp"
 #include "frame/panels/room_menu.hpp"
 #include "rooms/tilings/edition/orbit_camera.hpp"
 #include "rooms/tilings/hat/hat_factor.hpp"
@@ -144,7 +145,14 @@ TEST_F(RoomPanelTest, ThePenroseTabStartsAndStopsRandomChainsAndPlaysASlotOfTheR
     Tap(gui->penroseStopButton.get());
     EXPECT_EQ(instruments->RandomChainCount(), 0);
 
-    // The first slot plays, and its time runs on the panel.
+    // The first slot's name stands whole on its button, and a tap plays it; its time runs on
+    // the panel.
+    const auto* name = gui->songButtons[0]->GetComponentInChildren<ui::RichText>(true);
+    ASSERT_NE(name, nullptr);
+    EXPECT_FALSE(name->text.empty());
+    const ui::TextLayout shown = name->Layout();
+    EXPECT_EQ(shown.lines.size(), 1u) << name->text;
+    EXPECT_FALSE(shown.wordsBroken) << name->text;
     Tap(gui->songButtons[0].get());
     EXPECT_TRUE(work->IsPlaying());
     loop.runFor(1.5f);

@@ -50,6 +50,10 @@ ui::Button* SongButton(const std::string& name, Transform* parent, float x, floa
     t->alignment = TextAnchor::MiddleCenter;
     t->color = kTextColour;
     t->raycastTarget = false;
+    // A name too wide for the button is drawn smaller rather than broken inside a word.
+    t->enableAutoSizing = true;
+    t->fontSizeMin = 12;
+    t->fontSizeMax = t->fontSize;
     return b;
 }
 
