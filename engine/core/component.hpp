@@ -42,6 +42,10 @@ public:
     bool isActiveAndEnabled() const;
     bool isDestroying() const { return destroyPending_ || !alive(); }
 
+    // The component whose lifecycle call (Awake, Update, ...) runs at this moment, the
+    // innermost one when calls nest; null outside them.
+    static Component* Running();
+
     // Lifecycle, called by the engine.
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -23,7 +23,12 @@ World& world() {
 
 // ---------------------------------------------------------------- lifecycle
 
+// The component whose lifecycle call runs (Component::Running).
+Component* g_running = nullptr;
+
 void Internals::callSafely(Component* c, void (Component::*fn)(), const char* step) {
+    Component* outer = g_running;
+    g_running = c;
     try {
         (c->*fn)();
     } catch (const std::exception& e) {
@@ -31,6 +36,7 @@ void Internals::callSafely(Component* c, void (Component::*fn)(), const char* st
     } catch (...) {
         Debug::LogException(std::string("unknown exception (in ") + c->name() + " (" + c->typeName() + ")." + step + ")", c);
     }
+    g_running = outer;
 }
 
 void Internals::doAwakeAndEnable(Component* c) {
@@ -464,6 +470,8 @@ void Internals::runInvokes() {
 
 using detail::Internals;
 using detail::world;
+
+Component* Component::Running() { return detail::g_running; }
 
 // ---------------------------------------------------------------- Engine
 

@@ -68,6 +68,7 @@ struct InputState {
         if (down && !keyboard.held_[i]) {
             keyboard.held_[i] = true;
             keyboard.down_[i] = true;
+            keyboard.readers_[i].clear();
         } else if (!down && keyboard.held_[i]) {
             keyboard.held_[i] = false;
             keyboard.up_[i] = true;
@@ -245,6 +246,20 @@ InputState& St() {
     return s;
 }
 }  // namespace
+
+void Keyboard::noteReader(int i) const {
+    const Component* c = Component::Running();
+    const std::type_info* type = c ? &typeid(*c) : nullptr;
+    auto& readers = readers_[i];
+    if (std::find(readers.begin(), readers.end(), type) == readers.end()) readers.push_back(type);
+}
+
+std::vector<std::string> Keyboard::readersOf(Key k) const {
+    std::vector<std::string> names;
+    if (!valid(k)) return names;
+    for (const std::type_info* type : readers_[idx(k)]) names.push_back(type ? ShortTypeName(*type) : "");
+    return names;
+}
 
 bool Keyboard::anyKeyPressed() const {
     return std::any_of(held_.begin(), held_.end(), [](bool b) { return b; });

@@ -8,6 +8,7 @@
 // Positions are pixels with the origin at the bottom left of the screen.
 #include <array>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/math.hpp"
@@ -41,18 +42,30 @@ class Keyboard {
 public:
     // The keyboard, or null when none is present.
     static Keyboard* current();
-    bool isPressed(Key k) const { return valid(k) && held_[idx(k)]; }
-    bool wasPressedThisFrame(Key k) const { return valid(k) && down_[idx(k)]; }
-    bool wasReleasedThisFrame(Key k) const { return valid(k) && up_[idx(k)]; }
+    bool isPressed(Key k) const { return valid(k) && read(idx(k), held_[idx(k)]); }
+    bool wasPressedThisFrame(Key k) const { return valid(k) && read(idx(k), down_[idx(k)]); }
+    bool wasReleasedThisFrame(Key k) const { return valid(k) && read(idx(k), up_[idx(k)]); }
     bool anyKeyPressed() const;
     // Text typed in this frame (UTF-8), for text fields.
     const std::string& textThisFrame() const { return text_; }
+    // Who asked about `k` from its last press to its release: the type names of the
+    // components whose lifecycle calls asked ("" for code outside them), each once, in the
+    // order they first asked. Shows which parts of a room answer a key.
+    std::vector<std::string> readersOf(Key k) const;
 
 private:
     friend struct InputState;
     static bool valid(Key k) { return k > Key::None && k < Key::Count; }
     static int idx(Key k) { return static_cast<int>(k); }
+    // Returns `value`; notes the asking component while the key is down or just let go.
+    bool read(int i, bool value) const {
+        if (held_[i] || down_[i] || up_[i]) noteReader(i);
+        return value;
+    }
+    void noteReader(int i) const;
     std::array<bool, KeyCount> held_{}, down_{}, up_{};
+    // The dynamic types of the components that asked (null: no component), per key.
+    mutable std::array<std::vector<const std::type_info*>, KeyCount> readers_;
     std::string text_;
 };
 

@@ -1,11 +1,14 @@
 #include "frame/locomotion/simple_locomotion.hpp"
 
+#include "engine/base/format.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/xr/xr.hpp"
 #include "frame/input/zelm_input.hpp"
 #include "frame/locomotion/base_vr_locomotion.hpp"
 #include "frame/records/song_records.hpp"
+#include "frame/records/vodavi.hpp"
 
 namespace museum {
 
@@ -17,12 +20,26 @@ void SimpleLocomotionV3::Start() {
 }
 
 void SimpleLocomotionV3::Update() {
+    if (returningToMain && Time::time() >= returnToMainTime) {
+        returningToMain = false;
+        VodaviPersistent::SetHubSafeSpawn();
+        SceneManager::LoadScene(0);
+        Debug::Log("Returning to main menu after delay");
+        return;
+    }
+    Keyboard* kb = Keyboard::current();
+    if (!xr::XRSettings::enabled() && kb && kb->wasPressedThisFrame(Key::Escape) && !returningToMain) {
+        Debug::Log("Escape pressed - returning to main menu");
+        returningToMain = true;
+        returnToMainTime = Time::time() + returnDelay;
+        Debug::Log(Format("Returning to main menu in {0} seconds...", returnDelay));
+    }
     if (SongPlayerFlags::tonnetzOnPath) return;
     const bool vr = xr::XRSettings::enabled() && xr::XRSettings::isDeviceActive();
     Vector2 in{0, 0};
     if (vr) {
         in = ZELMInputSystem::ZELMInput::Get(ZELMInputSystem::Axis2D::PrimaryThumbstick);
-    } else if (Keyboard* kb = Keyboard::current()) {
+    } else if (kb) {
         BaseVRLocomotion::HandleSceneCycleKeys(kb, "[SimpleLocomotionV3] ");
         if (kb->isPressed(Key::UpArrow) || kb->isPressed(Key::W)) in.y += 1;
         if (kb->isPressed(Key::DownArrow) || kb->isPressed(Key::S)) in.y -= 1;
