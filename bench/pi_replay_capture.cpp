@@ -38,11 +38,11 @@ void BM_CaptureFilterPerBuffer(benchmark::State& state) {
     long buffers = 0;
     for (auto _ : state) {
         w.rec->OnAudioFilterRead(buffer.data(), 512, 2);
-        // Now and then the main thread takes the samples out (it does so every frame), so the
-        // audio thread's buffer never has to grow.
+        // Now and then the main thread takes the samples out as its frame does (a swap, no
+        // copy of what is kept), so the audio thread's buffer never has to grow.
         if (++buffers % 16 == 0) {
             state.PauseTiming();
-            benchmark::DoNotOptimize(w.rec->GetSamples().size());
+            w.rec->Update();
             if (buffers % 4096 == 0) w.rec->StartCapture();   // keep the capture far from its bound
             state.ResumeTiming();
         }

@@ -54,31 +54,44 @@ void BM_Detect360ByMarkers(benchmark::State& state) {
 }
 BENCHMARK(BM_Detect360ByMarkers)->Arg(1)->Arg(256)->Unit(benchmark::kMicrosecond);
 
-// Both tabs from the built-in clips and 200 external files, each with an info file.
-void BM_ScanFolder(benchmark::State& state) {
-    const std::string root = Scratch() + "/videos";
-    for (int i = 0; i < 200; ++i) {
-        const std::string f = root + "/flat/film" + std::to_string(i) + ".mp4";
-        fs::create_directories(fs::path(f).parent_path());
-        std::ofstream(f) << "v";
-        std::ofstream(f + ".info") << "Resolution: 1920x1080\nDuration: 1:00\nCodec: h264\n";
-    }
+// The library of 200 external files, each with an info file, in a scene of its own, made
+// once: the engine starts once per process, so later runs and repetitions reuse it.
+struct Library {
     TestLoop loop;
     PopulateTheater* library = nullptr;
-    loop.start({{"S", [&](Scene&) {
-                     library = GameObject::Create("Library")->AddComponent<PopulateTheater>();
-                     library->cardListManagerFlat = GameObject::Create("Flat")->AddComponent<ui::kit::CardList>();
-                     library->externalVideosRoot = root;
-                     library->logToConsole = false;
-                 }}});
-    loop.step();
-    for (auto _ : state) {
-        library->ScanAndPopulate();
-        loop.step();   // the removed cards go
-    }
-    state.counters["cards"] = static_cast<double>(library->videoPathsFlat.size());
+};
+
+Library& library() {
+    static Library* made = [] {
+        const std::string root = Scratch() + "/videos";
+        for (int i = 0; i < 200; ++i) {
+            const std::string f = root + "/flat/film" + std::to_string(i) + ".mp4";
+            fs::create_directories(fs::path(f).parent_path());
+            std::ofstream(f) << "v";
+            std::ofstream(f + ".info") << "Resolution: 1920x1080\nDuration: 1:00\nCodec: h264\n";
+        }
+        auto* l = new Library();
+        l->loop.start({{"S", [l, root](Scene&) {
+                            l->library = GameObject::Create("Library")->AddComponent<PopulateTheater>();
+                            l->library->cardListManagerFlat = GameObject::Create("Flat")->AddComponent<ui::kit::CardList>();
+                            l->library->externalVideosRoot = root;
+                            l->library->logToConsole = false;
+                        }}});
+        l->loop.step();
+        return l;
+    }();
+    return *made;
 }
-// One run: the engine starts once per process.
+
+// Both tabs from the built-in clips and the 200 external files.
+void BM_ScanFolder(benchmark::State& state) {
+    Library& l = library();
+    for (auto _ : state) {
+        l.library->ScanAndPopulate();
+        l.loop.step();   // the removed cards go
+    }
+    state.counters["cards"] = static_cast<double>(l.library->videoPathsFlat.size());
+}
 BENCHMARK(BM_ScanFolder)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
