@@ -80,18 +80,18 @@ std::string_view charsOf(char* b, std::to_chars_result r) { return std::string_v
 // exact and are rounded by hand. Otherwise the nearest is unique and to_chars gives it.
 Dec exactFixed(double a, int frac) {
     if (frac > 330) frac = 330;
-    std::string buf(420 + frac, '\0');
     if (a == 0) return {};
+    char buf[420 + 330];
     double scaled = std::ldexp(a, frac + 1);
     bool exactNext = !std::isfinite(scaled) || scaled == std::floor(scaled);
     if (exactNext) {
-        auto r = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::fixed, frac + 1);
-        Dec d = fromPlain(charsOf(buf.data(), r));
+        auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, frac + 1);
+        Dec d = fromPlain(charsOf(buf, r));
         roundAt(d, d.scale + frac);
         return d;
     }
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::fixed, frac);
-    return fromPlain(charsOf(buf.data(), r));
+    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, frac);
+    return fromPlain(charsOf(buf, r));
 }
 
 // Digits of a finite, non-negative double rounded to `sig` significant digits.
@@ -108,9 +108,9 @@ Dec exactSig(double a, int sig) {
     if (frac >= 0) return exactFixed(a, frac);
     if (a == std::floor(a)) {
         // Whole: its fixed text is exact.
-        std::string big(400, '\0');
-        auto r2 = std::to_chars(big.data(), big.data() + big.size(), a, std::chars_format::fixed, 0);
-        Dec d = fromPlain(charsOf(big.data(), r2));
+        char big[400];
+        auto r2 = std::to_chars(big, big + sizeof big, a, std::chars_format::fixed, 0);
+        Dec d = fromPlain(charsOf(big, r2));
         roundAt(d, sig);
         return d;
     }

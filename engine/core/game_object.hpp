@@ -67,10 +67,13 @@ public:
     template <class T> bool TryGetComponent(T*& out) const { return (out = GetComponent<T>()) != nullptr; }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (!c->isDestroying())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        appendComponents<T>(out);
         return out;
+    }
+    // The same into the caller's list (cleared first), whose storage is reused.
+    template <class T> void GetComponents(std::vector<T*>& out) const {
+        out.clear();
+        appendComponents<T>(out);
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
@@ -97,7 +100,7 @@ public:
         for (const Transform* t = transform_; t; t = t->parent()) {
             GameObject* g = t->gameObject();
             if (!includeInactive && !g->activeInHierarchy()) continue;
-            for (auto* c : g->GetComponents<T>()) out.push_back(c);
+            g->appendComponents<T>(out);
         }
         return out;
     }
@@ -124,9 +127,14 @@ private:
         return false;
     }
     void refuseSecond(const std::string& typeName) const;
+    template <class T> void appendComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (!c->isDestroying())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (auto* c : GetComponents<T>()) out.push_back(c);
+        appendComponents<T>(out);
         for (auto* child : transform_->children())
             child->gameObject()->collectInChildren<T>(out, includeInactive);
     }

@@ -143,9 +143,12 @@ struct World {
     Vector3 gravity{0, -9.81f, 0};
     std::uint32_t ignoreMatrix[32] = {};
 
-    std::set<Pair> triggerPairs;
+    std::vector<Pair> triggerPairs;     // sorted
     std::map<Pair, int> contactPairs;   // steps each has been missing
     std::vector<PendingEvent> pendingExits;
+    // Kept from step to step, so that a step whose events repeat allocates nothing.
+    std::vector<Pair> triggersNow;
+    std::vector<PendingEvent> stepEvents;
 
     // Mouse state.
     Ref<Collider> mouseOver, mousePressed;

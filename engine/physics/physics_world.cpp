@@ -2,11 +2,13 @@
 // reports. Bullet does the broad phase, the contacts and the rigid-body dynamics.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/core/walk_copy.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/physics/bullet_world.hpp"
@@ -643,8 +645,9 @@ void World::step(float dt) {
     }
     sync();
 
-    std::vector<PendingEvent> events = std::move(pendingExits);
-    pendingExits.clear();
+    std::vector<PendingEvent>& events = stepEvents;
+    events.clear();
+    events.swap(pendingExits);
     collectContacts(events);
     collectTriggers(events);
     dispatch(events);
@@ -733,8 +736,8 @@ namespace {
 struct TriggerProbe final : btCollisionWorld::ContactResultCallback {
     World* w;
     ColliderState* self;
-    std::set<Pair>* found;
-    TriggerProbe(World* world, ColliderState* s, std::set<Pair>* f) : w(world), self(s), found(f) {}
+    std::vector<Pair>* found;
+    TriggerProbe(World* world, ColliderState* s, std::vector<Pair>* f) : w(world), self(s), found(f) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -757,27 +760,33 @@ struct TriggerProbe final : btCollisionWorld::ContactResultCallback {
                                          : w->colliderOf(w0->getCollisionObject(), i0);
         if (!other || other == self) return 0;
         if (!w->layersCollide(self->layer(), other->layer())) return 0;
-        found->insert(self < other ? Pair{self, other} : Pair{other, self});
+        found->push_back(self < other ? Pair{self, other} : Pair{other, self});
         return 0;
     }
 };
 }  // namespace
 
 void World::collectTriggers(std::vector<PendingEvent>& out) {
-    std::set<Pair> now;
+    std::vector<Pair>& now = triggersNow;
+    now.clear();
     for (auto* cs : colliders) {
         if (!cs->isTrigger() || !cs->inWorld) continue;
         TriggerProbe probe(this, cs, &now);
         world->contactTest(cs->object.get(), probe);
     }
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
     auto emit = [&](PendingEvent::Type t, const Pair& key) {
         out.push_back({t, key.first->owner, key.second->owner, {}});
         out.push_back({t, key.second->owner, key.first->owner, {}});
     };
-    for (auto& key : now) emit(triggerPairs.count(key) ? PendingEvent::TriggerStay : PendingEvent::TriggerEnter, key);
+    auto in = [](const std::vector<Pair>& pairs, const Pair& key) {
+        return std::binary_search(pairs.begin(), pairs.end(), key);
+    };
+    for (auto& key : now) emit(in(triggerPairs, key) ? PendingEvent::TriggerStay : PendingEvent::TriggerEnter, key);
     for (auto& key : triggerPairs)
-        if (!now.count(key)) emit(PendingEvent::TriggerExit, key);
-    triggerPairs = std::move(now);
+        if (!in(now, key)) emit(PendingEvent::TriggerExit, key);
+    triggerPairs.swap(now);
 }
 
 void World::dropPairsOf(ColliderState& cs, bool sendExits) {
@@ -792,14 +801,11 @@ void World::dropPairsOf(ColliderState& cs, bool sendExits) {
         pendingExits.push_back({t, key.second->owner, key.first->owner, c2});
     };
     auto involves = [&](const Pair& key) { return key.first == &cs || key.second == &cs; };
-    for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-        if (!involves(*it)) {
-            ++it;
-            continue;
-        }
-        exit(*it, PendingEvent::TriggerExit);
-        it = triggerPairs.erase(it);
-    }
+    std::erase_if(triggerPairs, [&](const Pair& key) {
+        if (!involves(key)) return false;
+        exit(key, PendingEvent::TriggerExit);
+        return true;
+    });
     for (auto it = contactPairs.begin(); it != contactPairs.end();) {
         if (!involves(it->first)) {
             ++it;
@@ -812,13 +818,12 @@ void World::dropPairsOf(ColliderState& cs, bool sendExits) {
 
 namespace {
 // Components that hear about a collider: those on its object and on its body's object.
-std::vector<Component*> receiversOf(Collider* c) {
-    std::vector<Component*> out;
+void receiversOf(Collider* c, std::vector<Component*>& out) {
+    out.clear();
     GameObject* go = c->gameObject();
     for (auto& comp : go->components()) out.push_back(comp.get());
     if (Rigidbody* rb = c->attachedRigidbody(); rb && rb->gameObject() != go)
         for (auto& comp : rb->gameObject()->components()) out.push_back(comp.get());
-    return out;
 }
 }  // namespace
 
@@ -831,11 +836,12 @@ void World::dispatch(std::vector<PendingEvent>& events) {
             e.collision.collider = other;
             for (auto& cp : e.collision.contacts) cp.thisCollider = self, cp.otherCollider = other;
         }
-        for (Component* comp : receiversOf(self)) {
-            if (!comp->alive() || comp->isDestroying()) continue;
+        static std::vector<Component*> receivers;   // refilled for each event
+        receiversOf(self, receivers);
+        ForEachInCopy(receivers, [&](Component* comp) {
+            if (!comp->alive() || comp->isDestroying()) return;
             auto* h = dynamic_cast<PhysicsEvents*>(comp);
-            if (!h) continue;
-            if (!e.other.get()) break;
+            if (!h || !e.other.get()) return;
             try {
                 switch (e.type) {
                     case PendingEvent::TriggerEnter: h->OnTriggerEnter(other); break;
@@ -850,19 +856,21 @@ void World::dispatch(std::vector<PendingEvent>& events) {
                                         ") physics report)",
                                     comp);
             }
-        }
+        });
     }
 }
 
 namespace {
 void sendMouse(Collider* c, void (MouseEvents::*fn)()) {
     if (!c || !c->alive()) return;
-    std::vector<Component*> comps;
+    // The handlers, listed before any runs (a handler may add or remove components).
+    static std::vector<Component*> comps;
+    comps.clear();
     for (auto& comp : c->gameObject()->components()) comps.push_back(comp.get());
-    for (Component* comp : comps) {
-        if (!comp->alive() || comp->isDestroying() || !comp->isActiveAndEnabled()) continue;
+    ForEachInCopy(comps, [fn](Component* comp) {
+        if (!comp->alive() || comp->isDestroying() || !comp->isActiveAndEnabled()) return;
         auto* h = dynamic_cast<MouseEvents*>(comp);
-        if (!h) continue;
+        if (!h) return;
         try {
             (h->*fn)();
         } catch (const std::exception& ex) {
@@ -870,7 +878,7 @@ void sendMouse(Collider* c, void (MouseEvents::*fn)()) {
                                     ") mouse report)",
                                 comp);
         }
-    }
+    });
 }
 }  // namespace
 
@@ -887,7 +895,8 @@ void World::mouseStep() {
         q.dir = ray.direction;
         q.maxDistance = std::max(0.0f, cam->farClipPlane - cam->nearClipPlane);
         q.layerMask = cam->cullingMask & LayerMask::DefaultRaycastLayers;
-        std::vector<RaycastHit> hits;
+        static std::vector<RaycastHit> hits;   // kept with its capacity between frames
+        hits.clear();
         if (glm::length(q.dir) > 0.5f) raycast(q, false, hits);
         if (!hits.empty()) over = hits.front().collider;
     }

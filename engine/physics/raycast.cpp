@@ -333,7 +333,9 @@ bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, f
     if (!w || !makeQuery(origin, direction, maxDistance, q)) return false;
     q.layerMask = layerMask;
     q.hitTriggers = triggers == QueryTriggerInteraction::Collide;
-    std::vector<RaycastHit> out;
+    // One list for every call on the main thread, kept with its capacity between calls.
+    static std::vector<RaycastHit> out;
+    out.clear();
     w->raycast(q, false, out);
     if (out.empty()) return false;
     hit = out.front();

@@ -36,9 +36,14 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
+    allCameras(out);
+    return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+    out.clear();
     for (Camera* c : enabledCameras())
         if (!c->isDestroying() && c->isActiveAndEnabled()) out.push_back(c);
-    return out;
 }
 
 void Camera::OnEnable() {

@@ -27,6 +27,7 @@ public:
     static Camera* main();
     // Every enabled camera on an active object, in the order they were enabled.
     static std::vector<Camera*> allCameras();
+    static void allCameras(std::vector<Camera*>& out);   // the same, into the caller's list
     static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
 
     float fieldOfView = 60.0f;          // vertical, degrees

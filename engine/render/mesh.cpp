@@ -60,7 +60,8 @@ void Mesh::Clear() {
     normals_.clear();
     colors_.clear();
     for (auto& u : uv_) u.clear();
-    submeshes_.assign(1, {});
+    submeshes_.resize(1);
+    submeshes_[0].clear();
     bounds_ = Bounds();
     touched();
 }
@@ -104,12 +105,21 @@ void Mesh::setUVs(int channel, std::vector<Vector2> uv) {
     touched();
 }
 
+void Mesh::SetUVs(int channel, std::span<const Vector2> uv) {
+    if (channel < 0 || channel > 2) {
+        Debug::LogError("[Mesh] texture coordinate channel " + std::to_string(channel) + " is out of range 0..2");
+        return;
+    }
+    uv_[channel].assign(uv.begin(), uv.end());
+    touched();
+}
+
 void Mesh::setSubMeshCount(int n) {
     submeshes_.resize(static_cast<std::size_t>(std::max(n, 0)));
     touched();
 }
 
-bool Mesh::SetTriangles(std::vector<int> tris, int submesh, bool calculateBounds) {
+bool Mesh::SetTriangles(std::span<const int> tris, int submesh, bool calculateBounds) {
     if (submesh < 0 || submesh >= subMeshCount()) {
         Debug::LogError("[Mesh] " + name() + ": no sub-mesh " + std::to_string(submesh));
         return false;

@@ -2,12 +2,12 @@
 // Meshes: vertex streams and one triangle list per sub-mesh, with bounds; the built-in
 // primitives (sphere, cube, capsule, cylinder, quad, plane).
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "engine/base/math.hpp"
 #include "engine/base/math.hpp"
 #include "engine/core/object.hpp"
 
@@ -53,7 +53,8 @@ public:
     Mesh(const Mesh& other);
     ~Mesh() override;
 
-    // Removes every vertex and triangle (the name and dynamic flag stay).
+    // Removes every vertex and triangle (the name and dynamic flag stay; the first sub-mesh
+    // keeps its storage for the next fill).
     void Clear();
     // Marks a mesh that changes often; it is streamed rather than kept.
     void MarkDynamic() { dynamic_ = true; }
@@ -73,21 +74,27 @@ public:
     // Texture coordinates, channels 0..2.
     const std::vector<Vector2>& uv(int channel = 0) const;
     void setUVs(int channel, std::vector<Vector2> uv);
+    void SetUVs(int channel, std::span<const Vector2> uv);  // in place, as SetVertices
     void setUV(std::vector<Vector2> uv) { setUVs(0, std::move(uv)); }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
 
     int subMeshCount() const { return static_cast<int>(submeshes_.size()); }
     void setSubMeshCount(int n);
-    // Triangles of one sub-mesh; indices outside the vertices are refused (logged, sub-mesh unchanged).
-    bool SetTriangles(std::vector<int> triangles, int submesh, bool calculateBounds = true);
+    // Triangles of one sub-mesh, copied into its own list (whose storage is reused); indices
+    // outside the vertices are refused (logged, sub-mesh unchanged).
+    bool SetTriangles(std::span<const int> triangles, int submesh, bool calculateBounds = true);
+    bool SetTriangles(std::initializer_list<int> triangles, int submesh, bool calculateBounds = true) {
+        return SetTriangles(std::span<const int>(triangles.begin(), triangles.size()), submesh, calculateBounds);
+    }
     std::vector<int> GetTriangles(int submesh) const;
     const std::vector<std::uint32_t>& indices(int submesh) const { return submeshes_.at(submesh); }
     // Every sub-mesh's triangles, one after the other; setting them makes a single sub-mesh.
     std::vector<int> triangles() const;
-    void setTriangles(std::vector<int> t) {
-        setSubMeshCount(1);
-        SetTriangles(std::move(t), 0);
+    void setTriangles(std::span<const int> t) {
+        if (subMeshCount() != 1) setSubMeshCount(1);
+        SetTriangles(t, 0);
     }
+    void setTriangles(std::initializer_list<int> t) { setTriangles(std::span<const int>(t.begin(), t.size())); }
 
     // 16-bit indices by default; 32-bit once the mesh holds 65,536 vertices or more.
     IndexFormat indexFormat() const { return indexFormat_; }

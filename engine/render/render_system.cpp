@@ -9,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/core/walk_copy.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/draw_list.hpp"
@@ -24,6 +25,12 @@ RenderSystem* g_instance = nullptr;
 std::vector<DrawContributor*>& contributors() {
     static auto* list = new std::vector<DrawContributor*>();
     return *list;
+}
+
+// Calls `f` for each contributor (one may leave during the walk).
+template <class F>
+void forEachContributor(F&& f) {
+    ForEachInCopy(contributors(), std::forward<F>(f));
 }
 
 render::CameraPass passFor(const Camera& cam, Vector2Int targetSize) {
@@ -170,7 +177,8 @@ void RenderSystem::drawCameras() {
     gl_->resetStats();
     Vector2Int size = screenSize();
     gl_->beginFrame(size.x, size.y);
-    std::vector<Camera*> cams = Camera::allCameras();
+    std::vector<Camera*>& cams = cameras_;
+    Camera::allCameras(cams);
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (Camera* c : cams) renderCamera(*c);
     drawOverlay(size);
@@ -207,7 +215,7 @@ void RenderSystem::renderCamera(Camera& cam) {
 
 void RenderSystem::GatherCamera(const Camera& cam, render::DrawSink& sink, int frame) {
     GatherRenderers(cam.cullingMask, sink, frame);
-    for (DrawContributor* c : std::vector<DrawContributor*>(contributors())) c->GatherForCamera(cam, sink);
+    forEachContributor([&](DrawContributor* c) { c->GatherForCamera(cam, sink); });
 }
 
 void RenderSystem::GatherOverCamera(const Camera& cam, render::DrawSink& sink) {
@@ -228,7 +236,6 @@ void RenderSystem::GatherRenderers(int cullingMask, render::DrawSink& sink, int 
 
 void RenderSystem::drawOverlay(Vector2Int size) {
     if (contributors().empty()) return;
-    auto list = contributors();
     render::CameraPass pass;
     pass.pixelRect = Rect{0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
     pass.clearFlags = 3;  // depth only: over everything drawn so far
@@ -241,12 +248,14 @@ void RenderSystem::drawOverlay(Vector2Int size) {
     proj[3][0] = -1.0f;
     proj[3][1] = -1.0f;
     pass.view.proj = proj;
-    render::DrawSink sink;
+    render::DrawSink& sink = overlaySink_;
+    sink.items.clear();
     sink.view = &pass.view;
-    for (DrawContributor* c : list) c->GatherOverlay(size, sink);
+    forEachContributor([&](DrawContributor* c) { c->GatherOverlay(size, sink); });
     if (!sink.items.empty()) gl_->renderCamera(pass, sink);
+    sink.view = nullptr;
     gl_->bindScreen();
-    for (DrawContributor* c : list) c->DrawDirect(size);
+    forEachContributor([&](DrawContributor* c) { c->DrawDirect(size); });
     gl_->bindScreen();
 }
 
@@ -321,7 +330,7 @@ void RenderSystem::onShutdown() {
     if (!context_) return;
     context_->makeCurrent();
     if (gl_)
-        for (DrawContributor* c : std::vector<DrawContributor*>(contributors())) c->OnRendererShutdown();
+        forEachContributor([](DrawContributor* c) { c->OnRendererShutdown(); });
     render::detail::SetRenderTextureReader(nullptr);
     Camera::setTargetSizeSource(nullptr);
     gl_.reset();

@@ -111,7 +111,9 @@ private:
     bool drewThisFrame_ = false;
     bool drawing_ = true;
     render::FrameStats lastStats_;
-    render::DrawSink sink_, overSink_;
+    // Kept from frame to frame, so that their storage stays.
+    render::DrawSink sink_, overSink_, overlaySink_;
+    std::vector<Camera*> cameras_;
 };
 
 namespace ScreenCapture {

@@ -342,10 +342,11 @@ void SpriteRenderer::Gather(render::DrawSink& sink) {
         quad_->MarkDynamic();
     }
     float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0, v0 = flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
-    std::vector<Vector3> v{{-s.x, -s.y, 0}, {s.x, -s.y, 0}, {-s.x, s.y, 0}, {s.x, s.y, 0}};
-    if (quad_->vertexCount() != 4 || quad_->vertices() != v || quad_->uv(0)[0] != Vector2(u0, v0)) {
+    const Vector3 v[4] = {{-s.x, -s.y, 0}, {s.x, -s.y, 0}, {-s.x, s.y, 0}, {s.x, s.y, 0}};
+    if (quad_->vertexCount() != 4 || !std::equal(v, v + 4, quad_->vertices().begin()) ||
+        quad_->uv(0)[0] != Vector2(u0, v0)) {
         quad_->Clear();
-        quad_->setVertices(v);
+        quad_->SetVertices(v);
         quad_->setUVs(0, {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}});
         quad_->setNormals({Vec3::back, Vec3::back, Vec3::back, Vec3::back});
         quad_->setTriangles({0, 3, 1, 3, 0, 2});
@@ -385,7 +386,6 @@ void LineRenderer::SetPosition(int i, const Vector3& p) {
 Vector3 LineRenderer::GetPosition(int i) const {
     return i >= 0 && i < positionCount() ? points_[i] : Vector3(0);
 }
-void LineRenderer::SetPositions(const std::vector<Vector3>& p) { points_ = p; }
 
 // A two-key curve keeps its keys (a width set every frame allocates nothing).
 static void SetLinearWidths(AnimationCurve& curve, float start, float end) {
@@ -398,8 +398,19 @@ static void SetLinearWidths(AnimationCurve& curve, float start, float end) {
 }
 void LineRenderer::setStartWidth(float w) { SetLinearWidths(widthCurve, w, endWidth()); }
 void LineRenderer::setEndWidth(float w) { SetLinearWidths(widthCurve, startWidth(), w); }
-void LineRenderer::setStartColor(const Color& c) { colorGradient = Gradient::TwoColors(c, endColor()); }
-void LineRenderer::setEndColor(const Color& c) { colorGradient = Gradient::TwoColors(startColor(), c); }
+// Likewise a two-colour gradient keeps its keys.
+static void SetTwoColors(Gradient& g, const Color& start, const Color& end) {
+    if (g.colorKeys.size() == 2 && g.alphaKeys.size() == 2) {
+        g.colorKeys[0] = {start, 0};
+        g.colorKeys[1] = {end, 1};
+        g.alphaKeys[0] = {start.a, 0};
+        g.alphaKeys[1] = {end.a, 1};
+    } else {
+        g = Gradient::TwoColors(start, end);
+    }
+}
+void LineRenderer::setStartColor(const Color& c) { SetTwoColors(colorGradient, c, endColor()); }
+void LineRenderer::setEndColor(const Color& c) { SetTwoColors(colorGradient, startColor(), c); }
 
 Bounds LineRenderer::bounds() const {
     if (points_.empty()) return Renderer::bounds();
@@ -410,23 +421,94 @@ Bounds LineRenderer::bounds() const {
     return useWorldSpace ? b : b.Transformed(transform()->localToWorldMatrix());
 }
 
-void LineRenderer::buildStrip(const std::vector<Vector3>& src, const std::vector<float>& along, bool closed,
+namespace {
+// The working lists of a strip's build, shared by every line (all are built on the main
+// thread): their storage stays from frame to frame.
+struct StripScratch {
+    std::vector<Vector3> pts, tangents, sides, pos;
+    std::vector<float> t, u, along;
+    std::vector<Color> col;
+    std::vector<Vector2> uv;
+    std::vector<int> tri;
+};
+StripScratch& stripScratch() {
+    static StripScratch s;
+    return s;
+}
+
+// Each point's length along the line, 0 at the first and 1 at the last (or back at the first
+// when closed).
+void lengthsAlong(std::span<const Vector3> p, bool closed, std::vector<float>& t) {
+    t.assign(p.size(), 0.0f);
+    float total = 0;
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        total += glm::length(p[i] - p[i - 1]);
+        t[i] = total;
+    }
+    if (closed && p.size() > 2) total += glm::length(p.front() - p.back());
+    for (auto& v : t) v = total > 0 ? v / total : 0.0f;
+}
+
+template <class T>
+bool sameValues(std::span<const T> a, const std::vector<T>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+}  // namespace
+
+bool LineRenderer::sameAsBuilt(std::span<const Vector3> pts, std::span<const float> along, bool closed,
+                               const Vector3& eye, bool ortho, const Vector3& viewDir) const {
+    const Built& b = built_;
+    // The view only matters to a strip that faces it, or that has round joins or caps.
+    const bool faces = alignment == LineAlignment::View || numCornerVertices > 0 || numCapVertices > 0;
+    return b.valid && b.closed == closed && b.widthMultiplier == widthMultiplier &&
+           b.cornerVertices == numCornerVertices && b.capVertices == numCapVertices && b.alignment == alignment &&
+           b.textureMode == textureMode && (!faces || (b.ortho == ortho && (ortho ? b.viewDir == viewDir : b.eye == eye))) &&
+           sameValues(pts, b.points) && sameValues(along, b.along) && b.widths == widthCurve.keys &&
+           b.colors == colorGradient.colorKeys && b.alphas == colorGradient.alphaKeys;
+}
+
+void LineRenderer::buildStrip(std::span<const Vector3> src, std::span<const float> along, bool closed,
                               const Vector3& eye, bool ortho, const Vector3& viewDir) {
     if (!strip_) {
         strip_ = std::make_shared<Mesh>("Line");
         strip_->MarkDynamic();
     }
-    std::vector<Vector3> pts = src;
-    std::vector<float> t = along;
+    if (sameAsBuilt(src, along, closed, eye, ortho, viewDir)) return;
+    Built& b = built_;
+    b.points.assign(src.begin(), src.end());
+    b.along.assign(along.begin(), along.end());
+    b.widths = widthCurve.keys;
+    b.colors = colorGradient.colorKeys;
+    b.alphas = colorGradient.alphaKeys;
+    b.eye = eye;
+    b.viewDir = viewDir;
+    b.widthMultiplier = widthMultiplier;
+    b.cornerVertices = numCornerVertices;
+    b.capVertices = numCapVertices;
+    b.closed = closed;
+    b.ortho = ortho;
+    b.alignment = alignment;
+    b.textureMode = textureMode;
+    b.valid = true;
+
+    StripScratch& s = stripScratch();
+    std::vector<Vector3>& pts = s.pts;
+    std::vector<float>& t = s.t;
+    pts.assign(src.begin(), src.end());
+    t.assign(along.begin(), along.end());
     if (closed && pts.size() > 2) {
         pts.push_back(pts.front());
         t.push_back(1.0f);
     }
     const std::size_t n = pts.size();
-    std::vector<Vector3> pos;
-    std::vector<Color> col;
-    std::vector<Vector2> uv;
-    std::vector<int> tri;
+    std::vector<Vector3>& pos = s.pos;
+    std::vector<Color>& col = s.col;
+    std::vector<Vector2>& uv = s.uv;
+    std::vector<int>& tri = s.tri;
+    pos.clear();
+    col.clear();
+    uv.clear();
+    tri.clear();
     auto facing = [&](const Vector3& p) {
         Vector3 d = ortho ? -viewDir : eye - p;
         float l = glm::length(d);
@@ -434,21 +516,22 @@ void LineRenderer::buildStrip(const std::vector<Vector3>& src, const std::vector
     };
     auto sideOf = [&](const Vector3& tangent, const Vector3& p) {
         Vector3 f = alignment == LineAlignment::TransformZ ? Vec3::back : facing(p);
-        Vector3 s = glm::cross(tangent, f);
-        float l = glm::length(s);
+        Vector3 side = glm::cross(tangent, f);
+        float l = glm::length(side);
         if (l < 1e-8f) {
-            s = glm::cross(tangent, std::abs(tangent.y) < 0.9f ? Vec3::up : Vec3::right);
-            l = glm::length(s);
+            side = glm::cross(tangent, std::abs(tangent.y) < 0.9f ? Vec3::up : Vec3::right);
+            l = glm::length(side);
         }
-        return l > 1e-8f ? s / l : Vector3(1, 0, 0);
+        return l > 1e-8f ? side / l : Vector3(1, 0, 0);
     };
-    auto segDir = [&](std::size_t a, std::size_t b) {
-        Vector3 d = pts[b] - pts[a];
+    auto segDir = [&](std::size_t a, std::size_t c) {
+        Vector3 d = pts[c] - pts[a];
         float l = glm::length(d);
         return l > 1e-8f ? d / l : Vector3(0);
     };
     // The texture's u at each point: the parameter, or the length along the strip.
-    std::vector<float> u = t;
+    std::vector<float>& u = s.u;
+    u.assign(t.begin(), t.end());
     if (textureMode == LineTextureMode::Stretch) {
         float total = 0;
         for (std::size_t i = 0; i < n; ++i) {
@@ -457,7 +540,10 @@ void LineRenderer::buildStrip(const std::vector<Vector3>& src, const std::vector
         }
         for (float& v : u) v = total > 0 ? v / total : 0.0f;
     }
-    std::vector<Vector3> tangents(n), sides(n);
+    std::vector<Vector3>& tangents = s.tangents;
+    std::vector<Vector3>& sides = s.sides;
+    tangents.resize(n);
+    sides.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         Vector3 d(0);
         if (i > 0) d += segDir(i - 1, i);
@@ -478,13 +564,13 @@ void LineRenderer::buildStrip(const std::vector<Vector3>& src, const std::vector
         uv.push_back({u[i], 0});
         uv.push_back({u[i], 1});
         if (i > 0) {
-            int b = static_cast<int>(2 * i);
-            tri.insert(tri.end(), {b - 2, b - 1, b + 1, b - 2, b + 1, b});
+            int q = static_cast<int>(2 * i);
+            tri.insert(tri.end(), {q - 2, q - 1, q + 1, q - 2, q + 1, q});
         }
     }
     // Round joins and caps: fans of extra vertices around a point.
     auto fan = [&](const Vector3& centre, const Vector3& from, const Vector3& axis, float angle, int steps,
-                   float w, const Color& c, float tt, float uu) {
+                   float w, const Color& c, float uu) {
         if (steps <= 0) return;
         int ci = static_cast<int>(pos.size());
         pos.push_back(centre);
@@ -503,47 +589,40 @@ void LineRenderer::buildStrip(const std::vector<Vector3>& src, const std::vector
             for (std::size_t i = 1; i + 1 < n; ++i) {
                 float w = widthCurve.Evaluate(t[i]) * widthMultiplier * 0.5f;
                 fan(pts[i], sides[i], facing(pts[i]), 2 * Mathf::PI, std::max(numCornerVertices * 4, 8), w,
-                    colorGradient.Evaluate(t[i]), t[i], u[i]);
+                    colorGradient.Evaluate(t[i]), u[i]);
             }
         if (numCapVertices > 0 && !closed) {
             float w0 = widthCurve.Evaluate(t[0]) * widthMultiplier * 0.5f;
             float w1 = widthCurve.Evaluate(t[n - 1]) * widthMultiplier * 0.5f;
-            fan(pts[0], sides[0], facing(pts[0]), Mathf::PI, numCapVertices + 1, w0, colorGradient.Evaluate(t[0]), t[0],
-                u[0]);
+            fan(pts[0], sides[0], facing(pts[0]), Mathf::PI, numCapVertices + 1, w0, colorGradient.Evaluate(t[0]), u[0]);
             fan(pts[n - 1], -sides[n - 1], facing(pts[n - 1]), Mathf::PI, numCapVertices + 1, w1,
-                colorGradient.Evaluate(t[n - 1]), t[n - 1], u[n - 1]);
+                colorGradient.Evaluate(t[n - 1]), u[n - 1]);
         }
     }
-    strip_->Clear();
-    strip_->setVertices(std::move(pos));
-    strip_->setColors(std::move(col));
-    strip_->setUVs(0, std::move(uv));
-    strip_->setTriangles(std::move(tri));
+    // Into the mesh's own lists: a strip rebuilt every frame allocates nothing once it has its size.
+    Mesh& m = *strip_;
+    if (!m.normals().empty()) m.setNormals({});
+    m.SetVertices(pos);
+    m.SetColors(col);
+    m.SetUVs(0, uv);
+    if (m.subMeshCount() != 1) m.setSubMeshCount(1);
+    m.SetTriangles(tri, 0);
 }
-
-namespace {
-std::vector<float> lengthsAlong(const std::vector<Vector3>& p, bool closed) {
-    std::vector<float> t(p.size(), 0.0f);
-    float total = 0;
-    for (std::size_t i = 1; i < p.size(); ++i) {
-        total += glm::length(p[i] - p[i - 1]);
-        t[i] = total;
-    }
-    if (closed && p.size() > 2) total += glm::length(p.front() - p.back());
-    for (auto& v : t) v = total > 0 ? v / total : 0.0f;
-    return t;
-}
-}  // namespace
 
 void LineRenderer::Gather(render::DrawSink& sink) {
     if (points_.size() < 2) return;  // no positions: nothing shows
     const auto& view = *sink.view;
     Matrix4x4 model = useWorldSpace ? Matrix4x4(1.0f) : transform()->localToWorldMatrix();
-    Matrix4x4 inv = glm::inverse(model);
-    Vector3 eye = Vector3(inv * Vector4(view.position, 1));
-    Vector3 dir = glm::normalize(Vector3(inv * Vector4(view.forward, 0)));
+    Vector3 eye = view.position, dir = glm::normalize(view.forward);
+    if (!useWorldSpace) {
+        Matrix4x4 inv = glm::inverse(model);
+        eye = Vector3(inv * Vector4(view.position, 1));
+        dir = glm::normalize(Vector3(inv * Vector4(view.forward, 0)));
+    }
     bool closed = loop && points_.size() > 2;
-    buildStrip(points_, lengthsAlong(points_, closed), closed, eye, view.orthographic, dir);
+    std::vector<float>& along = stripScratch().along;
+    lengthsAlong(points_, closed, along);
+    buildStrip(points_, along, closed, eye, view.orthographic, dir);
     addMesh(sink, strip_.get(), model, Color::white(), nullptr, render::DefaultLineMaterial().get());
 }
 
@@ -566,8 +645,10 @@ Bounds TrailRenderer::bounds() const {
 void TrailRenderer::Gather(render::DrawSink& sink) {
     // Head (the object) first, then older points; 0 at the head, 1 at the end of the trail's time.
     // A trail that no longer emits is its points alone: it fades where it was left.
-    std::vector<Vector3> pts;
-    std::vector<float> along;
+    std::vector<Vector3>& pts = pts_;
+    std::vector<float>& along = along_;
+    pts.clear();
+    along.clear();
     const float now = Time::time();
     if (emitting) {
         pts.push_back(transform()->position());

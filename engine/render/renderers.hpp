@@ -1,7 +1,9 @@
 #pragma once
 // Renderers: mesh filters and mesh renderers, sprites, lines and trails. Each renderer
 // carries its materials (one per sub-mesh), a property block, and sorting layer/order.
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,8 +33,16 @@ int GetLayerValue(int id);                // position in the drawing order
 
 // Colour along a line or trail, from colour keys and alpha keys at 0..1.
 struct Gradient {
-    struct ColorKey { Color color; float time; };
-    struct AlphaKey { float alpha; float time; };
+    struct ColorKey {
+        Color color;
+        float time;
+        bool operator==(const ColorKey&) const = default;
+    };
+    struct AlphaKey {
+        float alpha;
+        float time;
+        bool operator==(const AlphaKey&) const = default;
+    };
     std::vector<ColorKey> colorKeys{{Color::white(), 0}, {Color::white(), 1}};
     std::vector<AlphaKey> alphaKeys{{1, 0}, {1, 1}};
     void SetKeys(std::vector<ColorKey> c, std::vector<AlphaKey> a) {
@@ -45,7 +55,11 @@ struct Gradient {
 
 // A value along 0..1 from keys, straight between them.
 struct AnimationCurve {
-    struct Key { float time; float value; };
+    struct Key {
+        float time;
+        float value;
+        bool operator==(const Key&) const = default;
+    };
     std::vector<Key> keys{{0, 1}, {1, 1}};
     float Evaluate(float t) const;
     static AnimationCurve Linear(float t0, float v0, float t1, float v1) { return {{{t0, v0}, {t1, v1}}}; }
@@ -176,7 +190,9 @@ public:
     void setPositionCount(int n);
     void SetPosition(int index, const Vector3& p);
     Vector3 GetPosition(int index) const;
-    void SetPositions(const std::vector<Vector3>& p);
+    // Copied into the renderer's own list, whose storage is reused.
+    void SetPositions(std::span<const Vector3> p) { points_.assign(p.begin(), p.end()); }
+    void SetPositions(std::initializer_list<Vector3> p) { points_.assign(p.begin(), p.end()); }
     const std::vector<Vector3>& GetPositions() const { return points_; }
 
     bool useWorldSpace = true;
@@ -204,11 +220,31 @@ public:
     const Mesh* strip() const { return strip_.get(); }
 
 protected:
-    // Builds the camera-facing strip of the points into the renderer's mesh.
-    void buildStrip(const std::vector<Vector3>& pts, const std::vector<float>& along, bool closed,
-                    const Vector3& eye, bool orthoView, const Vector3& viewDir);
+    // Builds the camera-facing strip of the points into the renderer's mesh, in place; a strip
+    // whose points, view and look are those of the last build is kept as it is.
+    void buildStrip(std::span<const Vector3> pts, std::span<const float> along, bool closed, const Vector3& eye,
+                    bool orthoView, const Vector3& viewDir);
     std::vector<Vector3> points_;
     std::shared_ptr<Mesh> strip_;
+
+private:
+    // What the strip was last built from.
+    struct Built {
+        std::vector<Vector3> points;
+        std::vector<float> along;
+        std::vector<AnimationCurve::Key> widths;
+        std::vector<Gradient::ColorKey> colors;
+        std::vector<Gradient::AlphaKey> alphas;
+        Vector3 eye{0}, viewDir{0};
+        float widthMultiplier = 0;
+        int cornerVertices = 0, capVertices = 0;
+        bool closed = false, ortho = false, valid = false;
+        LineAlignment alignment = LineAlignment::View;
+        LineTextureMode textureMode = LineTextureMode::Parameter;
+    };
+    bool sameAsBuilt(std::span<const Vector3> pts, std::span<const float> along, bool closed, const Vector3& eye,
+                     bool ortho, const Vector3& viewDir) const;
+    Built built_;
 };
 
 class TrailRenderer final : public LineRenderer {
@@ -226,6 +262,8 @@ public:
 private:
     struct Point { Vector3 p; float born; };
     std::vector<Point> trail_;
+    std::vector<Vector3> pts_;     // the strip's points and their ages, reused every frame
+    std::vector<float> along_;
 };
 
 // The material every renderer falls back on when it has none.

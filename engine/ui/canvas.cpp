@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/transform.hpp"
+#include "engine/core/walk_copy.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/event_system.hpp"
@@ -195,9 +196,9 @@ void Canvas::UpdatePlacement() {
 
 namespace {
 void placeScreenCanvases() {
-    auto list = canvasList();
-    for (Canvas* c : list)
+    ForEachInCopy(canvasList(), [](Canvas* c) {
         if (c->alive() && c->isActiveAndEnabled()) c->UpdatePlacement();
+    });
 }
 }  // namespace
 

@@ -44,20 +44,31 @@ struct Quad {
     const Texture* texture = nullptr;
 };
 
+// The lists a canvas's mesh is built into. One builder serves every canvas (all are built on
+// the main thread) and keeps its storage from frame to frame, so that a canvas drawn again as
+// it was allocates nothing.
 class Builder {
 public:
     std::vector<Vector3> pos;
     std::vector<Color> cols;
     std::vector<Vector2> uvs;
-    std::vector<std::vector<int>> tris;
+    std::vector<std::vector<int>> tris;   // the first `batches.size()` are in use
     std::vector<CanvasDrawing::Batch> batches;
+
+    void clear() {
+        pos.clear();
+        cols.clear();
+        uvs.clear();
+        batches.clear();
+    }
 
     void quad(const Quad& q, const ClipRect& clip) {
         Quad c = q;
         if (clip.on && !clipQuad(c, clip)) return;
         if (batches.empty() || batches.back().texture != c.texture) {
             batches.push_back({c.texture, static_cast<int>(pos.size()), 0});
-            tris.emplace_back();
+            if (tris.size() < batches.size()) tris.emplace_back();
+            tris[batches.size() - 1].clear();
         }
         int b = static_cast<int>(pos.size());
         for (int k = 0; k < 4; ++k) {
@@ -67,7 +78,8 @@ public:
         }
         batches.back().vertexCount += 4;
         // Two-sided (the material does not cull): either winding is fine.
-        tris.back().insert(tris.back().end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+        std::vector<int>& t = tris[batches.size() - 1];
+        t.insert(t.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
     }
 
 private:
@@ -259,7 +271,8 @@ void emitText(Builder& b, const Entry& e, const TextBase& text) {
             for (const RichGlyph& g : l.glyphs) glyph(g, offset, &rim);
     }
     // Lines under and through runs of glyphs, after the glyphs of the text.
-    std::vector<Quad> decorations;
+    static std::vector<Quad> decorations;
+    decorations.clear();
     for (const RichGlyph& g : l.glyphs) {
         const RichStyle& st = parsed.styles[static_cast<std::size_t>(g.style)];
         Color col = st.color * mul;
@@ -303,7 +316,8 @@ const CanvasDrawing::Built& CanvasDrawing::Build(const Canvas& canvas) {
         out.mesh->setName("Canvas Mesh");
         out.mesh->MarkDynamic();
     }
-    std::vector<Entry> entries;
+    static std::vector<Entry> entries;
+    entries.clear();
     Matrix4x4 inv = glm::inverse(canvas.transform()->localToWorldMatrix());
     collect(canvas.transform(), inv, canvas, ClipRect{}, entries);
 
@@ -318,7 +332,8 @@ const CanvasDrawing::Built& CanvasDrawing::Build(const Canvas& canvas) {
             for (const RichGlyph& g : l.glyphs)
                 if (g.cp != U' ') FaceFor(font, parsed.styles[static_cast<std::size_t>(g.style)].bold).RasterGlyph(g.cp);
         }
-    Builder b;
+    static Builder b;
+    b.clear();
     for (const Entry& e : entries) {
         switch (e.kind) {
             case Entry::Kind::Text: emitText(b, e, *static_cast<const TextBase*>(e.graphic)); break;
@@ -337,13 +352,16 @@ const CanvasDrawing::Built& CanvasDrawing::Build(const Canvas& canvas) {
                out.mesh->indices(static_cast<int>(i)).size() == b.tris[i].size();
     out.batches = b.batches;
     if (same) return out;
-    out.mesh->Clear();
-    out.mesh->setVertices(std::move(b.pos));
-    out.mesh->setColors(std::move(b.cols));
-    out.mesh->setUVs(0, std::move(b.uvs));
-    out.mesh->setSubMeshCount(std::max<int>(1, static_cast<int>(b.tris.size())));
-    for (std::size_t i = 0; i < b.tris.size(); ++i) out.mesh->SetTriangles(std::move(b.tris[i]), static_cast<int>(i), false);
-    out.mesh->RecalculateBounds();
+    // Into the mesh's own lists, reusing their storage.
+    Mesh& m = *out.mesh;
+    m.SetVertices(b.pos);
+    m.SetColors(b.cols);
+    m.SetUVs(0, b.uvs);
+    const int subs = std::max<int>(1, static_cast<int>(b.batches.size()));
+    if (m.subMeshCount() != subs) m.setSubMeshCount(subs);
+    if (b.batches.empty()) m.SetTriangles(std::span<const int>(), 0, false);
+    for (std::size_t i = 0; i < b.batches.size(); ++i) m.SetTriangles(b.tris[i], static_cast<int>(i), false);
+    m.RecalculateBounds();
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/walk_copy.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
 
@@ -458,9 +459,8 @@ void EventSystem::OnDisable() {
 EventSystem::~EventSystem() { std::erase(systemList(), this); }
 
 void EventSystem::UpdateModules() {
-    modules_.clear();
-    for (auto* m : GetComponents<BaseInputModule>())
-        if (m->isActiveAndEnabled()) modules_.push_back(m);
+    gameObject()->GetComponents(modules_);
+    std::erase_if(modules_, [](const BaseInputModule* m) { return !m->isActiveAndEnabled(); });
 }
 
 void EventSystem::changeModule(BaseInputModule* m) {
@@ -553,9 +553,9 @@ bool EventSystem::AnyHitAt(Vector2 screenPos, std::vector<RaycastResult>& hits) 
 
 void EventSystem::RaycastAll(PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     results.clear();
-    auto raycasters = BaseRaycaster::all();
-    for (BaseRaycaster* r : raycasters)
+    ForEachInCopy(BaseRaycaster::all(), [&](BaseRaycaster* r) {
         if (r->alive() && r->isActiveAndEnabled()) r->Raycast(eventData, results);
+    });
     std::stable_sort(results.begin(), results.end(),
                      [](const RaycastResult& a, const RaycastResult& b) { return compareResults(a, b) < 0; });
 }

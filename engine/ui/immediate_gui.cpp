@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/walk_copy.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/screen.hpp"
@@ -53,9 +54,9 @@ std::size_t panelCount() { return O().panels.size(); }
 
 void Draw(ImmediateGui& gui) {
     // A panel may unregister itself (a button that disables it) during the pass.
-    auto snapshot = O().panels;
-    for (auto* p : snapshot)
+    ForEachInCopy(O().panels, [&](DevGuiPanel* p) {
         if (std::find(O().panels.begin(), O().panels.end(), p) != O().panels.end()) p->OnGUI(gui);
+    });
 }
 
 void SetBackend(std::unique_ptr<ImmediateGui> gui) {

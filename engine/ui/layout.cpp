@@ -347,9 +347,13 @@ std::vector<std::pair<const Transform*, std::uint64_t>>& seenStamps() {
 void rebuild(bool all) {
     pollInputs();
     auto& seen = seenStamps();
-    std::vector<std::pair<const Transform*, std::uint64_t>> next;
-    std::vector<const Transform*> dirty;
-    std::vector<LayoutController*> list;
+    // Kept between passes: a pass that finds nothing to do allocates nothing.
+    static std::vector<std::pair<const Transform*, std::uint64_t>> next;
+    static std::vector<const Transform*> dirty;
+    static std::vector<LayoutController*> list;
+    next.clear();
+    dirty.clear();
+    list.clear();
     for (auto* c : controllers()) {
         if (!c->alive() || !c->isActiveAndEnabled()) continue;
         const Transform* root = c->layoutRoot();
@@ -361,9 +365,9 @@ void rebuild(bool all) {
         }
         if (std::find(dirty.begin(), dirty.end(), root) != dirty.end()) list.push_back(c);
     }
-    seen = std::move(next);
+    seen.swap(next);
     g_lastPassCount = 0;
-    if (!list.empty()) runControllers(std::move(list));
+    if (!list.empty()) runControllers(list);
 }
 }  // namespace
 

@@ -21,8 +21,8 @@ int GraphicRaycaster::sortOrderPriority() const {
 
 int GraphicRaycaster::renderOrderPriority() const { return INT_MIN; }
 
-std::vector<Graphic*> GraphicRaycaster::graphicsInOrder() const {
-    std::vector<Graphic*> out;
+void GraphicRaycaster::graphicsInOrder(std::vector<Graphic*>& out) const {
+    out.clear();
     auto ownRaycaster = [](const GameObject* go) {
         if (auto* list = ComponentIndex<BaseRaycaster>::On(go))
             for (auto* r : *list)
@@ -39,7 +39,6 @@ std::vector<Graphic*> GraphicRaycaster::graphicsInOrder() const {
         }
     };
     if (gameObject()->activeInHierarchy()) visit(visit, gameObject());
-    return out;
 }
 
 void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastResult>& results) {
@@ -63,8 +62,11 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
         Graphic* g;
         int depth;
     };
-    std::vector<Hit> hits;
-    auto graphics = graphicsInOrder();
+    // Kept between casts (raycasts run on the main thread, one at a time).
+    static std::vector<Hit> hits;
+    static std::vector<Graphic*> graphics;
+    hits.clear();
+    graphicsInOrder(graphics);
     for (int i = 0; i < static_cast<int>(graphics.size()); ++i) {
         Graphic* g = graphics[i];
         if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;

@@ -26,7 +26,7 @@ public:
     Canvas* canvas() const { return GetComponent<Canvas>(); }
     // The graphics of this raycaster's canvas in drawing order (later ones in front),
     // leaving out nested canvases that have a raycaster of their own.
-    std::vector<Graphic*> graphicsInOrder() const;
+    void graphicsInOrder(std::vector<Graphic*>& out) const;
 };
 
 // Colliders along the ray of the camera on the same object (the main camera without one),

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/engine.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/tags.hpp"
 #include "engine/core/test_loop.hpp"
+#include "engine/core/walk_copy.hpp"
 
 using namespace engine;
 
@@ -143,4 +147,27 @@ TEST(Events, AddRemoveByIdentityAndChangesDuringDispatch) {
     e.invoke(1);
     EXPECT_EQ(added, 1);
     EXPECT_EQ(a.n, 1);
+}
+
+// A walk over a copy sees the list as it was when the walk began, whatever the callbacks do to
+// it; a walk begun inside it, from the same place, takes the list as it is then.
+TEST(WalkCopy, AWalkSeesTheListAsItBeganAndAWalkInsideItTakesItsOwnCopy) {
+    std::vector<int> list{1, 2, 3};
+    std::vector<std::vector<int>> walks;
+    std::function<void()> walk = [&] {
+        walks.emplace_back();
+        const std::size_t mine = walks.size() - 1;
+        ForEachInCopy(list, [&](int x) {
+            walks[mine].push_back(x);
+            if (x == 1) list = {7, 8};
+            if (x == 2 && walks.size() == 1) walk();
+        });
+    };
+    walk();
+    ASSERT_EQ(walks.size(), 2u);
+    EXPECT_EQ(walks[0], (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(walks[1], (std::vector<int>{7, 8}));
+    walks.clear();
+    walk();   // the next walk from the same place takes the list as it is now
+    EXPECT_EQ(walks[0], (std::vector<int>{7, 8}));
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <array>
+#include <functional>
 
 #include <stb_image_write.h>
 
@@ -382,4 +383,45 @@ TEST(NullRenderer, DrawsNothingAndSaysSoForScreenshots) {
     // The objects stay as set, for tests to read.
     EXPECT_EQ(cube->GetComponent<MeshRenderer>()->sharedMaterial(), render::DefaultMaterial());
     EXPECT_EQ(cube->GetComponent<MeshFilter>()->sharedMesh()->vertexCount(), 24);
+}
+
+// A line's strip is made again only when something it shows changed: the points, a width or
+// a colour, or the eye of a strip that faces it. An unchanged strip keeps its mesh (and its
+// copy on the GPU).
+TEST(Lines, AStripIsMadeAgainOnlyWhenWhatItShowsChanged) {
+    TestLoop loop;
+    loop.start({{"S", nullptr}});
+    auto* line = GameObject::Create("L")->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {1, 0, 0}, {2, 1, 0}});
+    render::ViewInfo view;
+    view.position = {0, 0, -10};
+    auto gather = [&] {
+        render::DrawSink sink;
+        sink.view = &view;
+        line->Gather(sink);
+        return line->strip()->version();
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool remade;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a point", [&] { line->SetPosition(1, {1, 0.5f, 0}); }, true},
+        {"the same point again", [&] { line->SetPosition(1, {1, 0.5f, 0}); }, false},
+        {"the end width", [&] { line->setEndWidth(0.3f); }, true},
+        {"the start colour", [&] { line->setStartColor(Color(1, 0, 0, 1)); }, true},
+        {"the eye of a strip facing it", [&] { view.position = {0, 2, -10}; }, true},
+        {"the width multiplier", [&] { line->widthMultiplier = 2; }, true},
+        {"to an alignment along the object's z", [&] { line->alignment = LineAlignment::TransformZ; }, true},
+        {"the eye of a strip that does not face it", [&] { view.position = {3, 2, -10}; }, false},
+    };
+    std::uint64_t before = gather();
+    for (const Case& c : cases) {
+        c.apply();
+        const std::uint64_t after = gather();
+        EXPECT_EQ(after != before, c.remade) << c.change;
+        before = after;
+    }
 }
