@@ -30,11 +30,24 @@ struct ObjectInfo {
 };
 
 // Triangles of a mesh collider as Bullet reads them (the arrays stay with the record).
+// A triangle mesh's tree whose vertices may move under it (the triangles staying): the tree
+// refits its boxes to them, and the shape takes their box as it is known.
+class RefittableMeshShape final : public btBvhTriangleMeshShape {
+public:
+    using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
+    void refit(const btVector3& lo, const btVector3& hi) {
+        getOptimizedBvh()->refit(getMeshInterface(), lo, hi);
+        const btVector3 margin(getMargin(), getMargin(), getMargin());
+        m_localAabbMin = lo - margin;
+        m_localAabbMax = hi + margin;
+    }
+};
+
 struct MeshData {
     std::shared_ptr<const MeshCollider::Geometry> geometry;
     std::vector<int> triangles;   // only valid ones
     std::unique_ptr<btTriangleIndexVertexArray> array;
-    std::unique_ptr<btBvhTriangleMeshShape> bvh;
+    std::unique_ptr<RefittableMeshShape> bvh;
 };
 
 struct ColliderState {
@@ -169,6 +182,7 @@ struct World {
     void syncBody(BodyState& bs);
     void resolveAttachment(ColliderState& cs);
     void buildShape(ColliderState& cs);
+    bool refitMesh(ColliderState& cs, const MeshCollider& mc);
     void computePose(ColliderState& cs);
     void placeStandalone(ColliderState& cs);
     void removeStandalone(ColliderState& cs);

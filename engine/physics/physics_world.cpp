@@ -332,6 +332,7 @@ void World::buildShape(ColliderState& cs) {
         }
         case Kind::Mesh: {
             auto* mc = static_cast<MeshCollider*>(cs.owner);
+            if (refitMesh(cs, *mc)) return;
             if (!cs.mesh || cs.mesh->geometry != mc->geometry_) {
                 auto md = std::make_shared<MeshData>();
                 md->geometry = mc->geometry_;
@@ -354,7 +355,7 @@ void World::buildShape(ColliderState& cs) {
                     im.m_vertexType = PHY_FLOAT;
                     md->array = std::make_unique<btTriangleIndexVertexArray>();
                     md->array->addIndexedMesh(im, PHY_INTEGER);
-                    md->bvh = std::make_unique<btBvhTriangleMeshShape>(md->array.get(), true, true);
+                    md->bvh = std::make_unique<RefittableMeshShape>(md->array.get(), true, true);
                 }
                 cs.mesh = std::move(md);
             }
@@ -386,6 +387,30 @@ void World::buildShape(ColliderState& cs) {
         cs.object->setCollisionShape(nullptr);
     }
     cs.shape = std::move(shape);
+}
+
+// A standalone mesh collider whose vertices moved while its triangles stayed (a shape
+// rewritten in place, as the tiling's tiles are on every change of projection) keeps its
+// tree and its place in the world: the tree takes the new vertices and refits its boxes,
+// which costs a fraction of building it again.
+bool World::refitMesh(ColliderState& cs, const MeshCollider& mc) {
+    if (!cs.mesh || !cs.mesh->bvh || !cs.shape || cs.mesh->geometry == mc.geometry_) return false;
+    if (mc.convex() || cs.body || cs.childIndex >= 0 || cs.shape->getShapeType() != SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        return false;
+    const MeshCollider::Geometry& g = *mc.geometry_;
+    MeshData& md = *cs.mesh;
+    if (g.vertices.size() != md.geometry->vertices.size() || g.triangles != md.triangles) return false;
+    md.geometry = mc.geometry_;
+    md.array->getIndexedMeshArray()[0].m_vertexBase = reinterpret_cast<const unsigned char*>(g.vertices.data());
+    // The box of the vertices the triangles use, as the tree measures it.
+    Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (int i : md.triangles) {
+        lo = glm::min(lo, g.vertices[static_cast<std::size_t>(i)]);
+        hi = glm::max(hi, g.vertices[static_cast<std::size_t>(i)]);
+    }
+    md.bvh->refit(bt(lo), bt(hi));
+    static_cast<btScaledBvhTriangleMeshShape*>(cs.shape.get())->setLocalScaling(bt(cs.scale));
+    return true;
 }
 
 void World::placeStandalone(ColliderState& cs) {

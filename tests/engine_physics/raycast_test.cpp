@@ -177,6 +177,32 @@ TEST_F(Raycast, AMeshColliderTakesItsNewTrianglesWhenSetAgain) {
     EXPECT_FALSE(Physics::Raycast({0.2f, 0.5f, -5}, {0, 0, 1}, hit));
 }
 
+// A shape rewritten in place (the same triangles, the vertices moved) is found where it went,
+// however far, and no longer where it was; new triangles are taken too.
+TEST_F(Raycast, AMeshColliderRewrittenInPlaceIsHitWhereItsVerticesWent) {
+    auto* m = place<MeshCollider>("Tile", {0, 0, 0});
+    prism(m);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.2f, 0.5f, -5}, {0, 0, 1}, hit));
+    auto moved = [&](const Vector3& by) {
+        std::vector<Vector3> v = m->geometry().vertices;
+        for (Vector3& p : v) p += by;
+        m->setGeometry(std::move(v), m->geometry().triangles);
+    };
+    moved({40, 0, 0});
+    EXPECT_FALSE(Physics::Raycast({0.2f, 0.5f, -5}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::Raycast({40.2f, 0.5f, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, m);
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
+    moved({0, 30, 0});
+    EXPECT_FALSE(Physics::Raycast({40.2f, 0.5f, -5}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::Raycast({40.2f, 30.5f, -5}, {0, 0, 1}, hit));
+    // Fewer triangles: only the bottom face is left, which a ray along z never meets.
+    m->setGeometry(m->geometry().vertices, {0, 1, 2});
+    EXPECT_FALSE(Physics::Raycast({40.2f, 30.5f, -5}, {0, 0, 1}, hit));
+    EXPECT_TRUE(Physics::Raycast({40.2f, 20, 0.2f}, {0, 1, 0}, hit));
+}
+
 TEST_F(Raycast, AllHitsStopsAtSixtyFourNearestFirst) {
     for (int i = 0; i < 100; ++i) sphere("S" + std::to_string(i), {0, 0, 2.0f + i * 2.0f});
     auto all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
