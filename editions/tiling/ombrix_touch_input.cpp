@@ -15,6 +15,7 @@
 #include "rooms/tilings/hat/hat_raycast_bridge.hpp"
 #include "rooms/tilings/penrose/dialog/preset_dialog.hpp"
 #include "rooms/tilings/penrose/tiles/click_target.hpp"
+#include "rooms/tilings/penrose/tiles/tiles_controller.hpp"
 
 namespace museum {
 
@@ -97,6 +98,7 @@ void OmbrixTouchInput::Tap(engine::Vector2 screenPos) {
         ForgetTap();
         return;
     }
+    RizezOvorido::RizezOvoridoTilesController::SettleAllColliders();
     engine::RaycastHit hit;
     const int everyLayerButLabels = RizezOvorido::HatRaycastBridge::EveryLayerButIgnore;
     if (engine::Physics::Raycast(ray, hit, rayLength, everyLayerButLabels) && hit.collider) {

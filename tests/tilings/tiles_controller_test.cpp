@@ -287,6 +287,41 @@ TEST(TilesController, ARebuildReshapesTilesBackFacesAndTheCollidersClicksHit) {
     EXPECT_EQ(room.tiles->AllBackFaces().back()->thickness, 0.1f);
 }
 
+// A rebuild shows the new shape at once; the colliders follow, CollidersPerFrame a frame, and
+// a press settles the rest before it is resolved.
+TEST(TilesController, ARebuildShowsItsShapeAtOnceAndItsCollidersFollowOrSettleForAPress) {
+    TilingRoom room;
+    room.loop.step(6);
+    ASSERT_EQ(room.tiles->PendingColliders(), 0);
+    RizezOvoridoTile* tile = room.tiles->GetClickableTile("C1");
+    auto hitFromAbove = [&] {
+        Vector3 centre;
+        EXPECT_TRUE(tile->TryGetOuterCentroid(centre));
+        engine::RaycastHit hit;
+        return engine::Physics::Raycast(centre + Vector3(0, 5, 0), {0, -1, 0}, hit, 20) &&
+               hit.collider->gameObject() == tile->gameObject();
+    };
+    const Vector3 standing = tile->GetBakedOuterCorner(0);
+    room.settings->projectionMode = ProjectionMode::Plane;
+    room.tiles->RebuildForProjectionChange();
+    EXPECT_NE(tile->GetBakedOuterCorner(0), standing);
+    const int total = static_cast<int>(room.tiles->AllTiles().size());
+    EXPECT_EQ(room.tiles->PendingColliders(), total);
+    room.loop.step();
+    EXPECT_EQ(room.tiles->PendingColliders(), total - RizezOvoridoTilesController::CollidersPerFrame);
+    room.loop.step((total + RizezOvoridoTilesController::CollidersPerFrame - 1) / RizezOvoridoTilesController::CollidersPerFrame);
+    EXPECT_EQ(room.tiles->PendingColliders(), 0);
+    EXPECT_TRUE(hitFromAbove());
+
+    room.settings->reliefP = 0.3f;
+    room.tiles->RebuildForProjectionChange();
+    room.loop.step();
+    EXPECT_GT(room.tiles->PendingColliders(), 0);
+    RizezOvoridoTilesController::SettleAllColliders();
+    EXPECT_EQ(room.tiles->PendingColliders(), 0);
+    EXPECT_TRUE(hitFromAbove());
+}
+
 TEST(Tiles, AMeshIsMadeOnceAndTheCentroidNeedsIt) {
     engine::TestLoop loop;
     RizezOvoridoTile* tile = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/xr/xr.hpp"
 #include "frame/laser/pointer_ray.hpp"
 #include "rooms/tilings/penrose/tiles/click_target.hpp"
+#include "rooms/tilings/penrose/tiles/tiles_controller.hpp"
 
 namespace museum::RizezOvorido {
 
@@ -31,6 +32,8 @@ void RizezOvoridoRaycastBridge::Update() {
         ray = cam->ScreenPointToRay(mouse ? mouse->position() : engine::Vector2(0, 0));
     }
 
+    // A press is resolved against the colliders of the tiling as it is drawn.
+    if (pointer::ClickHeld(vr) && !triggerHeld_) RizezOvoridoTilesController::SettleAllColliders();
     RizezOvoridoClickTarget* target = nullptr;
     engine::RaycastHit hit;
     if (engine::SqrMagnitude(ray.direction) > 0 && engine::Physics::Raycast(ray, hit, maxDistance, clickLayer) &&

@@ -35,20 +35,25 @@ void RizezOvoridoTile::BuildMesh(float initialP, const TilingFactor* factor) {
     SetState(state_);
 }
 
-void RizezOvoridoTile::SetRelief(float p, const TilingFactor* factor) {
+void RizezOvoridoTile::SetRelief(float p, const TilingFactor* factor, bool colliderLater) {
     prism_.Adopt(GetComponent<engine::MeshFilter>());
     if (!prism_.Write(corners, meshScale, thickness, bevelWidth, p, factor)) return;
+    if (!colliderLater) RefreshCollider();
+    if (auto* renderer = GetComponent<engine::MeshRenderer>()) renderer->setEnabled(true);
+}
+
+void RizezOvoridoTile::RefreshCollider() {
+    if (!prism_.mesh()) return;
     if (auto* collider = GetComponent<engine::MeshCollider>()) {
         collider->setSharedMesh(nullptr);
         collider->setSharedMesh(prism_.mesh());
         collider->setEnabled(true);
     }
-    if (auto* renderer = GetComponent<engine::MeshRenderer>()) renderer->setEnabled(true);
 }
 
-void RizezOvoridoTile::RebuildShape(float currentP, const TilingFactor* factor) {
+void RizezOvoridoTile::RebuildShape(float currentP, const TilingFactor* factor, bool colliderLater) {
     prism_.ComputeInset(corners, meshScale, bevelWidth);
-    SetRelief(currentP, factor);
+    SetRelief(currentP, factor, colliderLater);
 }
 
 void RizezOvoridoTile::SetState(TileState newState) {

@@ -46,8 +46,13 @@ public:
     // The authoring step's call: the mesh "TileMesh_{tileIndex}" from the prism templates,
     // shaped for `initialP`, in the current state's material.
     void BuildMesh(float initialP, const TilingFactor* factor);
-    void SetRelief(float p, const TilingFactor* factor);
-    void RebuildShape(float currentP, const TilingFactor* factor);
+    // Rewrites the prism; the collider takes the new shape at once, or with `colliderLater`
+    // at the next RefreshCollider (a rebuild of the whole tiling spreads its colliders over
+    // frames: the meshes are cheap to rewrite, the colliders are not).
+    void SetRelief(float p, const TilingFactor* factor, bool colliderLater = false);
+    void RebuildShape(float currentP, const TilingFactor* factor, bool colliderLater = false);
+    // Gives the collider, if any, the mesh as it is now (cleared, then set, then enabled).
+    void RefreshCollider();
     // Records the state, then shows its material (the normal one when its slot is empty).
     void SetState(TileState newState);
     // The world centre of the outer outline; false without a full prism mesh.

@@ -66,6 +66,7 @@ const std::vector<RizezOvoridoBackFace*>& RizezOvoridoTilesController::BackFaces
 
 void RizezOvoridoTilesController::CacheTiles() {
     allTiles_ = engine::FindObjectsOfType<RizezOvoridoTile>(true);
+    nextCollider_ = allTiles_.size();
     tilesByElement_.clear();
     clickableTileByElement_.clear();
     for (RizezOvoridoTile* tile : allTiles_) {
@@ -85,8 +86,28 @@ void RizezOvoridoTilesController::CacheTiles() {
 void RizezOvoridoTilesController::ApplyRelief() {
     const TilingFactor* f = Settings();
     const float p = f ? f->EffectiveP() : 0.0f;
-    for (RizezOvoridoTile* tile : allTiles_) tile->SetRelief(p, f);
+    for (RizezOvoridoTile* tile : allTiles_) tile->SetRelief(p, f, true);
     for (RizezOvoridoBackFace* face : allBackFaces_) face->SetRelief(p, f);
+    nextCollider_ = 0;
+}
+
+int RizezOvoridoTilesController::PendingColliders() const {
+    return static_cast<int>(allTiles_.size() - std::min(nextCollider_, allTiles_.size()));
+}
+
+void RizezOvoridoTilesController::RefreshColliders(int count) {
+    for (; count > 0 && nextCollider_ < allTiles_.size(); --count) allTiles_[nextCollider_++]->RefreshCollider();
+}
+
+void RizezOvoridoTilesController::SettleColliders() { RefreshColliders(PendingColliders()); }
+
+void RizezOvoridoTilesController::SettleAllColliders() {
+    for (RizezOvoridoTilesController* c : Enabled()) c->SettleColliders();
+}
+
+std::vector<RizezOvoridoTilesController*>& RizezOvoridoTilesController::Enabled() {
+    static std::vector<RizezOvoridoTilesController*> enabled;
+    return enabled;
 }
 
 void RizezOvoridoTilesController::RefreshDisplayMode() {
@@ -106,8 +127,9 @@ void RizezOvoridoTilesController::ApplyTileShape() {
     for (RizezOvoridoTile* tile : allTiles_) {
         tile->thickness = tileThickness;
         tile->bevelWidth = tileBevelWidth;
-        tile->RebuildShape(p, f);
+        tile->RebuildShape(p, f, true);
     }
+    nextCollider_ = 0;
     for (RizezOvoridoBackFace* face : allBackFaces_) {
         face->thickness = tileThickness;
         face->bevelWidth = tileBevelWidth;
@@ -504,6 +526,7 @@ void RizezOvoridoTilesController::ApplyFillLight() {
 // --- lifecycle -------------------------------------------------------------------------------
 
 void RizezOvoridoTilesController::OnEnable() {
+    Enabled().push_back(this);
     if (!tilingFactor) tilingFactor = GetComponent<TilingFactor>();
     CacheTiles();
     ClearAllStates();
@@ -513,7 +536,10 @@ void RizezOvoridoTilesController::OnEnable() {
     SubscribeClickTargets();
 }
 
-void RizezOvoridoTilesController::OnDisable() { UnsubscribeClickTargets(); }
+void RizezOvoridoTilesController::OnDisable() {
+    std::erase(Enabled(), this);
+    UnsubscribeClickTargets();
+}
 
 void RizezOvoridoTilesController::OnDestroy() {
     backdropMesh_.reset();
@@ -521,6 +547,7 @@ void RizezOvoridoTilesController::OnDestroy() {
 }
 
 void RizezOvoridoTilesController::Update() {
+    RefreshColliders(CollidersPerFrame);
     IRizezOvoridoInstruments* instruments = Instruments();
     engine::GameObject* label = hoverLabel_.get();
     const bool labelShown = label && label->activeSelf();

@@ -6,6 +6,11 @@
 // repairs missing materials from the settings' palette, applies the relief, shape and
 // projection to every tile and back face, and draws the backdrop and fill light of each
 // projection mode. Look-ups by element go through the maps built when it is enabled.
+//
+// A rebuild rewrites every tile's and back face's mesh at once, so the picture changes in one
+// frame; the tiles' colliders, which cost several times the meshes, follow over the next
+// frames, `CollidersPerFrame` a frame, so that no frame of a rebuild is long. A press of the
+// pointer settles them first (SettleColliders), so that a click hits what is drawn.
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,6 +49,7 @@ public:
     static constexpr float BackdropReliefMargin = 0.1f;
     static constexpr int BackdropSegments = 48;
     static constexpr int BackdropRings = 24;
+    static constexpr int CollidersPerFrame = 600;
 
     const std::string& SelectedElementId() const { return selectedElement_; }
     const std::vector<RizezOvoridoTile*>& AllTiles() const { return allTiles_; }
@@ -57,6 +63,11 @@ public:
     void RefreshDisplayMode();
     void ApplyTileShape();
     void RebuildForProjectionChange() override;
+    // The colliders still to take their tile's new shape after a rebuild (none when settled).
+    int PendingColliders() const;
+    void SettleColliders();
+    // Settles the colliders of every tiling in the scene (before a press is resolved).
+    static void SettleAllColliders();
     void ApplyBackdrop();
     void ApplyFillLight();
     void SelectElement(const std::string& elementId, RizezOvoridoClickTarget* sourceTarget);
@@ -93,9 +104,12 @@ private:
     engine::GameObject* EnsureHoverLabel();
     void HideHoverLabel();
     void BuildBackdropMesh(ProjectionMode mode, const TilingFactor& f);
+    void RefreshColliders(int count);
+    static std::vector<RizezOvoridoTilesController*>& Enabled();
     std::shared_ptr<engine::Material> ResolveBackdropMaterial(ProjectionMode mode, const TilingFactor& f);
 
     std::vector<RizezOvoridoTile*> allTiles_;
+    std::size_t nextCollider_ = 0;   // tiles from here on have colliders still to refresh
     std::map<std::string, std::vector<RizezOvoridoTile*>> tilesByElement_;
     std::vector<RizezOvoridoBackFace*> allBackFaces_;
     std::map<std::string, std::vector<RizezOvoridoBackFace*>> backFacesByElement_;
