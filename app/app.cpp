@@ -10,29 +10,19 @@
 #include <thread>
 
 #include "engine/audio/audio_recorder.hpp"
-#include "engine/audio/audio_system.hpp"
-#include "engine/audio/audio_mixer.hpp"
-#include "engine/base/data_folder.hpp"
-#include "engine/base/paths.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
-#include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/input/sdl_input.hpp"
-#include "engine/physics/physics.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/platform/share.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/immediate_gui.hpp"
-#include "engine/xr/openxr_loader.hpp"
+#include "engine/xr/xr.hpp"
 #include "app/build_list.hpp"
-#include "frame/laser/laser_input_module.hpp"
-#include "frame/logs/logger.hpp"
-#include "frame/settings/zelm_settings.hpp"
+#include "frame/install.hpp"
 #include "rooms/hub/hub_scene.hpp"
 #include "rooms/theater/theater_scene.hpp"
 
@@ -154,42 +144,8 @@ AppOptions ParseOptions(const std::vector<std::string>& args, const Edition* edi
 }
 
 void InstallAppSystems(bool headless, bool forceVR, bool headsetRuntime) {
-    using namespace engine;
-    Engine& eng = Engine::instance();
-    // The log keeper listens, and the settings are in force, from before the first scene,
-    // whichever scene that is.
-    eng.addStartupHook(StartupHook::BeforeFirstScene, [] {
-        Debug::SetStackTraces(true);
-        // What interrupted writes left is cleared first; a folder that cannot be written is
-        // said once, when the log keeper listens, instead of at every file.
-        const std::string dataFolder = Paths::persistentDataPath();
-        std::optional<std::string> unwritable = DataFolder::Prepare(dataFolder);
-        GameObject::Create("Logger")->AddComponent<Logger>();
-        if (unwritable)
-            Debug::LogWarning("Cannot write to " + dataFolder + ": " + *unwritable + "; settings and logs are not kept");
-        // Its mixer is in place for the first scene's load, which applies every setting.
-        auto* store = GameObject::Create("ZELMSettings")->AddComponent<ZELMSettings>();
-        store->_mixer = AudioMixer::Main();
-    });
-    InputDevices::Install();
-    ui::Install();
-    ui::DevOverlay::SetBackend(ui::CreateImGuiBackend());
-    // Panels take their pointer events from the laser module in every scene.
-    InstallLaserInput();
-    // The headset runtime: OpenXR, brought up by the hub's XR start-up. Each attempt holds
-    // the frame for at most 50 ms; a runtime that takes longer answers to a later attempt.
-    // A phone edition never starts it: without a loader it is in flat mode at once.
-    if (headsetRuntime) {
-        SetHubForcesVR(forceVR);
-        auto xrManager = std::make_unique<xr::LoaderManager>();
-        xrManager->AddLoader(std::make_unique<xr::OpenXRLoader>(std::chrono::milliseconds(50)));
-        xr::GeneralSettings::SetManager(std::move(xrManager));
-    }
-    // Sound: the sound card in a window run (the null device in real time when there is
-    // none); a headless run mixes on the null device by the frame step, so that a
-    // seeded run repeats sample for sample.
-    AudioSystem::Install(headless ? AudioOutput::NullStepped : AudioOutput::Device);
-    EnsurePhysics();
+    if (headsetRuntime) SetHubForcesVR(forceVR);
+    InstallRunSystems(headless, headsetRuntime);
 }
 
 int RunApplication(const AppOptions& opt) {

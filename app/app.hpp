@@ -39,10 +39,8 @@ struct AppOptions {
 AppOptions ParseOptions(const std::vector<std::string>& args, const Edition* edition = nullptr);
 std::string UsageText(const Edition* edition = nullptr);
 
-// Every system of the engine that a run has, but the window, its input and the drawing:
-// input devices, the interface and the laser's input, the headset runtime, sound (the
-// stepped null device when headless) and physics, and the log keeper and the settings
-// from the first scene on. Room benchmarks install the same.
+// Every system of the engine that a run has, but the window, its input and the drawing
+// (InstallRunSystems), with the hub told whether it forces the headset.
 void InstallAppSystems(bool headless, bool forceVR = false, bool headsetRuntime = true);
 
 // Runs the museum; returns the process exit code.

@@ -1,5 +1,5 @@
 // A frame of the finished chord graph room ("3ChordGraph" as the museum builds it, with every
-// system of the app, see room_world.hpp: its panel, view panel, Tristan tab and menu), drawn off-screen at 1280x720, in two states:
+// system of a run, see room_world.hpp: its panel, view panel, Tristan tab and menu), drawn off-screen at 1280x720, in two states:
 // - walking: the autopilot on at 120 beats a minute, twice a bar, so that a glide runs for half
 //   of every second;
 // - busy: the same with the four-dimensional view spinning in the x-w and y-w planes (every
@@ -14,6 +14,7 @@
 #include "bench/room_world.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/render_system.hpp"
+#include "rooms/chordgraph/chordgraph_scene.hpp"
 #include "rooms/chordgraph/hypervosk_autopilot.hpp"
 #include "rooms/chordgraph/hypervosk_gui.hpp"
 #include "rooms/chordgraph/hypervosk_navigator.hpp"
@@ -25,30 +26,23 @@ using namespace museum;
 
 namespace {
 
-struct World {
-    TestLoop& loop;
-    RenderSystem* render = nullptr;
+struct Parts {
     HyperVoskGUI* gui = nullptr;
-    Camera* camera = nullptr;
     int arrivals = 0;
     int busy = -1;  // the state the room is in: -1 not set up yet, 0 walking, 1 busy
 };
+using World = bench::Room<Parts>;
 
 World& world() {
-    static World* w = [] {
-        bench::RoomWorld& room = bench::RoomWorld::Get(3);
-        auto* made = new World{room.loop, room.render};
-        made->loop.runUntil([] { return HyperVoskNavigator::Instance && !HyperVoskNavigator::Instance->CurrentNodeId.empty(); },
-                            600);
-        made->loop.step(3);
-        made->camera = Camera::main();
-        made->gui = FindObjectOfType<HyperVoskGUI>(true);
-        HyperVoskNavigator::Instance->OnNodeChanged.add([made] { ++made->arrivals; });
+    return World::Once({{{3, "3ChordGraph", BuildChordGraphScene}}}, [](World& w) {
+        w.loop.runUntil([] { return HyperVoskNavigator::Instance && !HyperVoskNavigator::Instance->CurrentNodeId.empty(); },
+                        600);
+        w.loop.step(3);
+        w.gui = FindObjectOfType<HyperVoskGUI>(true);
+        HyperVoskNavigator::Instance->OnNodeChanged.add([&w] { ++w.arrivals; });
         AutopilotManager::Instance()->SetRate(AutopilotManager::AutopilotRate::TwicePerBar);
-        made->gui->tglAutopilot->SetOn(true, true);
-        return made;
-    }();
-    return *w;
+        w.gui->tglAutopilot->SetOn(true, true);
+    });
 }
 
 void Into(World& w, bool busy) {
@@ -70,10 +64,8 @@ void Into(World& w, bool busy) {
 void BM_ChordGraphFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
     Into(w, state.range(0) != 0);
-    long items = 0;
     const int arrivals0 = w.arrivals;
-    for (auto _ : state) items = roombench::SimulateAndSubmit(w.loop, w.camera);
-    state.counters["draw_items"] = static_cast<double>(items);
+    roombench::SimulatedFrames(state, w.loop, w.camera);
     state.counters["arrivals"] = w.arrivals - arrivals0;
 }
 BENCHMARK(BM_ChordGraphFrameSimulationAndSubmission)->Arg(0)->Arg(1)->ArgName("busy")->Unit(benchmark::kMillisecond);

@@ -16,6 +16,7 @@
 #include "rooms/compass/compass_controller.hpp"
 #include "rooms/compass/compass_gui.hpp"
 #include "rooms/compass/compass_quark.hpp"
+#include "rooms/compass/compass_scene.hpp"
 #include "rooms/compass/gis_selector.hpp"
 #include "rooms/compass/well_formed_selector.hpp"
 
@@ -24,19 +25,14 @@ using namespace museum;
 
 namespace {
 
-struct World {
-    TestLoop& loop;
-    RenderSystem* render = nullptr;
-    Camera* camera = nullptr;
+struct Parts {
     CompassAudio* audio = nullptr;
 };
+using World = bench::Room<Parts>;
 
 World& world() {
-    static World* w = [] {
-        bench::RoomWorld& room = bench::RoomWorld::Get(15);
-        auto* made = new World{room.loop, room.render};
-        made->camera = Camera::main();
-        made->audio = FindObjectOfType<CompassAudio>();
+    return World::Once({{{15, "15Compass", BuildCompassScene}}}, [](World& w) {
+        w.audio = FindObjectOfType<CompassAudio>();
         CompassGUI* gui = FindObjectOfType<CompassGUI>();
         gui->OnTabPilot();
         gui->OnSelectWFMode();
@@ -44,12 +40,10 @@ World& world() {
         GISSelector::FindQuarkAtPc(c->quarks, 0)->OnRaycastClick();
         GISSelector::FindQuarkAtPc(c->quarks, 7)->OnRaycastClick();
         // Four seconds a note: the twelve notes last 48 s, longer than a measurement.
-        made->audio->SetTempoIndex(4);
+        w.audio->SetTempoIndex(4);
         WellFormedSelector::Instance()->SetStackCount(11);
-        made->loop.step(2);
-        return made;
-    }();
-    return *w;
+        w.loop.step(2);
+    });
 }
 
 // The chain plays again whenever it has ended, so that every measured frame has it running.
@@ -59,12 +53,7 @@ void KeepPlaying(World& w) {
 
 void BM_CompassRoomFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
-    long items = 0;
-    for (auto _ : state) {
-        KeepPlaying(w);
-        items = roombench::SimulateAndSubmit(w.loop, w.camera);
-    }
-    state.counters["draw_items"] = static_cast<double>(items);
+    roombench::SimulatedFrames(state, w.loop, w.camera, [&] { KeepPlaying(w); });
 }
 BENCHMARK(BM_CompassRoomFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include "engine/core/test_loop.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
+#include "rooms/voices/cube_dance_scene.hpp"
 #include "rooms/voices/hamil_marnet_controller.hpp"
 
 using namespace engine;
@@ -21,24 +22,17 @@ using namespace museum;
 
 namespace {
 
-struct World {
-    TestLoop& loop;
-    RenderSystem* render = nullptr;
+struct Parts {
     HamilMarnetController* controller = nullptr;
-    Camera* camera = nullptr;
 };
+using World = bench::Room<Parts>;
 
 World& world() {
-    static World* w = [] {
-        bench::RoomWorld& room = bench::RoomWorld::Get(5);
-        auto* made = new World{room.loop, room.render};
-        made->controller = FindObjectOfType<HamilMarnetController>();
-        made->controller->Play();
-        made->loop.step(30);
-        made->camera = Camera::main();
-        return made;
-    }();
-    return *w;
+    return World::Once({{{5, "5CubeDance", BuildCubeDanceScene}}}, [](World& w) {
+        w.controller = FindObjectOfType<HamilMarnetController>();
+        w.controller->Play();
+        w.loop.step(30);
+    });
 }
 
 // Keeps the video playing: a run longer than the video starts it again, unmeasured.
@@ -52,19 +46,13 @@ void KeepPlaying(benchmark::State& state, World& w) {
 
 void BM_VideoPlayingFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
-    long items = 0;
-    for (auto _ : state) {
-        KeepPlaying(state, w);
-        items = roombench::SimulateAndSubmit(w.loop, w.camera);
-    }
-    state.counters["draw_items"] = static_cast<double>(items);
+    roombench::SimulatedFrames(state, w.loop, w.camera, [&] { KeepPlaying(state, w); });
 }
 BENCHMARK(BM_VideoPlayingFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);
 
 void BM_VideoPlayingOffscreen1280x720(benchmark::State& state) {
     World& w = world();
-    KeepPlaying(state, w);
-    roombench::OffscreenFrames(state, w.loop, w.render);
+    roombench::OffscreenFrames(state, w.loop, w.render, [&] { KeepPlaying(state, w); });
 }
 BENCHMARK(BM_VideoPlayingOffscreen1280x720)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 

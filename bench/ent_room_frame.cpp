@@ -13,6 +13,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/render/camera.hpp"
 #include "frame/records/planet_records.hpp"
+#include "rooms/others/ent/ent_scene.hpp"
 #include "rooms/others/ent/game_manager_ent.hpp"
 
 using namespace engine;
@@ -20,35 +21,24 @@ using namespace museum;
 
 namespace {
 
-struct World {
-    TestLoop& loop;
-    RenderSystem* render = nullptr;
-    Camera* camera = nullptr;
-};
+using World = bench::Room<bench::NoParts>;
 
 World& world() {
-    static World* w = [] {
-        bench::RoomWorld& room = bench::RoomWorld::Get(12);
-        auto* made = new World{room.loop, room.render};
-        made->camera = Camera::main();
+    return World::Once({{{12, "12Ent", BuildEntScene}}}, [](World& w) {
         auto* gm = FindObjectOfType<GameManagerEnt>();
         gm->TtGoBar->SetValue(1);
         gm->DemoClickChicken();
-        made->loop.step(3);
-        return made;
-    }();
-    return *w;
+        w.loop.step(3);
+    });
 }
 
 void BM_EntRoomFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
-    long items = 0, moving = 0, frames = 0;
-    for (auto _ : state) {
-        items = roombench::SimulateAndSubmit(w.loop, w.camera);
+    long moving = 0, frames = 0;
+    roombench::SimulatedFrames(state, w.loop, w.camera, [&] {
         moving += DodovuPilotP4D::isMoving;
         ++frames;
-    }
-    state.counters["draw_items"] = static_cast<double>(items);
+    });
     state.counters["moving_share"] = frames ? static_cast<double>(moving) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_EntRoomFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);

@@ -18,36 +18,31 @@
 #include "rooms/tilings/penrose/tiles/observer_placement.hpp"
 #include "rooms/tilings/penrose/tiles/tiling_selector.hpp"
 #include "rooms/tilings/penrose/tiles/tiling_factor.hpp"
+#include "rooms/tilings/tilings_scene.hpp"
 
 using namespace engine;
 using namespace museum::RizezOvorido;
 
 namespace {
 
-struct World {
-    bench::RoomWorld* room = nullptr;
+struct Parts {
     TilingFactor* settings = nullptr;
     HatFactor* hat = nullptr;
-    Camera* camera = nullptr;
 };
+using World = bench::Room<Parts>;
 
 World& world() {
-    static World* w = [] {
-        auto* made = new World();
-        Debug::SetConsoleOutput(false);
-        made->room = &bench::RoomWorld::Get(17);
+    Debug::SetConsoleOutput(false);
+    return World::Once({{{17, "17RizezOvorido", museum::BuildRizezOvoridoScene}}}, [](World& w) {
         GameObject* penrose = GameObject::Find("PenroseTilesRoot");
-        made->settings = penrose ? penrose->GetComponent<TilingFactor>() : nullptr;
-        made->hat = FindObjectOfType<HatFactor>(true);
-        made->camera = Camera::main();
-        if (made->settings && made->hat) {
+        w.settings = penrose ? penrose->GetComponent<TilingFactor>() : nullptr;
+        w.hat = FindObjectOfType<HatFactor>(true);
+        if (w.settings && w.hat) {
             if (RizezOvoridoTilingSelector* selector = RizezOvoridoTilingSelector::Instance()) selector->SelectHat();
-            made->hat->SelectAll();
-            made->room->loop.step(3);
+            w.hat->SelectAll();
+            w.loop.step(3);
         }
-        return made;
-    }();
-    return *w;
+    });
 }
 
 void BM_HatRebuildOnASurface(benchmark::State& state) {
@@ -64,7 +59,7 @@ void BM_HatRebuildOnASurface(benchmark::State& state) {
     state.counters["sides"] = static_cast<double>(w.hat->Segments().size());
     w.settings->projectionMode = ProjectionMode::PlaneVertical;
     w.hat->Rebuild();
-    w.room->loop.step(30);
+    w.loop.step(30);
 }
 BENCHMARK(BM_HatRebuildOnASurface)
     ->Arg(static_cast<int>(ProjectionMode::PlaneVertical))
@@ -80,12 +75,10 @@ void BM_HatRoomFrameAllLevelsAndLabels(benchmark::State& state) {
         state.SkipWithError("no hat in the room");
         return;
     }
-    long items = 0;
-    for (auto _ : state) items = roombench::SimulateAndSubmit(w.room->loop, w.camera);
+    roombench::SimulatedFrames(state, w.loop, w.camera);
     int shown = 0;
     for (const auto& label : w.hat->Labels())
         shown += label->TextComponent() && label->TextComponent()->gameObject()->activeInHierarchy();
-    state.counters["draw_items"] = static_cast<double>(items);
     state.counters["labels_shown"] = shown;
 }
 BENCHMARK(BM_HatRoomFrameAllLevelsAndLabels)->Unit(benchmark::kMillisecond);

@@ -21,22 +21,13 @@ using namespace museum;
 
 namespace {
 
-struct World {
-    TestLoop& loop;
-    RenderSystem* render = nullptr;
-    Camera* camera = nullptr;
+struct Parts {
     DrawMoebius* draw = nullptr;
 };
+using World = bench::Room<Parts>;
 
 World& world() {
-    static World* w = [] {
-        bench::RoomWorld& room = bench::RoomWorld::Get(8);
-        auto* made = new World{room.loop, room.render};
-        made->draw = FindObjectOfType<DrawMoebius>();
-        made->camera = Camera::main();
-        return made;
-    }();
-    return *w;
+    return World::Once({{{8, "8Moebius", BuildMoebiusScene}}}, [](World& w) { w.draw = FindObjectOfType<DrawMoebius>(); });
 }
 
 // Turns the rig to look along the strip from the carrier, before the drawing places the
@@ -72,9 +63,7 @@ void Ride(World& w, bool riding) {
 void BM_MoebiusRoomFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
     Ride(w, state.range(0) != 0);
-    long items = 0;
-    for (auto _ : state) items = roombench::SimulateAndSubmit(w.loop, w.camera);
-    state.counters["draw_items"] = static_cast<double>(items);
+    roombench::SimulatedFrames(state, w.loop, w.camera);
     state.counters["balls"] = w.draw->ballCount();
 }
 BENCHMARK(BM_MoebiusRoomFrameSimulationAndSubmission)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "bench/bench_main.hpp"
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
+#include "editions/tiling/ombrix_scene.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/camera.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
@@ -21,22 +22,15 @@ namespace {
 
 constexpr int kEdition = 19;
 
-struct World {
-    TestLoop& loop;
-    RenderSystem* render = nullptr;
-    Camera* camera = nullptr;
+struct Parts {
     RizezOvoridoWorkPlayer* work = nullptr;
 };
+using World = bench::Room<Parts>;
 
 World& world() {
-    static World* w = [] {
-        bench::RoomWorld& room = bench::RoomWorld::Get(kEdition, 450, 1000);
-        auto* made = new World{room.loop, room.render};
-        made->camera = Camera::main();
-        made->work = FindObjectOfType<RizezOvoridoWorkPlayer>();
-        return made;
-    }();
-    return *w;
+    bench::RoomSetup setup{{{kEdition, "OmbrixRizezOvorido", museum::BuildOmbrixRizezOvoridoScene}}, 450, 1000,
+                           museum::InstallTilingEdition};
+    return World::Once(setup, [](World& w) { w.work = FindObjectOfType<RizezOvoridoWorkPlayer>(); });
 }
 
 // The work plays, some seconds in, so that its voices run.
@@ -49,16 +43,13 @@ void EnsurePlaying(World& w) {
 
 void BM_EditionWorkFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
-    long items = 0;
-    for (auto _ : state) {
+    roombench::SimulatedFrames(state, w.loop, w.camera, [&] {
         state.PauseTiming();
         EnsurePlaying(w);
         state.ResumeTiming();
-        items = roombench::SimulateAndSubmit(w.loop, w.camera);
-    }
+    });
     state.counters["playing"] = w.work->IsPlaying() ? 1 : 0;
     state.counters["running_paths"] = w.work->RunningPathCount;
-    state.counters["draw_items"] = static_cast<double>(items);
 }
 BENCHMARK(BM_EditionWorkFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);
 

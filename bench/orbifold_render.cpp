@@ -22,29 +22,20 @@
 #include "rooms/orbifold/orbifold_database.hpp"
 #include "rooms/orbifold/orbifold_navigator.hpp"
 #include "rooms/orbifold/orbifold_renderer.hpp"
+#include "rooms/orbifold/orbifold_scene.hpp"
 
 using namespace engine;
 using namespace museum;
 
 namespace {
 
-struct World {
-    bench::RoomWorld& room;
-    TestLoop& loop;
-    RenderSystem* render = nullptr;
+struct Parts {
     OrbifoldRenderer* renderer = nullptr;
-    Camera* camera = nullptr;
 };
+using World = bench::Room<Parts>;
 
 World& world() {
-    static World* w = [] {
-        bench::RoomWorld& room = bench::RoomWorld::Get(1);
-        auto* made = new World{room, room.loop, room.render};
-        made->renderer = OrbifoldRenderer::Instance;
-        made->camera = Camera::main();
-        return made;
-    }();
-    return *w;
+    return World::Once({{{1, "1Orbifold", BuildOrbifoldScene}}}, [](World& w) { w.renderer = OrbifoldRenderer::Instance; });
 }
 
 // The room's own display (pyramids for every chord but the current one, labels around it),
@@ -125,9 +116,7 @@ void BM_RoomFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
     ShowPyramids(w, state.range(0) != 0);
     w.loop.step();
-    long items = 0;
-    for (auto _ : state) items = roombench::SimulateAndSubmit(w.loop, w.camera);
-    state.counters["draw_items"] = static_cast<double>(items);
+    roombench::SimulatedFrames(state, w.loop, w.camera);
     ShowPyramids(w, false);
 }
 BENCHMARK(BM_RoomFrameSimulationAndSubmission)->Arg(0)->Arg(1)->ArgName("tiered")->Unit(benchmark::kMillisecond);

@@ -16,6 +16,7 @@
 #include "rooms/orbifold/orbifold_autopilot.hpp"
 #include "rooms/orbifold/orbifold_gui.hpp"
 #include "rooms/orbifold/orbifold_panel_buttons.hpp"
+#include "rooms/orbifold/orbifold_scene.hpp"
 #include "services/autopilot/autopilot_manager.hpp"
 
 using namespace engine;
@@ -23,30 +24,24 @@ using namespace museum;
 
 namespace {
 
-struct World {
-    bench::RoomWorld& room;
-    TestLoop& loop;
-    RenderSystem* render = nullptr;
-    Camera* camera = nullptr;
+struct Parts {
     OrbifoldGUI* gui = nullptr;
     int ringShown = -1;  // layout the room is in: -1 not set up yet, 0 cube, 1 ring
 };
+using World = bench::Room<Parts>;
 
 World& world() {
-    static World* w = [] {
-        bench::RoomWorld& room = bench::RoomWorld::Get(1);
-        auto* made = new World{room, room.loop, room.render, Camera::main()};
-        made->gui = FindObjectOfType<OrbifoldGUI>(true);
+    return World::Once({{{1, "1Orbifold", BuildOrbifoldScene}}}, [](World& w) {
+        w.camera = Camera::main();
+        w.gui = FindObjectOfType<OrbifoldGUI>(true);
         // Chord mode with two chord types, and the autopilot on.
-        OrbifoldGUI& g = *made->gui;
+        OrbifoldGUI& g = *w.gui;
         g.SetMode_ChordVsScale(true);
         for (auto* item : FindObjectsOfType<Orbifold::ChordFilterItem>(true))
             if (item->chordType == ChordType::Dom7 || item->chordType == ChordType::Min7) g.OnFilterItemToggled(item, true);
         AutopilotManager::Instance()->SetRate(AutopilotManager::AutopilotRate::TwicePerBar);
         g.SetAutopilotActive(true);
-        return made;
-    }();
-    return *w;
+    });
 }
 
 // The ring turning at its start speed about y, or the cube turning by itself.
@@ -72,10 +67,8 @@ void Turning(World& w, bool ring) {
 void BM_BusyRoomFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
     Turning(w, state.range(0) != 0);
-    long items = 0;
     const int seq0 = OrbifoldAutopilot::AutopilotLogSeq;
-    for (auto _ : state) items = roombench::SimulateAndSubmit(w.loop, w.camera);
-    state.counters["draw_items"] = static_cast<double>(items);
+    roombench::SimulatedFrames(state, w.loop, w.camera);
     state.counters["log_lines"] = OrbifoldAutopilot::AutopilotLogSeq - seq0;  // autopilot moves and filter lines
     state.counters["shown"] = OrbifoldRenderer::Instance->ActiveChordCount();
 }

@@ -11,6 +11,8 @@
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 #include "editions/pi/apk_pi_touch_input.hpp"
+#include "editions/pi/apk_pi_event_system_fix.hpp"
+#include "editions/pi/pelvo_scene.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/camera.hpp"
 #include "rooms/others/pi/game_manager_pi.hpp"
@@ -23,27 +25,21 @@ namespace {
 constexpr int kBalls = 200;
 constexpr int kEdition = 18;
 
-struct World {
-    TestLoop& loop;
-    RenderSystem* render = nullptr;
+struct Parts {
     GameManagerPI* gm = nullptr;
-    Camera* camera = nullptr;
     Apk_PiTouchInput* orbit = nullptr;
 };
+using World = bench::Room<Parts>;
 
 World& world() {
-    static World* w = [] {
-        bench::RoomWorld& room = bench::RoomWorld::Get(kEdition, 450, 1000);
-        auto* made = new World{room.loop, room.render};
-        made->camera = Camera::main();
-        made->gm = FindObjectOfType<GameManagerPI>();
-        made->orbit = FindObjectOfType<Apk_PiTouchInput>();
-        made->gm->drizzonIntensity = 200;
-        made->gm->spawnSpreadXZ = 16;
-        made->loop.runFor(45);
-        return made;
-    }();
-    return *w;
+    bench::RoomSetup setup{{{kEdition, "PELVOPi", BuildPelvoPiScene}}, 450, 1000, Apk_PiEventSystemFix::Install};
+    return World::Once(setup, [](World& w) {
+        w.gm = FindObjectOfType<GameManagerPI>();
+        w.orbit = FindObjectOfType<Apk_PiTouchInput>();
+        w.gm->drizzonIntensity = 200;
+        w.gm->spawnSpreadXZ = 16;
+        w.loop.runFor(45);
+    });
 }
 
 // Tops the tower up to 200 balls and turns the camera a little, as a slow drag would.
@@ -56,15 +52,12 @@ void Prepare(World& w) {
 
 void BM_EditionRainFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
-    long items = 0;
-    for (auto _ : state) {
+    roombench::SimulatedFrames(state, w.loop, w.camera, [&] {
         state.PauseTiming();
         Prepare(w);
         state.ResumeTiming();
-        items = roombench::SimulateAndSubmit(w.loop, w.camera);
-    }
+    });
     state.counters["balls"] = static_cast<double>(w.gm->_spawnedBalls.size());
-    state.counters["draw_items"] = static_cast<double>(items);
 }
 BENCHMARK(BM_EditionRainFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);
 

@@ -18,6 +18,7 @@
 #include "engine/render/render_system.hpp"
 #include "rooms/planets/draw_any_phases.hpp"
 #include "rooms/planets/game_manager_phases4d.hpp"
+#include "rooms/planets/phases4d_scene.hpp"
 #include "rooms/planets/vodavi_pilot_phases.hpp"
 
 using namespace engine;
@@ -26,27 +27,20 @@ using VP = VodaviPilotPhases;
 
 namespace {
 
-struct World {
-    TestLoop& loop;
-    RenderSystem* render = nullptr;
+struct Parts {
     DrawAnyPhases* draw = nullptr;
     GameMagagerPhases4D* gm = nullptr;
-    Camera* camera = nullptr;
 };
+using World = bench::Room<Parts>;
 
 World& world() {
-    static World* w = [] {
-        bench::RoomWorld& room = bench::RoomWorld::Get(11);
-        auto* made = new World{room.loop, room.render};
-        made->camera = Camera::main();
-        made->draw = FindObjectOfType<DrawAnyPhases>();
-        made->gm = FindObjectOfType<GameMagagerPhases4D>();
-        made->gm->groundSpeed = 40;
-        made->gm->heading = 30;
-        room.loop.step(2);
-        return made;
-    }();
-    return *w;
+    return World::Once({{{11, "11Phases4D", BuildPhases4DScene}}}, [](World& w) {
+        w.draw = FindObjectOfType<DrawAnyPhases>();
+        w.gm = FindObjectOfType<GameMagagerPhases4D>();
+        w.gm->groundSpeed = 40;
+        w.gm->heading = 30;
+        w.loop.step(2);
+    });
 }
 
 void BM_DrawingFrame(benchmark::State& state) {
@@ -76,23 +70,13 @@ BENCHMARK(BM_DrawingFrame)->Arg(0)->Arg(1)->ArgName("animation")->Unit(benchmark
 
 void BM_FlightFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
-    long items = 0;
-    for (auto _ : state) items = roombench::SimulateAndSubmit(w.loop, w.camera);
-    state.counters["draw_items"] = static_cast<double>(items);
+    roombench::SimulatedFrames(state, w.loop, w.camera);
 }
 BENCHMARK(BM_FlightFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);
 
 void BM_FlightOffscreen1280x720(benchmark::State& state) {
     World& w = world();
-    long frames = 0;
-    for (auto _ : state) {
-        w.loop.step();
-        w.render->finishGpu();
-        ++frames;
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = w.render->stats().drawCalls;
-    state.counters["triangles"] = w.render->stats().triangles;
+    roombench::OffscreenFrames(state, w.loop, w.render);
 }
 BENCHMARK(BM_FlightOffscreen1280x720)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 

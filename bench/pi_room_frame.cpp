@@ -1,4 +1,4 @@
-// A frame of the pi room ("13Pi" with its menu closed, with every system of the app, see
+// A frame of the pi room ("13Pi" with its menu closed, with every system of a run, see
 // room_world.hpp) during a heavy rain: 200 balls in the tower, some falling from the sky, some
 // sliding and resting in the funnel, the throat and the collector, the rest falling out of
 // the room below the floor; drawn off-screen at 1280x720 from the middle gallery:
@@ -16,6 +16,7 @@
 #include "engine/render/camera.hpp"
 #include "frame/panels/gui_toggler.hpp"
 #include "rooms/others/pi/game_manager_pi.hpp"
+#include "rooms/others/pi/pi_scene.hpp"
 
 using namespace engine;
 using namespace museum;
@@ -24,29 +25,22 @@ namespace {
 
 constexpr int kBalls = 200;
 
-struct World {
-    TestLoop& loop;
-    RenderSystem* render = nullptr;
+struct Parts {
     GameManagerPI* gm = nullptr;
-    Camera* camera = nullptr;
     SimpleGUIToggler* toggler = nullptr;
 };
+using World = bench::Room<Parts>;
 
 World& world() {
-    static World* w = [] {
-        bench::RoomWorld& room = bench::RoomWorld::Get(13);
-        auto* made = new World{room.loop, room.render};
-        made->camera = Camera::main();
-        made->gm = FindObjectOfType<GameManagerPI>();
-        made->toggler = FindObjectOfType<SimpleGUIToggler>();
-        if (made->toggler) made->toggler->CloseGUI();
+    return World::Once({{{13, "13Pi", BuildPiScene}}}, [](World& w) {
+        w.gm = FindObjectOfType<GameManagerPI>();
+        w.toggler = FindObjectOfType<SimpleGUIToggler>();
+        if (w.toggler) w.toggler->CloseGUI();
         // The heaviest rain, widely spread, until the tower holds its balls.
-        made->gm->drizzonIntensity = 200;
-        made->gm->spawnSpreadXZ = 16;
-        made->loop.runFor(45);
-        return made;
-    }();
-    return *w;
+        w.gm->drizzonIntensity = 200;
+        w.gm->spawnSpreadXZ = 16;
+        w.loop.runFor(45);
+    });
 }
 
 // Tops the tower up to 200 balls: new balls from the sky where balls have gone.
@@ -58,15 +52,12 @@ void TopUp(World& w) {
 
 void BM_RainFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
-    long items = 0;
-    for (auto _ : state) {
+    roombench::SimulatedFrames(state, w.loop, w.camera, [&] {
         state.PauseTiming();
         TopUp(w);
         state.ResumeTiming();
-        items = roombench::SimulateAndSubmit(w.loop, w.camera);
-    }
+    });
     state.counters["balls"] = static_cast<double>(w.gm->_spawnedBalls.size());
-    state.counters["draw_items"] = static_cast<double>(items);
 }
 BENCHMARK(BM_RainFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);
 
@@ -76,15 +67,12 @@ void BM_RainFrameWithTheRecapReplaying(benchmark::State& state) {
     World& w = world();
     if (w.toggler) w.toggler->SetGUIOpen(true);
     w.gm->ShowRecap();
-    long items = 0;
-    for (auto _ : state) {
+    roombench::SimulatedFrames(state, w.loop, w.camera, [&] {
         state.PauseTiming();
         TopUp(w);
         if (!w.gm->IsReplaying()) w.gm->StartReplayFast();
         state.ResumeTiming();
-        items = roombench::SimulateAndSubmit(w.loop, w.camera);
-    }
-    state.counters["draw_items"] = static_cast<double>(items);
+    });
     state.counters["recorded"] = w.gm->RecordedNoteCount();
     state.counters["replaying"] = w.gm->IsReplaying() ? 1 : 0;
     w.gm->HideRecap();

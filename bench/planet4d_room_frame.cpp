@@ -27,8 +27,6 @@
 #include "bench/bench_main.hpp"
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
-
-
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/test_loop.hpp"
@@ -42,6 +40,7 @@
 #include "rooms/planets/lmd_planet_gui.hpp"
 #include "rooms/planets/lmd_songs.hpp"
 #include "rooms/planets/midi_song_player.hpp"
+#include "rooms/planets/planet4d_scene.hpp"
 #include "rooms/planets/song_manager.hpp"
 #include "engine/ui/kit/kit_widgets.hpp"
 
@@ -51,16 +50,13 @@ using Pilot = DodovuPilotP4D;
 
 namespace {
 
-struct World {
-    TestLoop& loop;
-    RenderSystem* render = nullptr;
+struct Parts {
     DrawAny* draw = nullptr;
-    Camera* camera = nullptr;
 };
+using World = bench::Room<Parts>;
 
 World& world() {
-    static World* w = [] {
-        bench::RoomWorld& room = bench::RoomWorld::Get(4);
+    return World::Once({{{4, "4Planet4D", BuildPlanet4DScene}}}, [](World& w) {
         // The demo song, in place before the room lists its Songs folder (two seconds in).
         namespace fs = std::filesystem;
         const fs::path demo = fs::path(SongManager::SongsPath()) / "Demo_Triads";
@@ -68,12 +64,8 @@ World& world() {
         fs::remove_all(demo, ec);
         fs::create_directories(demo.parent_path(), ec);
         fs::copy(fs::path(ZELM_BUILD_DIR) / "generated/demo_songs/Demo_Triads", demo, fs::copy_options::recursive, ec);
-        auto* made = new World{room.loop, room.render};
-        made->camera = Camera::main();
-        made->draw = FindObjectOfType<DrawAny>();
-        return made;
-    }();
-    return *w;
+        w.draw = FindObjectOfType<DrawAny>();
+    });
 }
 
 // Every family the mode lets show, and the planet lines (the chord lines have no switch in the
@@ -102,13 +94,8 @@ void KeepMoving() {
 void BM_MoveFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
     ShowEverything(static_cast<int>(state.range(0)));
-    long items = 0;
-    for (auto _ : state) {
-        KeepMoving();
-        items = roombench::SimulateAndSubmit(w.loop, w.camera);
-    }
+    roombench::SimulatedFrames(state, w.loop, w.camera, KeepMoving);
     state.counters["balls"] = w.draw->ActiveBallCount();
-    state.counters["draw_items"] = static_cast<double>(items);
 }
 BENCHMARK(BM_MoveFrameSimulationAndSubmission)->Arg(1)->Arg(6)->ArgName("mode")->Unit(benchmark::kMillisecond);
 
@@ -123,16 +110,7 @@ BENCHMARK(BM_ForcedRedraw)->Unit(benchmark::kMillisecond);
 void BM_MoveOffscreen1280x720(benchmark::State& state) {
     World& w = world();
     ShowEverything(static_cast<int>(state.range(0)));
-    long frames = 0;
-    for (auto _ : state) {
-        KeepMoving();
-        w.loop.step();
-        w.render->finishGpu();
-        ++frames;
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = w.render->stats().drawCalls;
-    state.counters["triangles"] = w.render->stats().triangles;
+    roombench::OffscreenFrames(state, w.loop, w.render, KeepMoving);
     state.counters["balls"] = w.draw->ActiveBallCount();
 }
 BENCHMARK(BM_MoveOffscreen1280x720)->Arg(1)->Arg(6)->ArgName("mode")->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();

@@ -24,6 +24,9 @@
 #include "rooms/planets/draw_planet4d.hpp"
 #include "rooms/planets/lmd_phases_visualizer.hpp"
 #include "rooms/planets/midi_song_player.hpp"
+#include "rooms/planets/phases4d_scene.hpp"
+#include "rooms/planets/planet_draw_scene.hpp"
+#include "rooms/planets/planet_show_scene.hpp"
 #include "rooms/planets/planet_show.hpp"
 
 using namespace engine;
@@ -57,7 +60,10 @@ void KeepGoing(Room room, bench::RoomWorld& w) {
 }
 
 bench::RoomWorld& Enter(Room room) {
-    bench::RoomWorld& w = bench::RoomWorld::Get(room);
+    bench::RoomWorld& w = bench::RoomWorld::Get({{{Phases, "11Phases4D", BuildPhases4DScene},
+                                                  {Drawing, "7PlanetDraw", BuildPlanetDrawScene},
+                                                  {Show, "9PlanetShow", BuildPlanetShowScene}}});
+    w.Load(room);
     // The data set and the SoundFont load on workers.
     for (int i = 0; room == Phases && i < 4000; ++i) {
         MidiSongPlayer* p = MidiSongPlayer::Instance();
@@ -83,13 +89,7 @@ void Refresh(benchmark::State& state, Room room, bench::RoomWorld& w) {
 void BM_FrameSimulationAndSubmission(benchmark::State& state) {
     const Room room = static_cast<Room>(state.range(0));
     bench::RoomWorld& w = Enter(room);
-    Camera* cam = Camera::main();
-    long items = 0;
-    for (auto _ : state) {
-        Refresh(state, room, w);
-        items = roombench::SimulateAndSubmit(w.loop, cam);
-    }
-    state.counters["draw_items"] = static_cast<double>(items);
+    roombench::SimulatedFrames(state, w.loop, Camera::main(), [&] { Refresh(state, room, w); });
     if (room == Phases) state.counters["playing"] = FindObjectOfType<LmdPhasesVisualizer>()->IsPlaying();
     if (room == Drawing) state.counters["moving"] = DodovuPilotP4D::isMoving;
 }

@@ -10,6 +10,7 @@
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 #include "editions/compass/quastel_compass_gui.hpp"
+#include "editions/compass/quastel_scene.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/camera.hpp"
 #include "rooms/compass/compass_audio.hpp"
@@ -24,17 +25,14 @@ namespace {
 
 constexpr int kEdition = 16;
 
-struct World {
-    TestLoop& loop;
-    RenderSystem* render = nullptr;
-    Camera* camera = nullptr;
+struct Parts {
     CompassAudio* audio = nullptr;
 };
+using World = bench::Room<Parts>;
 
 World& world() {
-    static World* w = [] {
-        bench::RoomWorld& room = bench::RoomWorld::Get(kEdition, 450, 1000);
-        auto* made = new World{room.loop, room.render, Camera::main(), FindObjectOfType<CompassAudio>()};
+    return World::Once({{{kEdition, "QuastelCompass", BuildQuastelCompassScene}}, 450, 1000}, [](World& w) {
+        w.audio = FindObjectOfType<CompassAudio>();
         QuastelCompassGUI* gui = FindObjectOfType<QuastelCompassGUI>();
         gui->OnTabPilot();
         gui->OnSelectWF();
@@ -42,10 +40,8 @@ World& world() {
         GISSelector::FindQuarkAtPc(quarks, 0)->OnRaycastClick();
         GISSelector::FindQuarkAtPc(quarks, 7)->OnRaycastClick();
         gui->OnWFPreset12();
-        made->loop.step(30);
-        return made;
-    }();
-    return *w;
+        w.loop.step(30);
+    });
 }
 
 // Keeps the scale sounding, the clef travelling round it.
@@ -55,15 +51,12 @@ void Prepare(World& w) {
 
 void BM_EditionScaleFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
-    long items = 0;
-    for (auto _ : state) {
+    roombench::SimulatedFrames(state, w.loop, w.camera, [&] {
         state.PauseTiming();
         Prepare(w);
         state.ResumeTiming();
-        items = roombench::SimulateAndSubmit(w.loop, w.camera);
-    }
+    });
     state.counters["stacks"] = static_cast<double>(WellFormedSelector::Instance()->StackCount());
-    state.counters["draw_items"] = static_cast<double>(items);
 }
 BENCHMARK(BM_EditionScaleFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);
 

@@ -34,6 +34,18 @@ inline long SimulateAndSubmit(engine::TestLoop& loop, engine::Camera* cam) {
     return static_cast<long>(sink.items.size());
 }
 
+// Frames without their picture (SimulateAndSubmit), with the last frame's draw items; `before`,
+// when given, runs ahead of each frame (it pauses the timing for what it does).
+inline void SimulatedFrames(benchmark::State& state, engine::TestLoop& loop, engine::Camera* cam,
+                            const std::function<void()>& before = nullptr) {
+    long items = 0;
+    for (auto _ : state) {
+        if (before) before();
+        items = SimulateAndSubmit(loop, cam);
+    }
+    state.counters["draw_items"] = static_cast<double>(items);
+}
+
 // Whole off-screen frames, GPU finished, with their rate and the last frame's figures;
 // `before`, when given, runs ahead of each frame (it pauses the timing for what it does).
 inline void OffscreenFrames(benchmark::State& state, engine::TestLoop& loop, engine::RenderSystem* render,

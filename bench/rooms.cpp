@@ -11,8 +11,11 @@
 #include "bench/room_frame.hpp"
 #include "bench/room_world.hpp"
 #include "engine/core/game_object.hpp"
+#include "rooms/hub/hub_scene.hpp"
 #include "rooms/orbifold/orbifold_gui.hpp"
 #include "rooms/orbifold/orbifold_renderer.hpp"
+#include "rooms/orbifold/orbifold_scene.hpp"
+#include "rooms/theater/theater_scene.hpp"
 
 using namespace engine;
 using namespace museum;
@@ -23,7 +26,8 @@ namespace {
 // figure, 6 the theater.
 bench::RoomWorld& Show(int which) {
     const int scene = which == 2 ? 1 : which;
-    bench::RoomWorld& w = bench::RoomWorld::Get(scene);
+    bench::RoomWorld& w = bench::RoomWorld::Get(
+        {{{0, "0Main", BuildHubScene}, {1, "1Orbifold", BuildOrbifoldScene}, {6, "6.Theater", BuildTheaterScene}}});
     w.Load(scene);
     if (scene == 1) {
         if (auto* gui = FindObjectOfType<OrbifoldGUI>(true))
@@ -35,9 +39,7 @@ bench::RoomWorld& Show(int which) {
 
 void BM_RoomFrameSimulationAndSubmission(benchmark::State& state) {
     bench::RoomWorld& w = Show(static_cast<int>(state.range(0)));
-    long items = 0;
-    for (auto _ : state) items = roombench::SimulateAndSubmit(w.loop, Camera::main());
-    state.counters["draw_items"] = static_cast<double>(items);
+    roombench::SimulatedFrames(state, w.loop, Camera::main());
 }
 BENCHMARK(BM_RoomFrameSimulationAndSubmission)
     ->Arg(0)

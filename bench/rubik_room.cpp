@@ -1,5 +1,6 @@
 // The Rubik room as the museum builds it ("14Rubik": the cube, its rays, the menu with the
-// map), drawn off-screen at 1280x720 on Mesa's software rasteriser:
+// map; every system of a run, see room_world.hpp), drawn off-screen at 1280x720 on Mesa's
+// software rasteriser:
 // - a reading of the cube: 54 face rays, the six face lists and the map;
 // - a named move from its start until it has settled (put down and read again), every frame
 //   simulated, no camera drawing;
@@ -11,17 +12,10 @@
 // - whole off-screen frames while sides keep turning, GPU finished ("fps").
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "app/build_list.hpp"
 #include "bench/bench_main.hpp"
-#include "engine/base/paths.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
-#include "engine/core/test_loop.hpp"
-#include "engine/render/camera.hpp"
-#include "engine/render/render_system.hpp"
 #include "bench/room_frame.hpp"
+#include "bench/room_world.hpp"
+#include "engine/core/log.hpp"
 #include "rooms/others/rubik/rubik_scene.hpp"
 
 using namespace engine;
@@ -29,27 +23,11 @@ using namespace museum;
 
 namespace {
 
-struct World {
-    TestLoop loop;
-    RenderSystem* render = nullptr;
-    Camera* camera = nullptr;
-};
+using World = bench::Room<>;
 
 World& world() {
-    static World* w = [] {
-        auto* made = new World();
-        Debug::SetConsoleOutput(false);
-        Paths::setPersistentDataPath((std::filesystem::temp_directory_path() / "zelm-bench-rubik-room").string());
-        auto rs = RenderSystem::CreateOffscreen(1280, 720);
-        made->render = rs.get();
-        Engine::instance().addSystem(std::move(rs));
-        museum::Install();
-        made->loop.start(14);
-        made->loop.step(3);
-        made->camera = Camera::main();
-        return made;
-    }();
-    return *w;
+    Debug::SetConsoleOutput(false);
+    return World::Once({{{14, "14Rubik", BuildRubikScene}}}, [](World&) {});
 }
 
 // Keeps sides turning, and every 90 frames the whole cube a quarter on, while enabled.
@@ -121,9 +99,7 @@ BENCHMARK(BM_TonesAndReadouts)->Unit(benchmark::kMicrosecond);
 void BM_TurningRoomFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
     turning()->setEnabled(true);
-    long items = 0;
-    for (auto _ : state) items = roombench::SimulateAndSubmit(w.loop, w.camera);
-    state.counters["draw_items"] = static_cast<double>(items);
+    roombench::SimulatedFrames(state, w.loop, w.camera);
 }
 BENCHMARK(BM_TurningRoomFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);
 

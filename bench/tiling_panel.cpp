@@ -21,41 +21,38 @@
 #include "rooms/tilings/penrose/panel/main_gui.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "rooms/tilings/penrose/tiles/tiling_selector.hpp"
+#include "rooms/tilings/tilings_scene.hpp"
 
 using namespace engine;
 using namespace museum::RizezOvorido;
 
 namespace {
 
-struct World {
-    bench::RoomWorld* room = nullptr;
+struct Parts {
     RizezOvoridoMainGUI* gui = nullptr;
     RizezOvoridoTilingSelector* selector = nullptr;
 };
+using World = bench::Room<Parts>;
 
 World& world() {
-    static World* w = [] {
-        auto* made = new World();
-        Debug::SetConsoleOutput(false);
-        made->room = &bench::RoomWorld::Get(17);
+    Debug::SetConsoleOutput(false);
+    return World::Once({{{17, "17RizezOvorido", museum::BuildRizezOvoridoScene}}}, [](World& w) {
         // The menu's "Tilings" tab, clicked where the attached menu shows it.
         ScriptedInput::MouseMove({263, 320});
-        made->room->loop.step();
+        w.loop.step();
         ScriptedInput::MouseDown(MouseButton::Left);
-        made->room->loop.step();
+        w.loop.step();
         ScriptedInput::MouseUp(MouseButton::Left);
         ScriptedInput::MouseMove({1200, 700});
-        made->room->loop.step(5);
-        made->gui = RizezOvoridoMainGUI::Instance();
-        made->selector = RizezOvoridoTilingSelector::Instance();
-        return made;
-    }();
-    return *w;
+        w.loop.step(5);
+        w.gui = RizezOvoridoMainGUI::Instance();
+        w.selector = RizezOvoridoTilingSelector::Instance();
+    });
 }
 
 void Show(World& w, TilingType t) {
     if (w.selector) w.selector->Select(t);
-    w.room->loop.step(30);   // the rebuilds' debounce and the panel's first writes pass
+    w.loop.step(30);   // the rebuilds' debounce and the panel's first writes pass
 }
 
 void BM_TilingPanelIdleUpdate(benchmark::State& state) {
@@ -75,10 +72,8 @@ void BM_TilingRoomFrameWithThePanelShown(benchmark::State& state) {
     World& w = world();
     Show(w, static_cast<TilingType>(state.range(0)));
     const long long before = RizezOvoridoMainGUI::WidgetWrites();
-    long items = 0;
-    for (auto _ : state) items = roombench::SimulateAndSubmit(w.room->loop, Camera::main());
+    roombench::SimulatedFrames(state, w.loop, Camera::main());
     state.SetLabel(TilingTypeName(static_cast<TilingType>(state.range(0))));
-    state.counters["draw_items"] = static_cast<double>(items);
     state.counters["widget_writes"] = static_cast<double>(RizezOvoridoMainGUI::WidgetWrites() - before);
 }
 BENCHMARK(BM_TilingRoomFrameWithThePanelShown)->Arg(0)->Arg(1)->ArgName("tiling")->Unit(benchmark::kMillisecond);
@@ -87,7 +82,7 @@ void BM_TilingPanelOffscreen1280x720(benchmark::State& state) {
     World& w = world();
     Show(w, static_cast<TilingType>(state.range(0)));
     state.SetLabel(TilingTypeName(static_cast<TilingType>(state.range(0))));
-    roombench::OffscreenFrames(state, w.room->loop, w.room->render);
+    roombench::OffscreenFrames(state, w.loop, w.render);
 }
 BENCHMARK(BM_TilingPanelOffscreen1280x720)
     ->Arg(0)
@@ -105,9 +100,9 @@ void ShowLabelsAndFourVoices(World& w) {
     if (auto* c = FindObjectOfType<RizezOvoridoInstrumentsController>())
         for (int i = 0; i < 4 && c->RandomChainCount() < 4; ++i) {
             c->AddRandomChain();
-            w.room->loop.step(30);
+            w.loop.step(30);
         }
-    w.room->loop.step(60);
+    w.loop.step(60);
 }
 
 void BM_TilingRoomFrameWithLabelsAndFourVoices(benchmark::State& state) {
@@ -118,9 +113,7 @@ void BM_TilingRoomFrameWithLabelsAndFourVoices(benchmark::State& state) {
     }
     ShowLabelsAndFourVoices(w);
     const long long before = RizezOvoridoMainGUI::WidgetWrites();
-    long items = 0;
-    for (auto _ : state) items = roombench::SimulateAndSubmit(w.room->loop, Camera::main());
-    state.counters["draw_items"] = static_cast<double>(items);
+    roombench::SimulatedFrames(state, w.loop, Camera::main());
     if (auto* c = FindObjectOfType<RizezOvoridoInstrumentsController>()) {
         state.counters["chains"] = c->RandomChainCount();
         state.counters["tours"] = static_cast<double>(c->tours.size());

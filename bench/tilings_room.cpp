@@ -4,31 +4,24 @@
 // - the scene's load (the frame in which it is built and woken);
 // - one pointer ray through the tile colliders, as the raycast bridge casts it;
 // - a frame of the room without the picture: every per-frame step and the draw submission;
-// - a full rebuild for a projection change (every tile and back face reshaped, the colliders
-//   given their meshes again and brought up to date by the next ray), between two modes;
+// - a full rebuild for a projection change, between two modes: its own frame (every tile and
+//   back face reshaped) and, apart, the tiles' colliders given their meshes again and brought
+//   up to date by the next ray (the frames after the rebuild share that out);
 // - whole off-screen frames, GPU finished ("fps"), in three modes, and the same frame without
 //   the tiling (sky, menu and the window's blit: the floor of a frame on this machine).
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_main.hpp"
 #include "room_frame.hpp"
+#include "room_world.hpp"
 
-#include <filesystem>
-
-#include "app/build_list.hpp"
-#include "engine/base/paths.hpp"
-#include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/core/test_loop.hpp"
-#include "engine/core/time.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/render_system.hpp"
-#include "engine/render/renderers.hpp"
 #include "rooms/tilings/penrose/tiles/tiles_controller.hpp"
+#include "rooms/tilings/tilings_scene.hpp"
 
 using namespace engine;
 using namespace museum::RizezOvorido;
@@ -37,36 +30,21 @@ namespace {
 
 constexpr int kRoom = 17;
 
-struct World {
-    TestLoop loop;
-    RenderSystem* render = nullptr;
+struct Parts {
     RizezOvoridoTilesController* tiles = nullptr;
     TilingFactor* settings = nullptr;
-    Camera* camera = nullptr;
 
     void Find() {
         GameObject* root = GameObject::Find("PenroseTilesRoot");
         tiles = root ? root->GetComponent<RizezOvoridoTilesController>() : nullptr;
         settings = root ? root->GetComponent<TilingFactor>() : nullptr;
-        camera = Camera::main();
     }
 };
+using World = bench::Room<Parts>;
 
 World& world() {
-    static World* w = [] {
-        auto* made = new World();
-        Debug::SetConsoleOutput(false);
-        Paths::setPersistentDataPath((std::filesystem::temp_directory_path() / "zelm-bench-tilings-room").string());
-        auto rs = RenderSystem::CreateOffscreen(1280, 720);
-        made->render = rs.get();
-        Engine::instance().addSystem(std::move(rs));
-        museum::Install();
-        made->loop.start(kRoom);
-        made->loop.step(3);
-        made->Find();
-        return made;
-    }();
-    return *w;
+    Debug::SetConsoleOutput(false);
+    return World::Once({{{kRoom, "17RizezOvorido", museum::BuildRizezOvoridoScene}}}, [](World& w) { w.Find(); });
 }
 
 void BM_LoadTheRoom(benchmark::State& state) {
@@ -79,6 +57,7 @@ void BM_LoadTheRoom(benchmark::State& state) {
         state.ResumeTiming();
     }
     w.Find();
+    w.camera = Camera::main();
     state.counters["tiles"] = w.tiles ? static_cast<double>(w.tiles->AllTiles().size()) : 0;
 }
 BENCHMARK(BM_LoadTheRoom)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -98,27 +77,34 @@ BENCHMARK(BM_PointerRayThroughTheTiles)->Unit(benchmark::kMicrosecond);
 
 void BM_RoomFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
-    long items = 0;
-    for (auto _ : state) items = roombench::SimulateAndSubmit(w.loop, w.camera);
-    state.counters["draw_items"] = static_cast<double>(items);
+    roombench::SimulatedFrames(state, w.loop, w.camera);
 }
 BENCHMARK(BM_RoomFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);
 
+// The rebuild's own frame: every tile and back face reshaped (the colliders wait, settled
+// outside the timing), and the colliders' whole share, which the frames after it take
+// CollidersPerFrame at a time, brought up to date by a ray.
 void BM_RebuildForProjectionChange(benchmark::State& state) {
     World& w = world();
+    const bool colliders = state.range(0) != 0;
     const Ray ray = w.camera->ScreenPointToRay(Vector2(700, 420));
     bool flip = false;
     for (auto _ : state) {
+        if (colliders) state.PauseTiming();
         w.settings->projectionMode = (flip = !flip) ? ProjectionMode::Cylinder : ProjectionMode::PlaneVertical;
         w.tiles->RebuildForProjectionChange();
+        if (colliders) state.ResumeTiming();
+        else state.PauseTiming();
+        w.tiles->SettleColliders();
         RaycastHit hit;
         benchmark::DoNotOptimize(Physics::Raycast(ray, hit, 50, ~(1 << 2)));
+        if (!colliders) state.ResumeTiming();
     }
     w.settings->projectionMode = ProjectionMode::PlaneVertical;
     w.tiles->RebuildForProjectionChange();
     w.loop.step(3);
 }
-BENCHMARK(BM_RebuildForProjectionChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildForProjectionChange)->Arg(0)->Arg(1)->ArgName("colliders")->Unit(benchmark::kMillisecond);
 
 void BM_RoomOffscreen1280x720(benchmark::State& state) {
     World& w = world();
@@ -127,17 +113,9 @@ void BM_RoomOffscreen1280x720(benchmark::State& state) {
     w.settings->projectionMode = tiling ? static_cast<ProjectionMode>(state.range(0)) : ProjectionMode::PlaneVertical;
     w.tiles->RebuildForProjectionChange();
     w.loop.step(3);
-    long frames = 0;
-    for (auto _ : state) {
-        w.loop.step();
-        w.render->finishGpu();
-        ++frames;
-    }
+    roombench::OffscreenFrames(state, w.loop, w.render);
     state.SetLabel(tiling ? EnumName(w.settings->projectionMode) : std::string("no tiling"));
     w.tiles->gameObject()->SetActive(true);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = w.render->stats().drawCalls;
-    state.counters["triangles"] = w.render->stats().triangles;
 }
 BENCHMARK(BM_RoomOffscreen1280x720)->Arg(3)->Arg(1)->Arg(2)->Arg(-1)->ArgName("mode")->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 

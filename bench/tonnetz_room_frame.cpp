@@ -20,19 +20,18 @@
 #include "engine/render/render_system.hpp"
 #include "rooms/planets/lmd_tonnetz_visualizer.hpp"
 #include "rooms/planets/midi_song_player.hpp"
+#include "rooms/planets/tonnetz_scene.hpp"
 
 using namespace engine;
 using namespace museum;
 
 namespace {
 
-struct World {
-    TestLoop& loop;
-    RenderSystem* render = nullptr;
+struct Parts {
     LmdTonnetzVisualizer* vis = nullptr;
     LmdSongData* song = nullptr;
-    Camera* camera = nullptr;
 };
+using World = bench::Room<Parts>;
 
 void Play(World& w) {
     w.vis->StartRoutine(w.vis->PlaySong(w.song));
@@ -40,30 +39,26 @@ void Play(World& w) {
 }
 
 World& world() {
-    static World* w = [] {
-        bench::RoomWorld& room = bench::RoomWorld::Get(2);
-        auto* made = new World{room.loop, room.render};
-        made->vis = LmdTonnetzVisualizer::Instance;
+    return World::Once({{{2, "2Tonnetz", BuildTonnetzScene}}}, [](World& w) {
+        w.vis = LmdTonnetzVisualizer::Instance;
         // The data set and the SoundFont load on workers.
         for (int i = 0; i < 4000; ++i) {
             MidiSongPlayer* p = MidiSongPlayer::Instance();
             const bool ready = p && p->midiFilePlayer && p->midiFilePlayer->soundFontReady();
             if (ready && LmdJsonLoader::Instance && LmdJsonLoader::Instance->IsLoaded) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            made->loop.step();
+            w.loop.step();
         }
         for (auto& s : LmdJsonLoader::Instance->Songs)
-            if (s->folderName == "Riemann_Steps") made->song = s.get();
-        made->vis->SetCam2FromTV(true);
-        made->vis->SetOnPath(true);
-        Play(*made);
-        made->loop.step(30);
-        made->camera = Camera::main();
-        return made;
-    }();
-    return *w;
+            if (s->folderName == "Riemann_Steps") w.song = s.get();
+        w.vis->SetCam2FromTV(true);
+        w.vis->SetOnPath(true);
+        Play(w);
+        w.loop.step(30);
+    });
 }
 
+// Inside the timing loop only: the benchmark library refuses a pause outside it.
 void KeepPlaying(benchmark::State& state, World& w) {
     if (w.vis->isPlaying()) return;
     state.PauseTiming();
@@ -73,20 +68,14 @@ void KeepPlaying(benchmark::State& state, World& w) {
 
 void BM_SongPlayingFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
-    long items = 0;
-    for (auto _ : state) {
-        KeepPlaying(state, w);
-        items = roombench::SimulateAndSubmit(w.loop, w.camera);
-    }
-    state.counters["draw_items"] = static_cast<double>(items);
+    roombench::SimulatedFrames(state, w.loop, w.camera, [&] { KeepPlaying(state, w); });
     state.counters["playing"] = w.vis->isPlaying();
 }
 BENCHMARK(BM_SongPlayingFrameSimulationAndSubmission)->Unit(benchmark::kMillisecond);
 
 void BM_SongPlayingOffscreen1280x720(benchmark::State& state) {
     World& w = world();
-    KeepPlaying(state, w);
-    roombench::OffscreenFrames(state, w.loop, w.render);
+    roombench::OffscreenFrames(state, w.loop, w.render, [&] { KeepPlaying(state, w); });
     state.counters["playing"] = w.vis->isPlaying();
 }
 BENCHMARK(BM_SongPlayingOffscreen1280x720)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();

@@ -20,6 +20,7 @@
 #include "frame/records/vodavi_voices.hpp"
 #include "rooms/voices/draw_voices.hpp"
 #include "rooms/voices/voices_autopilot.hpp"
+#include "rooms/voices/voices_scene.hpp"
 #include "services/autopilot/autopilot_manager.hpp"
 
 using namespace engine;
@@ -28,12 +29,10 @@ using V = VodaviVoices;
 
 namespace {
 
-struct World {
-    TestLoop& loop;
-    RenderSystem* render = nullptr;
+struct Parts {
     DrawVoices* draw = nullptr;
-    Camera* camera = nullptr;
 };
+using World = bench::Room<Parts>;
 
 // Both autopilots on or off.
 void Autopilots(bool on) {
@@ -44,25 +43,20 @@ void Autopilots(bool on) {
 }
 
 World& world() {
-    static World* w = [] {
-        bench::RoomWorld& room = bench::RoomWorld::Get(10);
-        auto* made = new World{room.loop, room.render};
-        made->camera = Camera::main();
-        made->draw = FindObjectOfType<DrawVoices>();
+    return World::Once({{{10, "10Voices", BuildVoicesScene}}}, [](World& w) {
+        w.draw = FindObjectOfType<DrawVoices>();
         // Three voices in the lattice of triples, every level shown, the model spinning.
         V::KeyClicked("SetGeoMode31");
-        made->loop.step(3);
+        w.loop.step(3);
         V::cLevelVisible.fill(true);
         V::applyFilters = true;
         for (int n = 0; n < 3; ++n) {
             V::KeyClicked("C");
             V::KeyClicked("B");
-            made->loop.step();
+            w.loop.step();
         }
-        made->loop.step(3);
-        return made;
-    }();
-    return *w;
+        w.loop.step(3);
+    });
 }
 
 void BM_ResetToThreeVoices(benchmark::State& state) {
@@ -89,9 +83,7 @@ BENCHMARK(BM_AllSpaceRedraw)->Unit(benchmark::kMillisecond);
 void BM_ThreeVoicesFrameSimulationAndSubmission(benchmark::State& state) {
     World& w = world();
     Autopilots(state.range(0) != 0);
-    long items = 0;
-    for (auto _ : state) items = roombench::SimulateAndSubmit(w.loop, w.camera);
-    state.counters["draw_items"] = static_cast<double>(items);
+    roombench::SimulatedFrames(state, w.loop, w.camera);
 }
 BENCHMARK(BM_ThreeVoicesFrameSimulationAndSubmission)->Arg(0)->Arg(1)->ArgName("autopilots")->Unit(benchmark::kMillisecond);
 
