@@ -55,6 +55,10 @@ std::vector<engine::SceneEntry> BuildList() {
 void Install() {
     engine::SceneManager::SetBuildList(BuildList());
     InstallServices();
+    InstallEditions();
+}
+
+void InstallEditions() {
     // Only acts when the first scene is the pi edition's.
     Apk_PiEventSystemFix::Install();
     // Only acts in the tiling edition's scene.

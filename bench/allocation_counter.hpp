@@ -10,7 +10,10 @@
 
 namespace benchsupport {
 inline std::atomic<long> g_allocations{0};
+inline thread_local long t_allocations = 0;
 inline long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+// The calling thread's allocations alone (the main thread's, beside the workers and the mixer).
+inline long ThreadAllocations() { return t_allocations; }
 
 // The median number of allocations of one call of step over `calls` calls (a frame's, say).
 template <class Step>
@@ -33,6 +36,7 @@ long MedianAllocations(int calls, Step&& step) {
 #define ZELM_COUNTS_ALLOCATIONS 1
 void* operator new(std::size_t n) {
     benchsupport::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++benchsupport::t_allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
