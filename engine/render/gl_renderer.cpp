@@ -478,6 +478,8 @@ struct GLRenderer::Impl {
     GLuint white = 0;
     // Pictures turned upside down for GL on their way to a texture (video frames, atlases).
     std::vector<std::uint8_t> uploadScratch;
+    std::vector<Vtx> uploadVertices;
+    std::vector<std::uint8_t> uploadIndices;
     // The ends of the last two off-screen frames (see endFrame).
     GLsync frameFences[2] = {nullptr, nullptr};
     int fenceAt = 0;
@@ -502,10 +504,13 @@ struct GLRenderer::Impl {
         }
         g.version = m.version();
         const int n = m.vertexCount();
-        std::vector<Vtx> v(static_cast<std::size_t>(n));
+        // Kept between uploads: a mesh rewritten every frame allocates nothing here.
+        std::vector<Vtx>& v = uploadVertices;
+        v.resize(static_cast<std::size_t>(n));
         fillVertices(m, Matrix4x4(1.0f), Color::white(), false, v.data(), kNoLights);
         g.idx32 = n > 65535 || m.indexFormat() == IndexFormat::UInt32;
-        std::vector<std::uint8_t> idx;
+        std::vector<std::uint8_t>& idx = uploadIndices;
+        idx.clear();
         g.subs.clear();
         for (int s = 0; s < m.subMeshCount(); ++s) {
             const auto& src = m.indices(s);
@@ -1111,22 +1116,29 @@ struct GLRenderer::Impl {
         for (DrawItem* it : opaque)
             keyed.push_back({it->material->drawState().renderQueue, it->material->batchKey(), it->texture,
                              lightCount(*it), it->impostor, it->mesh->uid(), it->submesh, it});
-        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        // The items lie in gathering order in `items`: their addresses break ties as a stable
+        // sort would, without the buffer std::stable_sort takes from the heap every frame.
+        std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
             if (a.batch != b.batch) return a.batch < b.batch;
             if (a.texture != b.texture) return a.texture < b.texture;
             if (a.lights != b.lights) return a.lights < b.lights;
             if (a.impostor != b.impostor) return a.impostor < b.impostor;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
-            return a.submesh < b.submesh;
+            if (a.submesh != b.submesh) return a.submesh < b.submesh;
+            return a.item < b.item;
         });
         for (std::size_t i = 0; i < keyed.size(); ++i) opaque[i] = keyed[i].item;
-        std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem* a, const DrawItem* b) {
+        std::sort(transparent.begin(), transparent.end(), [](const DrawItem* a, const DrawItem* b) {
             if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
             if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
             int qa = a->material->drawState().renderQueue, qb = b->material->drawState().renderQueue;
             if (qa != qb) return qa < qb;
-            return a->distance > b->distance;
+            // (std::sort needs a strict order: a distance that is not a number sorts first.)
+            const float da = std::isnan(a->distance) ? Mathf::Infinity : a->distance;
+            const float db = std::isnan(b->distance) ? Mathf::Infinity : b->distance;
+            if (da != db) return da > db;
+            return a < b;
         });
         // Opaque: per material group (and number of lights), instanced runs of one mesh, the small
         // single ones merged.

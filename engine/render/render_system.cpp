@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/base/format.hpp"
+#include "engine/base/small_sort.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -179,7 +180,7 @@ void RenderSystem::drawCameras() {
     gl_->beginFrame(size.x, size.y);
     std::vector<Camera*>& cams = cameras_;
     Camera::allCameras(cams);
-    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    StableSortSmall(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (Camera* c : cams) renderCamera(*c);
     drawOverlay(size);
     lastStats_ = gl_->stats();

@@ -143,7 +143,10 @@ ClipRect intersect(const ClipRect& a, const ClipRect& b) {
 bool drawsOnItsOwn(const Canvas* c) { return c->isRootCanvas() || c->overrideSorting; }
 
 // The graphics of a canvas in hierarchy order, stopping at nested canvases that sort apart.
-void collect(const Transform* t, const Matrix4x4& canvasInv, const Canvas& canvas, ClipRect clip,
+// `toCanvas` places `t` in the canvas's space: the product of the local placements from the
+// canvas down, so that a canvas moved as a whole (one following the view) gives the same
+// vertices to the last bit and its mesh is not sent again.
+void collect(const Transform* t, const Matrix4x4& toCanvas, const Canvas& canvas, ClipRect clip,
              std::vector<Entry>& out) {
     const GameObject* go = t->gameObject();
     if (!go->activeSelf()) return;
@@ -151,7 +154,6 @@ void collect(const Transform* t, const Matrix4x4& canvasInv, const Canvas& canva
         if (auto* cs = ComponentIndex<Canvas>::On(go))
             for (auto* c : *cs)
                 if (c->overrideSorting) return;
-    Matrix4x4 toCanvas = canvasInv * t->localToWorldMatrix();
     const RectTransform* rt = RectTransform::Of(go);
     bool hideOwnGraphic = false;
     ClipRect inner = clip;
@@ -176,7 +178,9 @@ void collect(const Transform* t, const Matrix4x4& canvasInv, const Canvas& canva
                 e.clip = clip;
                 out.push_back(std::move(e));
             }
-    for (const Transform* child : t->children()) collect(child, canvasInv, canvas, inner, out);
+    for (const Transform* child : t->children())
+        collect(child, toCanvas * TRS(child->localPosition(), child->localRotation(), child->localScale()), canvas, inner,
+                out);
 }
 
 Color multiplierOf(const Graphic& g) {
@@ -318,8 +322,7 @@ const CanvasDrawing::Built& CanvasDrawing::Build(const Canvas& canvas) {
     }
     static std::vector<Entry> entries;
     entries.clear();
-    Matrix4x4 inv = glm::inverse(canvas.transform()->localToWorldMatrix());
-    collect(canvas.transform(), inv, canvas, ClipRect{}, entries);
+    collect(canvas.transform(), Matrix4x4(1.0f), canvas, ClipRect{}, entries);
 
     // Texts first lay out and put their glyphs in the atlases: a growing atlas moves the
     // coordinates of glyphs already there, so no quad is made before all are in.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/small_sort.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/walk_copy.hpp"
@@ -556,7 +557,7 @@ void EventSystem::RaycastAll(PointerEventData& eventData, std::vector<RaycastRes
     ForEachInCopy(BaseRaycaster::all(), [&](BaseRaycaster* r) {
         if (r->alive() && r->isActiveAndEnabled()) r->Raycast(eventData, results);
     });
-    std::stable_sort(results.begin(), results.end(),
+    StableSortSmall(results.begin(), results.end(),
                      [](const RaycastResult& a, const RaycastResult& b) { return compareResults(a, b) < 0; });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/small_sort.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
@@ -74,7 +75,7 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
         if (!g->Raycast(pos, cam)) continue;
         hits.push_back({g, i});
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.depth > b.depth; });
+    StableSortSmall(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.depth > b.depth; });
 
     bool overlay = !cam || cv->rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay;
     Vector3 viewDir = cam ? cam->transform()->forward() : Vector3(0, 0, 1);
@@ -127,7 +128,7 @@ void PhysicsRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
     int mask = finalEventMask();
     if (mask == 0) return;
     auto hits = Physics::RaycastAll(ray, far, mask);
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    StableSortSmall(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     int n = static_cast<int>(hits.size());
     if (maxRayIntersections > 0) n = std::min(n, maxRayIntersections);
     for (int i = 0; i < n; ++i) {
