@@ -207,10 +207,10 @@ void BaseVRLocomotion::GoToNextScene() {
 
 void BaseVRLocomotion::HandleHomeAndSceneKeys(engine::Keyboard* kb, const char* logPrefix) {
     using engine::Key;
-    const std::string prefix = logPrefix;
+    const std::string_view prefix = logPrefix;
     if (kb->wasPressedThisFrame(Key::R)) {
         StartReturnToMain();
-        engine::Debug::Log(prefix + "Grip + X pressed: Returning to main menu");
+        engine::Debug::Log(std::string(prefix) + "Grip + X pressed: Returning to main menu");
     }
     HandleSceneCycleKeys(kb, logPrefix);
 }
@@ -220,11 +220,11 @@ void BaseVRLocomotion::HandleSceneCycleKeys(const engine::Keyboard* kb, const ch
     if (!kb) return;
     const std::string prefix = logPrefix;
     if (kb->wasPressedThisFrame(Key::F9)) {
-        engine::Debug::Log(prefix + "F9: GoToNextScene");
+        engine::Debug::Log(std::string(prefix) + "F9: GoToNextScene");
         GoToNextScene();
     }
     if (kb->wasPressedThisFrame(Key::F8)) {
-        engine::Debug::Log(prefix + "F8: GoPreviousScene");
+        engine::Debug::Log(std::string(prefix) + "F8: GoPreviousScene");
         GoPreviousScene();
     }
 }
