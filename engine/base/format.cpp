@@ -616,14 +616,20 @@ std::string formatNumber(const Num& n, std::string_view f) {
 }
 
 template <class V>
-std::string vectorText(const V& v, int count, std::string_view f, std::string_view fallback) {
+void appendVector(std::string& out, const V& v, int count, std::string_view f, std::string_view fallback) {
     std::string_view use = f.empty() ? fallback : f;
-    std::string out = "(";
+    out += '(';
     for (int i = 0; i < count; ++i) {
         if (i) out += ", ";
         out += ToString(v[i], use);
     }
-    return out + ")";
+    out += ')';
+}
+template <class V>
+std::string vectorText(const V& v, int count, std::string_view f, std::string_view fallback) {
+    std::string out;
+    appendVector(out, v, count, f, fallback);
+    return out;
 }
 
 }  // namespace
@@ -637,6 +643,9 @@ std::string ToString(unsigned long long v, std::string_view f) { return formatNu
 
 std::string ToString(const glm::vec2& v, std::string_view f) { return vectorText(v, 2, f, "F2"); }
 std::string ToString(const glm::vec3& v, std::string_view f) { return vectorText(v, 3, f, "F2"); }
+void AppendText(std::string& out, const glm::vec2& v, std::string_view f) { appendVector(out, v, 2, f, "F2"); }
+void AppendText(std::string& out, const glm::vec3& v, std::string_view f) { appendVector(out, v, 3, f, "F2"); }
+void AppendText(std::string& out, const glm::vec4& v, std::string_view f) { appendVector(out, v, 4, f, "F2"); }
 std::string ToString(const glm::vec4& v, std::string_view f) { return vectorText(v, 4, f, "F2"); }
 std::string ToString(const glm::ivec2& v, std::string_view f) {
     return "(" + ToString(v.x, f) + ", " + ToString(v.y, f) + ")";
@@ -797,14 +806,34 @@ std::string FormatArg::text(std::string_view f) const {
         case Kind::Bool: return b_ ? "True" : "False";
         case Kind::Char: return std::string(1, c_);
         case Kind::Text: return std::string(s_);
-        case Kind::Custom: return call_(obj_, f);
+        case Kind::Custom: {
+            std::string out;
+            call_(obj_, f, out);
+            return out;
+        }
     }
     return {};
+}
+
+void FormatArg::appendTo(std::string& out, std::string_view f) const {
+    switch (kind_) {
+        case Kind::Bool: out += b_ ? "True" : "False"; return;
+        case Kind::Char: out += c_; return;
+        case Kind::Text: out += s_; return;
+        case Kind::Custom: call_(obj_, f, out); return;
+        default: out += text(f); return;   // a number's text is short: the string's own buffer
+    }
 }
 
 std::string FormatList(std::string_view f, std::span<const FormatArg> args) {
     std::string out;
     out.reserve(f.size() + 16 * args.size());
+    FormatListTo(out, f, args);
+    return out;
+}
+
+void FormatListTo(std::string& out, std::string_view f, std::span<const FormatArg> args) {
+    out.clear();
     std::size_t i = 0;
     while (i < f.size()) {
         char c = f[i];
@@ -849,20 +878,17 @@ std::string FormatList(std::string_view f, std::span<const FormatArg> args) {
             i = close + 1;
             continue;
         }
-        std::string t = args[*index].text(itemFormat);
+        const std::size_t start = out.size();
+        args[*index].appendTo(out, itemFormat);
         std::size_t width = static_cast<std::size_t>(align < 0 ? -align : align);
         std::size_t len = 0;  // in code points
-        for (char b : t) len += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+        for (std::size_t k = start; k < out.size(); ++k) len += (static_cast<unsigned char>(out[k]) & 0xC0) != 0x80;
         if (len < width) {
-            if (align > 0) out.append(width - len, ' ');
-            out += t;
-            if (align < 0) out.append(width - len, ' ');
-        } else {
-            out += t;
+            if (align > 0) out.insert(start, width - len, ' ');
+            else out.append(width - len, ' ');
         }
         i = close + 1;
     }
-    return out;
 }
 
 }  // namespace engine

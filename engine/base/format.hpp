@@ -42,10 +42,14 @@ inline std::string ToString(unsigned long v, std::string_view format = {}) {
 }
 inline std::string ToString(bool b) { return b ? "True" : "False"; }
 
-// Vectors as "(1.00, 2.00, 3.00)"; with a format, each component in that format.
+// Vectors as "(1.00, 2.00, 3.00)"; with a format, each component in that format. AppendText
+// writes the same at the end of `out`, in its own storage.
 std::string ToString(const glm::vec2& v, std::string_view format = {});
 std::string ToString(const glm::vec3& v, std::string_view format = {});
 std::string ToString(const glm::vec4& v, std::string_view format = {});
+void AppendText(std::string& out, const glm::vec2& v, std::string_view format = {});
+void AppendText(std::string& out, const glm::vec3& v, std::string_view format = {});
+void AppendText(std::string& out, const glm::vec4& v, std::string_view format = {});
 std::string ToString(const glm::ivec2& v, std::string_view format = {});
 std::string ToString(const glm::ivec3& v, std::string_view format = {});
 std::string ToString(const glm::quat& q, std::string_view format = {});   // "(x, y, z, w)", F5
@@ -85,6 +89,8 @@ public:
     }
 
     std::string text(std::string_view format) const;
+    // The same at the end of `out`.
+    void appendTo(std::string& out, std::string_view format) const;
 
 private:
     template <class T>
@@ -101,7 +107,7 @@ private:
     };
     std::string_view s_;
     const void* obj_ = nullptr;
-    std::string (*call_)(const void*, std::string_view) = nullptr;
+    void (*call_)(const void*, std::string_view, std::string&) = nullptr;
 };
 
 namespace detail {
@@ -109,6 +115,9 @@ template <class T>
 concept HasEnumName = requires(T v) {
     { EnumName(v) } -> std::convertible_to<std::string_view>;
 };
+// Only the vectors themselves: a type that merely converts to one prints through its own ToString.
+template <class T>
+concept HasAppendText = std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>;
 template <class T>
 concept HasToString2 = requires(const T& v, std::string_view f) {
     { ToString(v, f) } -> std::convertible_to<std::string>;
@@ -150,19 +159,23 @@ void FormatArg::set(const T& v) {
         if constexpr (detail::HasEnumName<U>) {
             kind_ = Kind::Custom;
             obj_ = &v;
-            call_ = [](const void* p, std::string_view) { return std::string(EnumName(*static_cast<const U*>(p))); };
+            call_ = [](const void* p, std::string_view, std::string& out) { out += EnumName(*static_cast<const U*>(p)); };
         } else {
             kind_ = Kind::Int;
             i_ = static_cast<long long>(v);
         }
+    } else if constexpr (detail::HasAppendText<U>) {
+        kind_ = Kind::Custom;
+        obj_ = &v;
+        call_ = [](const void* p, std::string_view f, std::string& out) { AppendText(out, *static_cast<const U*>(p), f); };
     } else if constexpr (detail::HasToString2<U>) {
         kind_ = Kind::Custom;
         obj_ = &v;
-        call_ = [](const void* p, std::string_view f) { return std::string(ToString(*static_cast<const U*>(p), f)); };
+        call_ = [](const void* p, std::string_view f, std::string& out) { out += ToString(*static_cast<const U*>(p), f); };
     } else if constexpr (detail::HasToString1<U>) {
         kind_ = Kind::Custom;
         obj_ = &v;
-        call_ = [](const void* p, std::string_view) { return std::string(ToString(*static_cast<const U*>(p))); };
+        call_ = [](const void* p, std::string_view, std::string& out) { out += ToString(*static_cast<const U*>(p)); };
     } else {
         static_assert(sizeof(U) == 0, "engine::Format: no text for this type (give it a ToString)");
     }
@@ -172,6 +185,8 @@ void FormatArg::set(const T& v) {
 // no argument, or whose alignment is beyond ±kMaxAlignment, is written as it stands.
 inline constexpr int kMaxAlignment = 1000;
 std::string FormatList(std::string_view format, std::span<const FormatArg> args);
+// The same into `out`, replacing what it held and reusing its storage.
+void FormatListTo(std::string& out, std::string_view format, std::span<const FormatArg> args);
 
 template <class... A>
 std::string Format(std::string_view format, const A&... args) {
@@ -180,6 +195,19 @@ std::string Format(std::string_view format, const A&... args) {
     } else {
         const FormatArg list[] = {FormatArg(args)...};
         return FormatList(format, std::span<const FormatArg>(list, sizeof...(A)));
+    }
+}
+
+// Format into `out` (its old text replaced; no argument may be `out` itself): a text written
+// again every frame allocates nothing once its string has the room, as long as each number's
+// text is short.
+template <class... A>
+void FormatTo(std::string& out, std::string_view format, const A&... args) {
+    if constexpr (sizeof...(A) == 0) {
+        FormatListTo(out, format, {});
+    } else {
+        const FormatArg list[] = {FormatArg(args)...};
+        FormatListTo(out, format, std::span<const FormatArg>(list, sizeof...(A)));
     }
 }
 

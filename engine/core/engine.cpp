@@ -8,6 +8,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/walk_copy.hpp"
 #include "engine/core/world.hpp"
 
 namespace engine {
@@ -387,13 +388,16 @@ void Internals::stopRoutine(std::uint64_t id) {
 
 void Internals::resumeRoutines(WaitKind phase) {
     auto& w = world();
-    auto ids = w.routineOrder;
-    for (auto id : ids) {
+    // Over a copy: a resumed routine may start others.
+    ForEachInCopy(w.routineOrder, [&](std::uint64_t id) {
         auto it = w.routines.find(id);
-        if (it == w.routines.end()) continue;
+        if (it == w.routines.end()) return;
         RoutineState& st = *it->second;
-        if (st.done || st.running) continue;
-        if (st.ownerToken && !st.ownerToken->alive) { finishRoutine(st); continue; }
+        if (st.done || st.running) return;
+        if (st.ownerToken && !st.ownerToken->alive) {
+            finishRoutine(st);
+            return;
+        }
         const WaitState& wait = st.h.promise().wait;
         bool ready = false;
         bool later = w.frameCount > st.waitFrame;
@@ -416,7 +420,7 @@ void Internals::resumeRoutines(WaitKind phase) {
             resume(st);
             resumeWaitersOf(st);
         }
-    }
+    });
     // Forget finished routines.
     std::erase_if(w.routineOrder, [&](std::uint64_t id) {
         auto it = w.routines.find(id);
