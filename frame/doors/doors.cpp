@@ -106,7 +106,7 @@ void CollideWall::kick(Collider* other) {
     root->setPosition(root->position() + Vector3{kickMeX, 0, kickMeZ});
     if (wasOn) cc->setEnabled(true);
     _lastKickTime = now;
-    Vodavi::debAddTxt[3] = Format("Coll {0}/{1} WasAt:{2} Kick:({3:F1},{4:F1})", name(), other->name(), root->position(),
+    FormatTo(Vodavi::debAddTxt[3], "Coll {0}/{1} WasAt:{2} Kick:({3:F1},{4:F1})", name(), other->name(), root->position(),
                                   kickMeX, kickMeZ);
 }
 

@@ -70,7 +70,7 @@ void LiftUp::Update() {
         kickSphere->transform()->setPosition(plateauPos);
         kickSphere->transform()->setLocalScale({kickScale, kickScale, kickScale});
     }
-    Vodavi::debAddTxt[16] = Format("Lift Progress:{0} CageActive:{1} BtnIn:{2} BtnOut:{3}", liftProgress,
+    FormatTo(Vodavi::debAddTxt[16], "Lift Progress:{0} CageActive:{1} BtnIn:{2} BtnOut:{3}", liftProgress,
                                    cage && cage->activeInHierarchy(), buttonCollIn, buttonCollOut);
     const float dt = Time::deltaTime();
     switch (liftProgress) {

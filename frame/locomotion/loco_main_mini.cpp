@@ -82,19 +82,19 @@ void LocoMainMini_v2::Update() {
         thumbstickInput = ZELMInput::Get(Axis2D::PrimaryThumbstick);
         triggerInput = ZELMInput::Get(Axis1D::PrimaryIndexTrigger);
         jumpPressed = ZELMInput::Get(Button::PrimaryThumbstick);
-        Vodavi::debAddTxt[10] = Format("Thumb: ({0:F2}, {1:F2})", thumbstickInput.x, thumbstickInput.y);
-        Vodavi::debAddTxt[11] = Format("Trigger: {0:F2}", triggerInput);
-        Vodavi::debAddTxt[12] = Format("Jump: {0}", jumpPressed);
+        FormatTo(Vodavi::debAddTxt[10], "Thumb: ({0:F2}, {1:F2})", thumbstickInput.x, thumbstickInput.y);
+        FormatTo(Vodavi::debAddTxt[11], "Trigger: {0:F2}", triggerInput);
+        FormatTo(Vodavi::debAddTxt[12], "Jump: {0}", jumpPressed);
         vrInput();
     } else {
         flatInput();
     }
     apply();
-    Vodavi::debAddTxt[3] = ToString(transform()->position());
-    Vodavi::debAddTxt[13] = Format("Grounded: {0}", isGrounded);
+    FormatTo(Vodavi::debAddTxt[3], "{0}", transform()->position());
+    FormatTo(Vodavi::debAddTxt[13], "Grounded: {0}", isGrounded);
     Vodavi::debAddTxt[14] = std::string("Mode: ") + (flatMode() ? "PC" : "VR");
-    Vodavi::debAddTxt[15] = Format("Menu: {0}", inMenu);
-    Vodavi::debAddTxt[16] = Format("Move Dir: {0}", moveDirection);
+    FormatTo(Vodavi::debAddTxt[15], "Menu: {0}", inMenu);
+    FormatTo(Vodavi::debAddTxt[16], "Move Dir: {0}", moveDirection);
     logMovement();
 }
 
@@ -180,7 +180,7 @@ void LocoMainMini_v2::ToggleMenu() {
         Cursor::setLockState(inMenu ? CursorLockMode::None : CursorLockMode::Locked);
         useMouseLook = !inMenu;
     }
-    Vodavi::debAddTxt[7] = Format("In Menu:{0}", inMenu);
+    FormatTo(Vodavi::debAddTxt[7], "In Menu:{0}", inMenu);
 }
 
 void LocoMainMini_v2::OnReturnToMainStarted() { Vodavi::debAddTxt[19] = "Exit in 2 seconds..."; }
@@ -215,14 +215,14 @@ void LocoMainMini_v3::Update() {
         triggerInput = Mathf::Clamp(ZELMInput::Get(Axis1D::PrimaryIndexTrigger) + ZELMInput::Get(Axis1D::SecondaryIndexTrigger),
                                     0.0f, 2.0f);
         jumpPressed = ZELMInput::Get(Button::PrimaryThumbstick);
-        Vodavi::debAddTxt[17] = Format("Loco Thb:({0:F2},{1:F2}) Trg:{2:F2} Jmp:{3}", thumbstickInput.x,
+        FormatTo(Vodavi::debAddTxt[17], "Loco Thb:({0:F2},{1:F2}) Trg:{2:F2} Jmp:{3}", thumbstickInput.x,
                                        thumbstickInput.y, triggerInput, jumpPressed);
         vrInput();
     } else {
         flatInput();
     }
     apply();
-    Vodavi::debAddTxt[17] = Format("Loco Pos:{0} Gnd:{1} Mode:{2} Menu:{3} Dir:{4}", transform()->position(), isGrounded,
+    FormatTo(Vodavi::debAddTxt[17], "Loco Pos:{0} Gnd:{1} Mode:{2} Menu:{3} Dir:{4}", transform()->position(), isGrounded,
                                    flatMode() ? "PC" : "VR", inMenu, moveDirection);
 }
 

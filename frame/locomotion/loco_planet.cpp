@@ -106,8 +106,8 @@ void LocoPlanetAllMini_v2::Update() {
     Vodavi::debAddTxt[25] = std::string("Space: ") + key(Key::Space);
     Vodavi::debAddTxt[26] = "Mouse X: " + ToString(mouse.x, "F2");
     Vodavi::debAddTxt[27] = "Mouse Y: " + ToString(mouse.y, "F2");
-    Vodavi::debAddTxt[28] = Format("VR Mode: {0}", VRModeDetector::IsVRInitialized());
-    Vodavi::debAddTxt[29] = Format("Grounded: {0}", isGrounded);
+    FormatTo(Vodavi::debAddTxt[28], "VR Mode: {0}", VRModeDetector::IsVRInitialized());
+    FormatTo(Vodavi::debAddTxt[29], "Grounded: {0}", isGrounded);
     BaseVRLocomotion::Update();
     if (VRModeDetector::IsVRInitialized()) vrInput();
     else flatInput();
@@ -115,7 +115,7 @@ void LocoPlanetAllMini_v2::Update() {
     songFade();
     radiusInput();
     materialOffOn(dummyPlanet.get(), materialOn, materialOff);
-    Vodavi::debAddTxt[2] = Format("Sound Size {0:F2}", currentPlanetScale);
+    FormatTo(Vodavi::debAddTxt[2], "Sound Size {0:F2}", currentPlanetScale);
 }
 
 void LocoPlanetAllMini_v2::vrInput() {
@@ -326,7 +326,7 @@ void LocoPlanetAll_v3::Update() {
     }
     if (variableRadius) radiusInput();
     materialOffOn(dummyPlanet.get(), materialOn, materialOff);
-    Vodavi::debAddTxt[20] = Format("Loco Thb:({0:F2},{1:F2}) Scale:{2:F2}", thumbstickInput.x, thumbstickInput.y,
+    FormatTo(Vodavi::debAddTxt[20], "Loco Thb:({0:F2},{1:F2}) Scale:{2:F2}", thumbstickInput.x, thumbstickInput.y,
                                    currentPlanetScale);
 }
 

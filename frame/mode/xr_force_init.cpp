@@ -129,9 +129,11 @@ void XRForceInit::OnGUI(ImmediateGui& gui) {
     if (!showGUI) return;
     gui.BeginArea(Rect{10, 10, 300, 130}, true);
     gui.Label("XR Force Init");
-    gui.Label(std::string("Mode: ") + (isVR ? "VR" : "PC"));
-    gui.Label(Format("ForcePC: {0}", ZELMInput::ForcePC()));
-    gui.Label(Format("Hardware present: {0}", ZELMInput::IsXRHardwarePresent()));
+    gui.Label(isVR ? "Mode: VR" : "Mode: PC");
+    FormatTo(forcePCLabel_, "ForcePC: {0}", ZELMInput::ForcePC());
+    gui.Label(forcePCLabel_);
+    FormatTo(hardwareLabel_, "Hardware present: {0}", ZELMInput::IsXRHardwarePresent());
+    gui.Label(hardwareLabel_);
     bool toggle = gui.Button("Toggle");
     gui.EndArea();
     if (toggle) {

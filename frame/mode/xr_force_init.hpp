@@ -2,6 +2,8 @@
 // Brings the headset runtime up at the start of a scene: up to 15 loader attempts one
 // second apart, then up to 10 s for the display, and settles VR or flat mode. Offers a
 // developer panel with a toggle on the overlay.
+#include <string>
+
 #include "engine/core/component.hpp"
 #include "frame/overlay/dev_overlay.hpp"
 
@@ -36,6 +38,7 @@ public:
 private:
     engine::Routine loaderRoutine();
     engine::Routine hardwareCheck();
+    std::string forcePCLabel_, hardwareLabel_;   // written every pass into their own storage
 };
 
 }  // namespace museum

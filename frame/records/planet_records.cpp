@@ -22,7 +22,7 @@ void DodovuPilotP4D::Start() {
     tickLowClip = tickLow;
 }
 
-void DodovuPilotP4D::Update() { Vodavi::debAddTxt[9] = Format("P4DPilot dt:{0:F4}", Time::deltaTime()); }
+void DodovuPilotP4D::Update() { FormatTo(Vodavi::debAddTxt[9], "P4DPilot dt:{0:F4}", Time::deltaTime()); }
 
 void DodovuPilotP4D::PlayTick(bool high) {
     fireAnimation = true;
@@ -30,7 +30,7 @@ void DodovuPilotP4D::PlayTick(bool high) {
         s->clip = high ? tickHighClip : tickLowClip;
         if (s->clip) s->PlayDelayed(0.1f);
     }
-    Vodavi::debAddTxt[9] = Format("P4DPilot dt:{0:F4} Tick:{1}", Time::deltaTime(), high);
+    FormatTo(Vodavi::debAddTxt[9], "P4DPilot dt:{0:F4} Tick:{1}", Time::deltaTime(), high);
 }
 
 void DodovuPilotP4D::SendMove(float alpha0, float theta0, float alpha1, float theta1) {

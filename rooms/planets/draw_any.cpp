@@ -230,7 +230,7 @@ void DrawAny::Update() {
         stepSong();
     }
     animate();
-    Vodavi::debAddTxt[4] = Format("DrawAny Al:{0:000} Th:{1:000} → Al:{2:000} Th:{3:000} OnAl:{4:000} OnTh:{5:000}", Alpha0,
+    FormatTo(Vodavi::debAddTxt[4], "DrawAny Al:{0:000} Th:{1:000} → Al:{2:000} Th:{3:000} OnAl:{4:000} OnTh:{5:000}", Alpha0,
                                   Theta0, Alpha1, Theta1, Alpha, Theta);
     // The pause toggle, late in the frame; the song's clock runs on meanwhile.
     if (Vodavi::joyBClicked) {

@@ -353,9 +353,9 @@ void DrawPlanet4D::Update() {
     Pilot::Alpha = Alpha;
     Pilot::Theta = Theta;
     Pilot::isMoving = isMoving;
-    Vodavi::debAddTxt[3] = Format("From Al{0:000} Th{1:000}", Alpha0, Theta0);
-    Vodavi::debAddTxt[4] = Format("On   Al{0:000} Th{1:000}", Alpha, Theta);
-    Vodavi::debAddTxt[5] = Format("Dest Al{0:000} Th{1:000}", Alpha1, Theta1);
+    FormatTo(Vodavi::debAddTxt[3], "From Al{0:000} Th{1:000}", Alpha0, Theta0);
+    FormatTo(Vodavi::debAddTxt[4], "On   Al{0:000} Th{1:000}", Alpha, Theta);
+    FormatTo(Vodavi::debAddTxt[5], "Dest Al{0:000} Th{1:000}", Alpha1, Theta1);
 }
 
 }  // namespace museum

@@ -116,7 +116,7 @@ void GameManagerP4D::Update() {
     walkFrame();
     if (fireAnimation) applyMoves();
 
-    Vodavi::debAddTxt[13] = Format("P4D Fire:{0} Moving:{1} Al:{2:F1} Th:{3:F1} Song:{4}", fireAnimation, isMoving, Alpha,
+    FormatTo(Vodavi::debAddTxt[13], "P4D Fire:{0} Moving:{1} Al:{2:F1} Th:{3:F1} Song:{4}", fireAnimation, isMoving, Alpha,
                                    Theta, Vodavi::songLoadStatus);
     setLabel(tmpTtogo.get(), Format("{0}s", Pilot::timeToGo));
     if (GameObject* cube = speedCube.get()) cube->transform()->Rotate({0, speedCubeSpeed * Time::deltaTime(), 0});
@@ -354,7 +354,7 @@ void GameManagerP4D::ExitTonnetze_Clicked() {
 }
 
 void GameManagerP4D::TarvoToggle_Clicked(int idx) {
-    Vodavi::debAddTxt[13] = Format("TarvoToggle {0}", idx);
+    FormatTo(Vodavi::debAddTxt[13], "TarvoToggle {0}", idx);
     if (idx < 0 || idx >= static_cast<int>(tarvoToggles.size())) return;
     const auto k = static_cast<std::size_t>(idx);
     int on = 0;
@@ -370,7 +370,7 @@ void GameManagerP4D::TarvoToggle_Clicked(int idx) {
 }
 
 void GameManagerP4D::IndicatorToggle_Clicked(int idx) {
-    Vodavi::debAddTxt[13] = Format("IndicatorToggle {0}", idx);
+    FormatTo(Vodavi::debAddTxt[13], "IndicatorToggle {0}", idx);
     if (idx < 0 || idx >= static_cast<int>(indicatorToggles.size())) return;
     const auto k = static_cast<std::size_t>(idx);
     indicatorToggles[k] = !indicatorToggles[k];
@@ -460,7 +460,7 @@ void GameManagerP4D::ttogoBarChanged() {
     timeToGo = v * 0.25f;
     Pilot::timeToGo = timeToGo;
     speedCubeSpeed = 20 * std::pow(2.0f, 5 - v);
-    Vodavi::debAddTxt[13] = Format("ttogo {0}", timeToGo);
+    FormatTo(Vodavi::debAddTxt[13], "ttogo {0}", timeToGo);
 }
 
 void GameManagerP4D::PlanetHover(int nr) {
@@ -521,7 +521,7 @@ std::string GameManagerP4D::chordName(int nr, const std::string& tag) const {
 
 void GameManagerP4D::PlanetClicked(int nr) {
     Debug::Log(Format("[BTN] PlanetClicked nr={0} moving={1}", nr, Pilot::isMoving));
-    Vodavi::debAddTxt[13] = Format("PlanetClicked {0}", nr);
+    FormatTo(Vodavi::debAddTxt[13], "PlanetClicked {0}", nr);
     stopWalkUnlessWalking();
     if (Pilot::isMoving) return;
     const Vector2 a = planetAngle[static_cast<std::size_t>(Mod12(nr))];
@@ -535,7 +535,7 @@ void GameManagerP4D::MajChordClicked(int nr) { chordClicked(nr, false); }
 
 void GameManagerP4D::chordClicked(int nr, bool minor) {
     Debug::Log(Format("[{0}_CLICK] nr={1} moving={2}", minor ? "MIN" : "MAJ", nr, Pilot::isMoving));
-    Vodavi::debAddTxt[13] = Format("{0}ChordClicked {1}", minor ? "Min" : "Maj", nr);
+    FormatTo(Vodavi::debAddTxt[13], "{0}ChordClicked {1}", minor ? "Min" : "Maj", nr);
     stopWalkUnlessWalking();
     if (Pilot::isMoving) return;
     const Vector2 a = DrawAny::AngleForChord(nr, minor);

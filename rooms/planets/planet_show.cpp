@@ -157,7 +157,7 @@ void PlanetShow::Update() {
     placeNotes();
     DrawPlanetLines();
     Vodavi::debAddTxt[2] = dummy ? Format("Size {0}", dummy->transform()->localScale().x) : std::string("Size -");
-    Vodavi::debAddTxt[3] = Format("Now Alpha {0:000}    Theta{1:000}", alNow, thNow);
+    FormatTo(Vodavi::debAddTxt[3], "Now Alpha {0:000}    Theta{1:000}", alNow, thNow);
 }
 
 }  // namespace museum

@@ -17,7 +17,7 @@ void VodaviPilotPhases::Start() {
     model = static_cast<int>(modelChoice::planet);
 }
 
-void VodaviPilotPhases::Update() { Vodavi::debAddTxt[10] = Format("PhasesPilot dt:{0:F4}", Time::deltaTime()); }
+void VodaviPilotPhases::Update() { FormatTo(Vodavi::debAddTxt[10], "PhasesPilot dt:{0:F4}", Time::deltaTime()); }
 
 void VodaviPilotPhases::PlayTick(bool high) {
     fireAnimation = true;
@@ -25,7 +25,7 @@ void VodaviPilotPhases::PlayTick(bool high) {
         s->clip = high ? tickHighClip : tickLowClip;
         if (s->clip) s->PlayDelayed(0.1f);
     }
-    Vodavi::debAddTxt[10] = Format("PhasesPilot dt:{0:F4} Tick:{1}", Time::deltaTime(), high);
+    FormatTo(Vodavi::debAddTxt[10], "PhasesPilot dt:{0:F4} Tick:{1}", Time::deltaTime(), high);
 }
 
 void VodaviPilotPhases::ResetForTests() {

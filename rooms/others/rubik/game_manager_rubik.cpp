@@ -219,10 +219,20 @@ int GameManagerRubik::activeToneCount() const {
 }
 
 void GameManagerRubik::setTones() {
-    std::string readout, on = "On";
+    std::string& readout = readout_;
+    std::string& on = on_;
+    readout.clear();
+    on = "On";
     for (int k = 0; k < 12; ++k) {
-        readout += std::to_string(k) + ": " + ToString(toneIsActive[static_cast<std::size_t>(k)]) + "\n";
-        if (toneIsActive[static_cast<std::size_t>(k)]) on += " : " + std::to_string(k);
+        const bool active = toneIsActive[static_cast<std::size_t>(k)];
+        readout += std::to_string(k);
+        readout += ": ";
+        readout += active ? "True" : "False";
+        readout += '\n';
+        if (active) {
+            on += " : ";
+            on += std::to_string(k);
+        }
     }
     line(on);
     if (textFaceUp) textFaceUp->text = readout;
@@ -243,7 +253,8 @@ void GameManagerRubik::setTones() {
         auto* text = keys->GetChild(k)->gameObject()->GetComponentInChildren<ui::TextBase>(true);
         if (!text) continue;
         const int n = toneNbOccurences[static_cast<std::size_t>(k)];
-        text->text = n == 0 ? "." : std::to_string(n);
+        if (n == 0) text->text = ".";
+        else text->text = std::to_string(n);
     }
 }
 

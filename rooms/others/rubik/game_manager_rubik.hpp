@@ -97,6 +97,7 @@ private:
 
     engine::Ref<CubeState> cubeState;
     engine::Ref<ReadCube> readCube;
+    std::string readout_, on_;   // the readouts, written again every frame into their own storage
 };
 
 }  // namespace museum
