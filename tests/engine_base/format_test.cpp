@@ -105,6 +105,25 @@ TEST(Format, Composite) {
     EXPECT_EQ(Format("{0}", static_cast<const char*>(nullptr)), "");
 }
 
+// FormatTo writes what Format gives into the string it is handed, whatever it held before.
+TEST(Format, FormatToReplacesTheTextWithWhatFormatGives) {
+    std::string out = "an older and longer text, left from the frame before";
+    auto same = [&](std::string expected, auto... args) {
+        FormatTo(out, args...);
+        EXPECT_EQ(out, expected);
+        EXPECT_EQ(Format(args...), expected);
+    };
+    same("0.3 and x", "{0:F1} and {1}", 0.25, "x");
+    same("[   42] [42   ]", "[{0,5}] [{0,-5}]", 42);
+    same("Fly 1", "{0} {1}", fmtcase::Mode::Fly, fmtcase::Bare::B);
+    same("P1/2", "{0}", fmtcase::Point{1, 2});
+    same("(1.00, 2.50, -3.00) (0.3, 0.0, 0.0)", "{0} {1:F1}", Vector3(1, 2.5f, -3), Vector3(0.25f, 0, 0));
+    same("[ (1.0, 2.0)]", "[{0,11:F1}]", Vector2(1, 2));
+    same("RGBA(1.000, 0.500, 0.000, 1.000)", "{0}", Color(1, 0.5f, 0));
+    same("5 {1} {x} {", "{0} {1} {x} {", 5);
+    same("", "");
+}
+
 TEST(Format, DatesInLocalTime) {
     std::tm tm{};
     tm.tm_year = 2024 - 1900;
