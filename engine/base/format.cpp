@@ -826,8 +826,8 @@ void FormatArg::appendTo(std::string& out, std::string_view f) const {
 }
 
 std::string FormatList(std::string_view f, std::span<const FormatArg> args) {
+    // No room asked for ahead: a short text stays in the string itself, with no allocation.
     std::string out;
-    out.reserve(f.size() + 16 * args.size());
     FormatListTo(out, f, args);
     return out;
 }

@@ -107,7 +107,7 @@ void CollideWall::kick(Collider* other) {
     if (wasOn) cc->setEnabled(true);
     _lastKickTime = now;
     FormatTo(Vodavi::debAddTxt[3], "Coll {0}/{1} WasAt:{2} Kick:({3:F1},{4:F1})", name(), other->name(), root->position(),
-                                  kickMeX, kickMeZ);
+             kickMeX, kickMeZ);
 }
 
 // ---------------------------------------------------------------- MagicSphereTouch

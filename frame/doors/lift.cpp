@@ -71,7 +71,7 @@ void LiftUp::Update() {
         kickSphere->transform()->setLocalScale({kickScale, kickScale, kickScale});
     }
     FormatTo(Vodavi::debAddTxt[16], "Lift Progress:{0} CageActive:{1} BtnIn:{2} BtnOut:{3}", liftProgress,
-                                   cage && cage->activeInHierarchy(), buttonCollIn, buttonCollOut);
+             cage && cage->activeInHierarchy(), buttonCollIn, buttonCollOut);
     const float dt = Time::deltaTime();
     switch (liftProgress) {
         case 0:

@@ -216,14 +216,14 @@ void LocoMainMini_v3::Update() {
                                     0.0f, 2.0f);
         jumpPressed = ZELMInput::Get(Button::PrimaryThumbstick);
         FormatTo(Vodavi::debAddTxt[17], "Loco Thb:({0:F2},{1:F2}) Trg:{2:F2} Jmp:{3}", thumbstickInput.x,
-                                       thumbstickInput.y, triggerInput, jumpPressed);
+                 thumbstickInput.y, triggerInput, jumpPressed);
         vrInput();
     } else {
         flatInput();
     }
     apply();
     FormatTo(Vodavi::debAddTxt[17], "Loco Pos:{0} Gnd:{1} Mode:{2} Menu:{3} Dir:{4}", transform()->position(), isGrounded,
-                                   flatMode() ? "PC" : "VR", inMenu, moveDirection);
+             flatMode() ? "PC" : "VR", inMenu, moveDirection);
 }
 
 void LocoMainMini_v3::vrInput() {

@@ -327,7 +327,7 @@ void LocoPlanetAll_v3::Update() {
     if (variableRadius) radiusInput();
     materialOffOn(dummyPlanet.get(), materialOn, materialOff);
     FormatTo(Vodavi::debAddTxt[20], "Loco Thb:({0:F2},{1:F2}) Scale:{2:F2}", thumbstickInput.x, thumbstickInput.y,
-                                   currentPlanetScale);
+             currentPlanetScale);
 }
 
 void LocoPlanetAll_v3::vrInput(bool flying) {

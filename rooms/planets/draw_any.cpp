@@ -231,7 +231,7 @@ void DrawAny::Update() {
     }
     animate();
     FormatTo(Vodavi::debAddTxt[4], "DrawAny Al:{0:000} Th:{1:000} → Al:{2:000} Th:{3:000} OnAl:{4:000} OnTh:{5:000}", Alpha0,
-                                  Theta0, Alpha1, Theta1, Alpha, Theta);
+             Theta0, Alpha1, Theta1, Alpha, Theta);
     // The pause toggle, late in the frame; the song's clock runs on meanwhile.
     if (Vodavi::joyBClicked) {
         songPlaying = !songPlaying;

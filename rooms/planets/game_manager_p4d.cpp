@@ -117,7 +117,7 @@ void GameManagerP4D::Update() {
     if (fireAnimation) applyMoves();
 
     FormatTo(Vodavi::debAddTxt[13], "P4D Fire:{0} Moving:{1} Al:{2:F1} Th:{3:F1} Song:{4}", fireAnimation, isMoving, Alpha,
-                                   Theta, Vodavi::songLoadStatus);
+             Theta, Vodavi::songLoadStatus);
     setLabel(tmpTtogo.get(), Format("{0}s", Pilot::timeToGo));
     if (GameObject* cube = speedCube.get()) cube->transform()->Rotate({0, speedCubeSpeed * Time::deltaTime(), 0});
 

@@ -290,7 +290,7 @@ void GameMagagerPhases4D::Update() {
         SetText(tmpTtogo, Format("{0}", VP::timeToGo) + "s");
     }
     FormatTo(Vodavi::debAddTxt[11], "Phases4D Fire:{0} Flying:{1} Head:{2:F1} Spd:{3:F1} Model:{4}", VP::fireAnimation,
-                                   flyingMode, heading, groundSpeed, modelNr);
+             flyingMode, heading, groundSpeed, modelNr);
     onGuiTab.clear();
     if (ListSelectionHelper* tabs = theGUI.get())
         if (GameObject* item = tabs->SelectedTabObject()) onGuiTab = item->name();

@@ -224,7 +224,8 @@ void LmdPlanetGUI::Update() {
     const std::string chord = v ? v->CurrentChordName() : std::string();
     setLabel(tmpCurAlpha.get(), Format("α: {0:F1}", Pilot::Alpha));
     setLabel(tmpCurTheta.get(), Format("θ: {0:F1}", Pilot::Theta));
-    setLabel(tmpTvInfo.get(), Format("α: {0:F1}\nθ: {1:F1}\n{2}", Pilot::Alpha, Pilot::Theta, chord));
+    FormatTo(tvInfo_, "α: {0:F1}\nθ: {1:F1}\n{2}", Pilot::Alpha, Pilot::Theta, chord);
+    setLabel(tmpTvInfo.get(), tvInfo_);
     if (!VRModeDetector::IsXRDisplayRunning())
         if (Keyboard* kb = Keyboard::current(); kb && kb->wasPressedThisFrame(Key::F7)) {
             jsonTimingsVisible = !jsonTimingsVisible;

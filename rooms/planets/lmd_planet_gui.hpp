@@ -69,6 +69,7 @@ private:
     void updatePlayLabel();
     void playSelected(bool placeFirstChord);
     std::string selectedName() const;
+    std::string tvInfo_;   // the TV read-out, written every frame into its own storage
 };
 
 }  // namespace museum

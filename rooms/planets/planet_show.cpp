@@ -156,7 +156,8 @@ void PlanetShow::Update() {
     thNow = thi + dTheta * dtt / kStep;
     placeNotes();
     DrawPlanetLines();
-    Vodavi::debAddTxt[2] = dummy ? Format("Size {0}", dummy->transform()->localScale().x) : std::string("Size -");
+    if (dummy) FormatTo(Vodavi::debAddTxt[2], "Size {0}", dummy->transform()->localScale().x);
+    else Vodavi::debAddTxt[2] = "Size -";
     FormatTo(Vodavi::debAddTxt[3], "Now Alpha {0:000}    Theta{1:000}", alNow, thNow);
 }
 

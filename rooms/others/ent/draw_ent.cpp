@@ -196,7 +196,7 @@ void DrawEnt::Update() {
     Pilot::Theta = Theta;
     Pilot::isMoving = isMoving;
     FormatTo(Vodavi::debAddTxt[6], "DrawEnt Al:{0:000} Th:{1:000} \xE2\x86\x92 Al:{2:000} Th:{3:000} SA:{4} SB:{5} Ci:{6}",
-                                  Alpha0, Theta0, Alpha1, Theta1, showSphereA, showSphereB, showCircles);
+             Alpha0, Theta0, Alpha1, Theta1, showSphereA, showSphereB, showCircles);
 
     xyABallsOn = showSphereA && showCircles;
     xyBBallsOn = showSphereB && showCircles;

@@ -47,8 +47,8 @@ void GameManagerEnt::Update() {
         wasMoving = isMoving;
     }
     if (fireAnimation) sendMove();
-    Vodavi::debAddTxt[12] =
-        Format("Entangled Fire:{0} Moving:{1} Al:{2:F1} Th:{3:F1}", fireAnimation, isMoving, Alpha, Theta);
+    FormatTo(Vodavi::debAddTxt[12], "Entangled Fire:{0} Moving:{1} Al:{2:F1} Th:{3:F1}", fireAnimation, isMoving,
+             Alpha, Theta);
     if (ui::TextBase* t = tmpTtogo.get()) t->text = ToString(Pilot::timeToGo) + "s";
     if (GameObject* cube = speedCube.get()) cube->transform()->Rotate(Vec3::up, speedCubeSpeed * Time::deltaTime());
 

@@ -100,8 +100,8 @@ void DrawMoebius::Update() {
     for (int k = 0; k < kPlanets; ++k) planetPos[static_cast<std::size_t>(k)] = {onAlpha + kPlanetSpacing * k, kEdgeY};
     const bool riding = Riding();
     const Vector3 carrier = dummyPos ? dummyPos->transform()->position() : xytoXYZ(alphaPlayer, kCarrierY);
-    Vodavi::debAddTxt[kDebugLine] =
-        Format("Moebius onStrip:{0} alphaPlayer:{1:F2} dummyPos:{2}", riding, alphaPlayer, carrier);
+    FormatTo(Vodavi::debAddTxt[kDebugLine], "Moebius onStrip:{0} alphaPlayer:{1:F2} dummyPos:{2}", riding, alphaPlayer,
+             carrier);
     placePlanets();
     moveCarrier(dt);
 }
