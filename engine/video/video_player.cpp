@@ -8,6 +8,7 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/walk_copy.hpp"
 #include "engine/video/scripted_video.hpp"
 #include "engine/video/session.hpp"
 
@@ -540,9 +541,9 @@ void VideoSystem::remove(VideoPlayer* p) { std::erase(players_, p); }
 
 void VideoSystem::onAfterUpdate() {
     // A handler may add or remove players: step a copy, skipping the ones gone meanwhile.
-    auto players = players_;
-    for (VideoPlayer* p : players)
+    ForEachInCopy(players_, [this](VideoPlayer* p) {
         if (std::find(players_.begin(), players_.end(), p) != players_.end()) p->Step();
+    });
 }
 
 }  // namespace engine
