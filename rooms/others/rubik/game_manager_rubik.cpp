@@ -68,7 +68,7 @@ void GameManagerRubik::Start() {
 
 void GameManagerRubik::Update() {
     rubikFaceTopName = Vodavi::rubikFaceTopName;
-    line("Rotating " + ToString(CubeState::autoRotating) + " Started " + ToString(CubeState::started));
+    FormatTo(Vodavi::debAddTxt[kDebugLine], "Rotating {0} Started {1}", CubeState::autoRotating, CubeState::started);
     if (startRandom) {
         startRandom = false;
         RandomThenBack();
