@@ -11,6 +11,7 @@
 
 #include "allocation_counter.hpp"
 #include "app/build_list.hpp"
+#include "bench/bench_main.hpp"
 #include "bench/room_world.hpp"
 #include "engine/core/scene.hpp"
 
@@ -47,4 +48,4 @@ BENCHMARK(BM_SteadyFrameAllocations)->DenseRange(0, 19)->ArgName("scene")->Unit(
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZELM_BENCHMARK_MAIN();
