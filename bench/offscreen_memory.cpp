@@ -7,13 +7,15 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "bench/child_run.hpp"
 
 namespace {
 
@@ -27,20 +29,8 @@ double PeakMegabytes(int scene, int frames, bool window) {
                                   "--seed", "7", "--data", (dir / "data").string(), "--screenshot",
                                   (dir / "shot.png").string()};
     if (!window) args.insert(args.begin() + 1, "--headless");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // The app's own output would drown the figures.
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
     rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!benchsupport::RunQuietly(std::move(args), usage)) {
         fs::remove_all(dir);
         return -1;
     }

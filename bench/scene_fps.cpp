@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,8 +23,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/child_run.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/test_loop.hpp"
@@ -89,20 +90,9 @@ Run RunProgram(const Case& c, int frames) {
                                   std::to_string(frames), "--seed", "7", "--data", (dir / "data").string(),
                                   "--screenshot", (dir / "shot.png").string()};
     if (c.scene >= 0) args.insert(args.end(), {"--scene", std::to_string(c.scene)});
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     const auto start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
     rusage usage{};
-    const bool ok = pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool ok = benchsupport::RunQuietly(std::move(args), usage);
     Run r;
     if (ok) {
         r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
