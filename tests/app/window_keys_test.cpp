@@ -11,6 +11,7 @@
 
 #include "app/build_list.hpp"
 #include "support/run_zelm.hpp"
+#include "support/temp_folder.hpp"
 #include "support/virtual_display.hpp"
 
 namespace fs = std::filesystem;
@@ -33,7 +34,7 @@ protected:
     bool WaitFor(const std::string& what, int after, double seconds) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < until) {
-            if (testsupport::Count(testsupport::ReadFile(log_), what) > after) return true;
+            if (testsupport::Count(ReadText(log_), what) > after) return true;
             if (waitpid(pid_, nullptr, WNOHANG) != 0) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -71,7 +72,7 @@ TEST_P(WindowKeys, EachPressGoesOnToTheNextSceneOfTheCycle) {
         const std::string loaded = "sceneLoaded:" + SceneName(from) + " ";
         // Each scene of a walk comes once.
         ASSERT_TRUE(WaitFor(loaded, 0, 40))
-            << "scene " << from << " did not load\n" << testsupport::ReadFile(log_);
+            << "scene " << from << " did not load\n" << ReadText(log_);
         if (k == 0) {
             const auto id = testsupport::RunShell(xdo + "search --name '^ZELM$'");
             ASSERT_FALSE(id.output.empty()) << "no window";
@@ -80,11 +81,11 @@ TEST_P(WindowKeys, EachPressGoesOnToTheNextSceneOfTheCycle) {
         // The scene's first frames go by before the visitor's finger does.
         std::this_thread::sleep_for(std::chrono::seconds(1));
         const std::string moved = kind + std::to_string(from) + " -> " + std::to_string(to);
-        const int before = testsupport::Count(testsupport::ReadFile(log_), moved);
+        const int before = testsupport::Count(ReadText(log_), moved);
         testsupport::RunShell(xdo + "key " + walk.key);
         EXPECT_TRUE(WaitFor(moved, before, 20))
             << walk.key << " in scene " << from << " \"" << SceneName(from) << "\" did not go on to scene " << to
-            << "\n" << testsupport::ReadFile(log_);
+            << "\n" << ReadText(log_);
         if (HasFailure()) return;
     }
 }

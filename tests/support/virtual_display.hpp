@@ -12,8 +12,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,13 +111,6 @@ private:
     pid_t pid_ = -1;
     std::string display_, why_, log_;
 };
-
-inline std::string ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // How often `what` stands in `text`.
 inline int Count(const std::string& text, const std::string& what) {
