@@ -26,6 +26,7 @@ namespace {
 // most of them that light one item: those that reach it, strongest first.
 constexpr int kMaxLights = 32;
 constexpr int kLightsPerItem = 4;
+constexpr std::uint32_t kNoLights = 0xffffffffu;  // a set of lights (see lightSet) with none
 // Meshes up to this many vertices are merged with others of their material into one buffer.
 constexpr int kMergeVertexLimit = 2048;
 
@@ -42,18 +43,14 @@ layout(location=8) in vec4 iTint;
 layout(location=9) in vec3 iN0;
 layout(location=10) in vec3 iN1;
 layout(location=11) in vec3 iN2;
-layout(location=12) in vec4 aLights;
 uniform mat4 uViewProj;
 uniform vec4 uMainST;
-uniform int uLit;
 invariant gl_Position;  // the depth pass and the shaded one meet exactly
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUV;
-flat out ivec4 vLights;
 void main() {
-    vLights = ivec4(aLights + 0.5);
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -68,72 +65,87 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-const char* kUnlitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
+// Unlit surfaces, with their texture (TEXTURED) or only their colour, and (VIDEO) video
+// pictures with their brightness, contrast and saturation.
+const char* kUnlitFragment = R"(
 in vec4 vColor;
 in vec2 vUV;
 uniform sampler2D uMainTex;
-uniform int uVideo;
 uniform vec3 uBCS;
 out vec4 frag;
 void main() {
+#if TEXTURED
     vec4 c = texture(uMainTex, vUV);
-    if (uVideo != 0) {
-        vec3 rgb = c.rgb * uBCS.x;
-        float luma = dot(rgb, vec3(0.2126, 0.7152, 0.0722));
-        rgb = mix(vec3(luma), rgb, uBCS.z);
-        rgb = (rgb - 0.5) * uBCS.y + 0.5;
-        c.rgb = clamp(rgb, 0.0, 1.0);
-    }
+#else
+    vec4 c = vec4(1.0);
+#endif
+#if VIDEO
+    vec3 rgb = c.rgb * uBCS.x;
+    float luma = dot(rgb, vec3(0.2126, 0.7152, 0.0722));
+    rgb = mix(vec3(luma), rgb, uBCS.z);
+    rgb = (rgb - 0.5) * uBCS.y + 0.5;
+    c.rgb = clamp(rgb, 0.0, 1.0);
+#endif
     frag = c * vColor;
 }
 )";
 
-// The lighting of lit surfaces: hemispheric ambient, and the item's own lights (diffuse
-// and a Blinn highlight); point lights fade out to nothing at their range. Each program is
-// made for a number of lights (LIGHTS, those of the draw's item that has most) and with or
-// without the highlight (SPECULAR, for glossy materials): a pixel pays for no light its
-// surface is out of range of, and a matte one for no highlight.
+// The lighting of lit surfaces: hemispheric ambient, and the draw's own lights (diffuse
+// and a Blinn highlight); point lights fade out to nothing at their range. The lights of a
+// draw are its own uniforms, the directional ones first. Each program is made for a number of
+// directional lights and of point lights (DIRECTIONAL, POINTS) and with or without the
+// highlight (SPECULAR, for glossy materials): a pixel pays for no light its surface is out of
+// range of, for no distance of a directional light, and a matte one for no highlight. The
+// program that any draw can fall back to (GENERIC) asks each of four lights what it is.
 const char* kLighting = R"(
-#define MAX_LIGHTS 32
-uniform int uLightCount;
-uniform vec4 uLightPos[MAX_LIGHTS];
-uniform vec4 uLightColor[MAX_LIGHTS];
+#if GENERIC
+#define LIGHTS 4
+#else
+#define LIGHTS (DIRECTIONAL + POINTS)
+#endif
+#if LIGHTS > 0
+uniform vec4 uLightPos[LIGHTS];    // a point light's place (w 1), or a directional one's direction (w 0)
+uniform vec4 uLightColor[LIGHTS];  // colour times intensity, and one over a point light's range squared
+#endif
 uniform vec3 uAmbSky;
 uniform vec3 uAmbEquator;
 uniform vec3 uAmbGround;
 uniform vec3 uEye;
 uniform vec3 uEmission;
 uniform float uGloss;
-vec3 shade(vec3 albedo, vec3 world, vec3 N, vec3 V, ivec4 lights) {
-    vec3 amb = N.y >= 0.0 ? mix(uAmbEquator, uAmbSky, N.y) : mix(uAmbEquator, uAmbGround, -N.y);
+vec3 shade(vec3 albedo, vec3 world, vec3 N, vec3 V) {
+    vec3 amb = mix(uAmbEquator, N.y >= 0.0 ? uAmbSky : uAmbGround, abs(N.y));
     vec3 diff = vec3(0.0);
     vec3 spec = vec3(0.0);
 #if SPECULAR
     float shininess = exp2(10.0 * uGloss + 1.0);
 #endif
+#if LIGHTS > 0
     for (int k = 0; k < LIGHTS; ++k) {
-        int i = lights[k];
-        if (i >= uLightCount) continue;
         vec3 L;
         float att = 1.0;
-        if (uLightPos[i].w == 0.0) {
-            L = -uLightPos[i].xyz;
+#if GENERIC
+        bool directional = uLightPos[k].w == 0.0;
+#else
+        bool directional = k < DIRECTIONAL;
+#endif
+        if (directional) {
+            L = -uLightPos[k].xyz;
         } else {
-            vec3 d = uLightPos[i].xyz - world;
-            float dist = length(d);
-            L = d / max(dist, 1e-5);
-            float x = dist / max(uLightColor[i].a, 1e-5);
-            float fade = clamp(1.0 - x * x, 0.0, 1.0);
-            att = fade * fade / (1.0 + 5.0 * x * x);
+            vec3 d = uLightPos[k].xyz - world;
+            float d2 = dot(d, d);
+            L = d * inversesqrt(max(d2, 1e-10));
+            float x2 = d2 * uLightColor[k].a;  // the distance over the range, squared
+            float fade = clamp(1.0 - x2, 0.0, 1.0);
+            att = fade * fade / (1.0 + 5.0 * x2);
         }
         float nl = max(dot(N, L), 0.0);
-        diff += uLightColor[i].rgb * nl * att;
+        diff += uLightColor[k].rgb * nl * att;
 #if SPECULAR
-        if (nl > 0.0) spec += uLightColor[i].rgb * pow(max(dot(N, normalize(L + V)), 0.0), shininess) * att * uGloss * 0.25;
+        if (nl > 0.0) spec += uLightColor[k].rgb * pow(max(dot(N, normalize(L + V)), 0.0), shininess) * att * uGloss * 0.25;
 #endif
     }
+#endif
     return albedo * (amb + diff) + spec + uEmission;
 }
 )";
@@ -143,7 +155,6 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUV;
-flat in ivec4 vLights;
 uniform sampler2D uMainTex;
 out vec4 frag;
 void main() {
@@ -156,7 +167,7 @@ void main() {
     vec3 N = vNormal;
     if (dot(N, N) < 1e-12) N = V; else N = normalize(N);
     if (!gl_FrontFacing) N = -N;
-    frag = vec4(shade(albedo.rgb, vWorld, N, V, vLights), albedo.a);
+    frag = vec4(shade(albedo.rgb, vWorld, N, V), albedo.a);
 }
 )";
 
@@ -165,25 +176,22 @@ void main() {
 // round as a fine mesh. The quad is as large as the sphere's outline seen from the eye.
 // The quads are made on the CPU into one buffer (so that thousands of them are one draw):
 // per corner its place, the sphere's centre (in the normal), its radius (in the first uv)
-// and the sphere's colour and lights.
+// and the sphere's colour.
 const char* kImpostorVertex = R"(#version 330 core
 layout(location=0) in vec3 aPos;
 layout(location=1) in vec3 aNormal;
 layout(location=2) in vec4 aColor;
 layout(location=3) in vec2 aUV;
-layout(location=12) in vec4 aLights;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 flat out vec3 vCentre;
 flat out float vRadius;
 flat out vec4 vColor;
-flat out ivec4 vLights;
 void main() {
     vWorld = aPos;
     vCentre = aNormal;
     vRadius = aUV.x;
     vColor = aColor;
-    vLights = ivec4(aLights + 0.5);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
@@ -196,7 +204,6 @@ in vec3 vWorld;
 flat in vec3 vCentre;
 flat in float vRadius;
 flat in vec4 vColor;
-flat in ivec4 vLights;
 uniform mat4 uViewProj;
 uniform vec3 uViewForward;
 uniform int uOrtho;
@@ -215,7 +222,7 @@ void main() {
     vec4 clip = uViewProj * vec4(p, 1.0);
     gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
     vec3 V = uOrtho != 0 ? -uViewForward : normalize(uEye - p);
-    vec3 rgb = uLitMode != 0 ? shade(vColor.rgb, p, N, V, vLights) : vColor.rgb;
+    vec3 rgb = uLitMode != 0 ? shade(vColor.rgb, p, N, V) : vColor.rgb;
     frag = vec4(rgb, vColor.a);
 }
 )";
@@ -267,17 +274,15 @@ struct Vtx {
     float n[3];
     std::uint8_t c[4];
     float uv[2];
-    std::uint8_t lights[4];  // merged meshes: the item's lights (255 none)
 };
-static_assert(sizeof(Vtx) == 40);
+static_assert(sizeof(Vtx) == 36);
 
 struct Inst {
     float m[16];
     float tint[4];
     float n[9];  // normal matrix (inverse transpose of the model's 3x3)
-    float lights[4];
 };
-static_assert(sizeof(Inst) == 132);
+static_assert(sizeof(Inst) == 116);
 
 std::uint8_t to8(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -344,9 +349,8 @@ std::uint64_t floatBits(float f) {
     return u;
 }
 
-// Vertex layout of a VAO: the mesh buffer at 0..3, the instance buffer at 4..11, and the
-// lights at 12: per instance for a mesh's own buffer, per vertex in merged buffers.
-void setupVertexAttribs(bool lightsPerVertex) {
+// Vertex layout of a VAO: the mesh buffer at 0..3, the instance buffer at 4..11.
+void setupVertexAttribs() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(offsetof(Vtx, p)));
     glEnableVertexAttribArray(1);
@@ -359,16 +363,9 @@ void setupVertexAttribs(bool lightsPerVertex) {
         glEnableVertexAttribArray(k);
         glVertexAttribDivisor(k, 1);
     }
-    glEnableVertexAttribArray(12);
-    if (lightsPerVertex) {
-        glVertexAttribDivisor(12, 0);
-        glVertexAttribPointer(12, 4, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(offsetof(Vtx, lights)));
-    } else {
-        glVertexAttribDivisor(12, 1);
-    }
 }
 
-void pointInstances(GLuint instanceBuffer, std::size_t first, bool lightsPerInstance) {
+void pointInstances(GLuint instanceBuffer, std::size_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (int k = 0; k < 5; ++k)
         glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Inst),
@@ -376,9 +373,6 @@ void pointInstances(GLuint instanceBuffer, std::size_t first, bool lightsPerInst
     for (int k = 0; k < 3; ++k)
         glVertexAttribPointer(9 + k, 3, GL_FLOAT, GL_FALSE, sizeof(Inst),
                               reinterpret_cast<void*>(first * sizeof(Inst) + offsetof(Inst, n) + k * 12));
-    if (lightsPerInstance)
-        glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, sizeof(Inst),
-                              reinterpret_cast<void*>(first * sizeof(Inst) + offsetof(Inst, lights)));
 }
 
 }  // namespace
@@ -386,19 +380,22 @@ void pointInstances(GLuint instanceBuffer, std::size_t first, bool lightsPerInst
 struct GLRenderer::Impl {
     struct Program {
         GLuint id = 0;
-        GLint viewProj = -1, mainST = -1, lit = -1, mainTex = -1, video = -1, bcs = -1;
-        GLint lightCount = -1, lightPos = -1, lightColor = -1, ambSky = -1, ambEq = -1, ambGround = -1, eye = -1,
+        GLint viewProj = -1, mainST = -1, mainTex = -1, bcs = -1;
+        GLint lightPos = -1, lightColor = -1, ambSky = -1, ambEq = -1, ambGround = -1, eye = -1,
               emission = -1, gloss = -1;
         GLint viewForward = -1, ortho = -1, litMode = -1;  // the impostors'
-        int pass = -1;  // the camera pass its view and lights were set for
+        bool shading = false;  // a lit or impostor program's
+        int pass = -1;  // the camera pass its view was set for
+        // The lights it has room for, and the set of the frame's lights last put there (in pass
+        // `lightsPass`).
+        int lightSlots = 0;
+        std::uint32_t lights = kNoLights;
+        int lightsPass = -1;
         void locate() {
             viewProj = glGetUniformLocation(id, "uViewProj");
             mainST = glGetUniformLocation(id, "uMainST");
-            lit = glGetUniformLocation(id, "uLit");
             mainTex = glGetUniformLocation(id, "uMainTex");
-            video = glGetUniformLocation(id, "uVideo");
             bcs = glGetUniformLocation(id, "uBCS");
-            lightCount = glGetUniformLocation(id, "uLightCount");
             lightPos = glGetUniformLocation(id, "uLightPos");
             lightColor = glGetUniformLocation(id, "uLightColor");
             ambSky = glGetUniformLocation(id, "uAmbSky");
@@ -455,10 +452,12 @@ struct GLRenderer::Impl {
             tex = glGetUniformLocation(id, "uMainTex");
         }
     };
-    // The lit programs and the impostors' by their number of lights and highlight, made when
-    // first drawn with (see shaded()).
-    static constexpr int kVariants = (kLightsPerItem + 1) * 4;
-    Program unlit, depth, lit[kVariants], impostor[kVariants];
+    // The lit programs and the impostors' by their numbers of directional and point lights,
+    // highlight and texture, made when first drawn with (see shaded()); the last is the generic
+    // one.
+    static constexpr int kVariants = (kLightsPerItem + 1) * (kLightsPerItem + 1) * 4;
+    static constexpr int kGeneric = kVariants;
+    Program unlit, plain, video, depth, lit[kVariants + 1], impostor[kVariants + 1];  // plain: unlit, untextured
     SkyProgram skyGradient, skyPanorama;
     int passSerial = 0;
     GLuint skyVao = 0;
@@ -498,7 +497,7 @@ struct GLRenderer::Impl {
             glGenBuffers(1, &g.ibo);
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            setupVertexAttribs(false);
+            setupVertexAttribs();
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
             glBindVertexArray(0);
         }
@@ -507,7 +506,7 @@ struct GLRenderer::Impl {
         // Kept between uploads: a mesh rewritten every frame allocates nothing here.
         std::vector<Vtx>& v = uploadVertices;
         v.resize(static_cast<std::size_t>(n));
-        fillVertices(m, Matrix4x4(1.0f), Color::white(), false, v.data(), kNoLights);
+        fillVertices(m, Matrix4x4(1.0f), Color::white(), false, v.data());
         g.idx32 = n > 65535 || m.indexFormat() == IndexFormat::UInt32;
         std::vector<std::uint8_t>& idx = uploadIndices;
         idx.clear();
@@ -544,11 +543,8 @@ struct GLRenderer::Impl {
         return &g;
     }
 
-    static constexpr std::uint8_t kNoLights[4] = {255, 255, 255, 255};
-
     // Vertices of a mesh, placed by `model` and tinted when merging.
-    static void fillVertices(const Mesh& m, const Matrix4x4& model, const Color& tint, bool transform, Vtx* out,
-                             const std::uint8_t* lights) {
+    static void fillVertices(const Mesh& m, const Matrix4x4& model, const Color& tint, bool transform, Vtx* out) {
         const auto& p = m.vertices();
         const auto& nr = m.normals();
         const auto& c = m.colors();
@@ -559,11 +555,11 @@ struct GLRenderer::Impl {
         for (std::size_t i = 0; i < n; ++i) {
             Vector3 pp = transform ? Vector3(model * Vector4(p[i], 1.0f)) : p[i];
             Vector3 nn = hasN ? (transform ? nm * nr[i] : nr[i]) : Vector3(0);
-            out[i] = vertex(pp, nn, hasC ? c[i] * tint : tint, hasUV ? uv[i] : Vector2(0), lights);
+            out[i] = vertex(pp, nn, hasC ? c[i] * tint : tint, hasUV ? uv[i] : Vector2(0));
         }
     }
 
-    static Vtx vertex(const Vector3& p, const Vector3& n, const Color& c, Vector2 uv, const std::uint8_t* lights) {
+    static Vtx vertex(const Vector3& p, const Vector3& n, const Color& c, Vector2 uv) {
         Vtx o;
         o.p[0] = p.x;
         o.p[1] = p.y;
@@ -577,7 +573,6 @@ struct GLRenderer::Impl {
         o.c[3] = to8(c.a);
         o.uv[0] = uv.x;
         o.uv[1] = uv.y;
-        std::memcpy(o.lights, lights, 4);
         return o;
     }
 
@@ -777,7 +772,7 @@ struct GLRenderer::Impl {
         std::size_t streamIndexOffset = 0;  // in indices
         int streamBaseVertex = 0;
         int indexCount = 0;
-        int lights = 0;  // the most lights of one of its items
+        std::uint32_t lights = kNoLights;  // the lights of every one of its items (see lightSet)
     };
     std::vector<Inst> insts;
     std::vector<Vtx> streamV;
@@ -785,20 +780,15 @@ struct GLRenderer::Impl {
     std::vector<Cmd> cmds;
     std::size_t firstTransparent = 0;  // commands before it are opaque
 
-    // How many lights reach an item (its list is filled from the front).
-    static int lightCount(const DrawItem& it) {
-        int n = 0;
-        while (n < kLightsPerItem && it.lights[n] != 255) ++n;
-        return n;
+    // The lights that reach an item, its four indices in one number: items of one set of lights
+    // are drawn together, with that set as the draw's uniforms.
+    static std::uint32_t lightSet(const DrawItem& it) {
+        std::uint32_t set;
+        std::memcpy(&set, it.lights, 4);
+        return set;
     }
 
-    static int mostLights(const DrawItem* const* items, std::size_t count) {
-        int most = 0;
-        for (std::size_t i = 0; i < count; ++i) most = std::max(most, lightCount(*items[i]));
-        return most;
-    }
-
-    void pushInstance(const Matrix4x4& m, const Color& tint, const std::uint8_t* lights) {
+    void pushInstance(const Matrix4x4& m, const Color& tint) {
         Inst in;
         std::memcpy(in.m, &m[0][0], sizeof in.m);
         in.tint[0] = tint.r;
@@ -807,14 +797,12 @@ struct GLRenderer::Impl {
         in.tint[3] = tint.a;
         glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
         std::memcpy(in.n, &nm[0][0], sizeof in.n);
-        for (int k = 0; k < 4; ++k) in.lights[k] = lights[k];
         insts.push_back(in);
     }
 
     // Small meshes of one material, merged into a single buffer (kept while it stays the same).
     void addMerged(const std::vector<const DrawItem*>& group, bool cacheable) {
         if (group.empty()) return;
-        const bool lit = group[0]->material->shader()->program == ShaderProgram::Lit;
         std::uint64_t sig = 1469598103934665603ULL;
         std::size_t nv = 0, ni = 0;
         for (auto* it : group) {
@@ -824,11 +812,6 @@ struct GLRenderer::Impl {
             const float* m = &it->model[0][0];
             for (int k = 0; k < 16; ++k) hashMix(sig, floatBits(m[k]));
             for (float f : {it->tint.r, it->tint.g, it->tint.b, it->tint.a}) hashMix(sig, floatBits(f));
-            if (lit) {
-                std::uint32_t l;
-                std::memcpy(&l, it->lights, 4);
-                hashMix(sig, l);
-            }
             nv += it->mesh->vertexCount();
             ni += it->mesh->indices(it->submesh).size();
         }
@@ -850,10 +833,10 @@ struct GLRenderer::Impl {
             if (moved) cacheable = false;
         }
         Cmd c{Cmd::Stream, group[0]->material, group[0]->texture};
-        c.lights = mostLights(group.data(), group.size());
+        c.lights = lightSet(*group[0]);
         c.instFirst = insts.size();
         c.instCount = 1;
-        pushInstance(Matrix4x4(1.0f), Color::white(), kNoLights);
+        pushInstance(Matrix4x4(1.0f), Color::white());
         c.indexCount = static_cast<int>(ni);
         if (cacheable) {
             hashMix(sig, group[0]->material->batchKey());
@@ -865,7 +848,7 @@ struct GLRenderer::Impl {
                 idx.reserve(ni);
                 std::size_t at = 0;
                 for (auto* it : group) {
-                    fillVertices(*it->mesh, it->model, it->tint, true, v.data() + at, it->lights);
+                    fillVertices(*it->mesh, it->model, it->tint, true, v.data() + at);
                     for (std::uint32_t i : it->mesh->indices(it->submesh)) idx.push_back(static_cast<std::uint32_t>(at) + i);
                     at += it->mesh->vertexCount();
                 }
@@ -875,7 +858,7 @@ struct GLRenderer::Impl {
                 glBindVertexArray(mg.vao);
                 glBindBuffer(GL_ARRAY_BUFFER, mg.vbo);
                 glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vtx)), v.data(), GL_STATIC_DRAW);
-                setupVertexAttribs(true);
+                setupVertexAttribs();
                 glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mg.ibo);
                 glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
                 glBindVertexArray(0);
@@ -892,7 +875,7 @@ struct GLRenderer::Impl {
         streamV.resize(at + nv);
         std::uint32_t local = 0;
         for (auto* it : group) {
-            fillVertices(*it->mesh, it->model, it->tint, true, streamV.data() + at + local, it->lights);
+            fillVertices(*it->mesh, it->model, it->tint, true, streamV.data() + at + local);
             for (std::uint32_t i : it->mesh->indices(it->submesh)) streamI.push_back(local + i);
             local += static_cast<std::uint32_t>(it->mesh->vertexCount());
         }
@@ -903,12 +886,12 @@ struct GLRenderer::Impl {
         GpuMesh* g = upload(*run[0]->mesh);
         if (run[0]->submesh >= static_cast<int>(g->subs.size()) || g->subs[run[0]->submesh].count == 0) return;
         Cmd c{Cmd::MeshDraw, run[0]->material, run[0]->texture};
-        c.lights = mostLights(run, count);
+        c.lights = lightSet(*run[0]);
         c.mesh = g;
         c.submesh = run[0]->submesh;
         c.instFirst = insts.size();
         c.instCount = static_cast<int>(count);
-        for (std::size_t i = 0; i < count; ++i) pushInstance(run[i]->model, run[i]->tint, run[i]->lights);
+        for (std::size_t i = 0; i < count; ++i) pushInstance(run[i]->model, run[i]->tint);
         cmds.push_back(c);
     }
 
@@ -919,10 +902,10 @@ struct GLRenderer::Impl {
         const float radius = std::max({b.extents.x, b.extents.y, b.extents.z});
         const Vector3 viewUp = Vector3(glm::inverse(view.view) * Vector4(0, 1, 0, 0));
         Cmd c{Cmd::Impostor, run[0]->material, run[0]->texture};
-        c.lights = mostLights(run, count);
+        c.lights = lightSet(*run[0]);
         c.instFirst = insts.size();
         c.instCount = 1;
-        pushInstance(Matrix4x4(1.0f), Color::white(), kNoLights);
+        pushInstance(Matrix4x4(1.0f), Color::white());
         c.streamBaseVertex = static_cast<int>(streamV.size());
         c.streamIndexOffset = streamI.size();
         c.indexCount = static_cast<int>(count * 6);
@@ -948,7 +931,7 @@ struct GLRenderer::Impl {
             const Vector3 front = centre + toEye * r;
             for (const Vector2 corner : {Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)})
                 streamV.push_back(
-                    vertex(front + (right * corner.x + up * corner.y) * h, centre, it.tint, Vector2(r, 0), it.lights));
+                    vertex(front + (right * corner.x + up * corner.y) * h, centre, it.tint, Vector2(r, 0)));
             for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) streamI.push_back(local + k);
             local += 4;
         }
@@ -1037,7 +1020,7 @@ struct GLRenderer::Impl {
     }
 
     static bool sameBatch(const DrawItem& a, const DrawItem& b) {
-        return a.material->batchKey() == b.material->batchKey() && a.texture == b.texture;
+        return a.material->batchKey() == b.material->batchKey() && a.texture == b.texture && lightSet(a) == lightSet(b);
     }
 
     // Opaque and transparent items into commands. The lists are kept from pass to pass.
@@ -1046,7 +1029,7 @@ struct GLRenderer::Impl {
         int queue;
         std::uint64_t batch;
         const Texture* texture;
-        int lights;  // items of as many lights go together: a draw pays for its item with most
+        std::uint32_t lights;  // items of one set of lights go together
         bool impostor;
         std::uint64_t mesh;
         int submesh;
@@ -1115,7 +1098,7 @@ struct GLRenderer::Impl {
         keyed.reserve(opaque.size());
         for (DrawItem* it : opaque)
             keyed.push_back({it->material->drawState().renderQueue, it->material->batchKey(), it->texture,
-                             lightCount(*it), it->impostor, it->mesh->uid(), it->submesh, it});
+                             lightSet(*it), it->impostor, it->mesh->uid(), it->submesh, it});
         // The items lie in gathering order in `items`: their addresses break ties as a stable
         // sort would, without the buffer std::stable_sort takes from the heap every frame.
         std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
@@ -1140,7 +1123,7 @@ struct GLRenderer::Impl {
             if (da != db) return da > db;
             return a < b;
         });
-        // Opaque: per material group (and number of lights), instanced runs of one mesh, the small
+        // Opaque: per material group (and set of lights), instanced runs of one mesh, the small
         // single ones merged.
         for (std::size_t i = 0; i < opaque.size();) {
             std::size_t j = i;
@@ -1198,43 +1181,96 @@ struct GLRenderer::Impl {
         std::uint64_t matVersion = 0;
     } st;
 
-    // The program of a lit or impostor draw for its number of lights, with the highlight or
-    // without, made when it is first asked for; a program that does not build falls back to the
-    // one for every light and the highlight (made at the start), which draws the same.
-    Program& shaded(bool asImpostor, int lights, bool specular, bool textured) {
+    // The program of a lit or impostor draw for its lights (so many directional, then so many
+    // point lights), with the highlight or without, with the texture or without, made when it is
+    // first asked for; a program that does not build falls back to the generic one (made at the
+    // start), which draws the same.
+    Program& shaded(bool asImpostor, int directional, int points, bool specular, bool textured) {
         Program* variants = asImpostor ? impostor : lit;
-        if (lights == 0) specular = false;
-        Program& p = variants[lights * 4 + (specular ? 2 : 0) + (textured ? 1 : 0)];
+        if (directional + points == 0) specular = false;
+        Program& p = variants[(directional * (kLightsPerItem + 1) + points) * 4 + (specular ? 2 : 0) + (textured ? 1 : 0)];
         if (p.id) return p;
-        const std::string fragment =
-            std::string("#version 330 core\n") +
-            (asImpostor ? "#extension GL_ARB_conservative_depth : enable\n" : "") + "#define LIGHTS " +
-            std::to_string(lights) + "\n#define SPECULAR " + (specular ? "1" : "0") + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n" + kLighting +
-            (asImpostor ? kImpostorFragmentMain : kLitFragmentMain);
+        const std::string defines = "#define GENERIC 0\n#define DIRECTIONAL " + std::to_string(directional) +
+                                    "\n#define POINTS " + std::to_string(points) + "\n#define SPECULAR " +
+                                    (specular ? "1" : "0") + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
+        if (!make(p, asImpostor, defines, directional + points)) return variants[kGeneric];
+        return p;
+    }
+
+    // The program for any four lights, the highlight and a texture.
+    bool makeGeneric(bool asImpostor) {
+        Program& p = (asImpostor ? impostor : lit)[kGeneric];
+        return make(p, asImpostor, "#define GENERIC 1\n#define SPECULAR 1\n#define TEXTURED 1\n", kLightsPerItem);
+    }
+
+    bool make(Program& p, bool asImpostor, const std::string& defines, int lightSlots) {
+        const std::string fragment = std::string("#version 330 core\n") +
+                                     (asImpostor ? "#extension GL_ARB_conservative_depth : enable\n" : "") + defines +
+                                     kLighting + (asImpostor ? kImpostorFragmentMain : kLitFragmentMain);
         std::string error;
         p.id = link(asImpostor ? kImpostorVertex : kVertex, fragment.c_str(), error);
         if (!p.id) {
             Debug::LogError("[Renderer] " + error);
-            return variants[kVariants - 1];
+            return false;
         }
         p.locate();
-        return p;
+        p.shading = true;
+        p.lightSlots = lightSlots;
+        return true;
+    }
+
+    // A draw's lights into its program's uniforms (when they are not there already): the
+    // frame's lights of the set, the slots it leaves over dark.
+    void setLights(Program& p, std::uint32_t set) {
+        if (p.lightSlots == 0 || (p.lightsPass == passSerial && p.lights == set)) return;
+        p.lights = set;
+        p.lightsPass = passSerial;
+        float pos[4 * kLightsPerItem] = {}, colour[4 * kLightsPerItem] = {};
+        std::uint8_t index[4];
+        std::memcpy(index, &set, 4);
+        for (int k = 0; k < kLightsPerItem; ++k) {
+            pos[4 * k + 3] = 1.0f;
+            if (index[k] >= frameLights.size()) continue;
+            const FrameLight& l = frameLights[index[k]];
+            const float at[4] = {l.pos.x, l.pos.y, l.pos.z, l.directional ? 0.0f : 1.0f};
+            const float reach = std::max(l.range, 1e-5f);
+            const float c[4] = {l.color.r, l.color.g, l.color.b, 1.0f / (reach * reach)};
+            std::memcpy(pos + 4 * k, at, sizeof at);
+            std::memcpy(colour + 4 * k, c, sizeof c);
+        }
+        glUniform4fv(p.lightPos, p.lightSlots, pos);
+        glUniform4fv(p.lightColor, p.lightSlots, colour);
+    }
+
+    // How many of a set's lights are directional ones (they come first) and how many point lights.
+    std::pair<int, int> lightKinds(std::uint32_t set) const {
+        std::uint8_t index[4];
+        std::memcpy(index, &set, 4);
+        int directional = 0, points = 0;
+        for (int k = 0; k < kLightsPerItem && index[k] != 255; ++k) (index[k] < directionalLights ? directional : points)++;
+        return {directional, points};
     }
 
     void applyMaterial(const Material& m, const Texture* texOverride, const ViewInfo& view, bool asImpostor = false,
-                       int lights = 0) {
+                       std::uint32_t lights = kNoLights) {
         const Shader* sh = m.shader();
         const Material::DrawState& ms = m.drawState();
         const bool isLit = sh->program == ShaderProgram::Lit;
         const Texture* t = texOverride ? texOverride : ms.mainTexture;
         const GLuint tex = texture(t);
-        Program& p = asImpostor || isLit ? shaded(asImpostor, isLit ? lights : 0, isLit && ms.gloss > 0, tex != white) : unlit;
+        const auto [directional, points] = isLit ? lightKinds(lights) : std::pair{0, 0};
+        const bool isVideo = sh->program == ShaderProgram::Video;
+        Program& p = asImpostor || isLit ? shaded(asImpostor, directional, points, isLit && ms.gloss > 0, tex != white)
+                     : isVideo       ? video
+                     : tex != white  ? unlit
+                                     : plain;
         if (st.program != p.id) {
             glUseProgram(p.id);
             st.program = p.id;
             st.mat = nullptr;
             if (p.pass != passSerial) setPassUniforms(p);
         }
+        if (isLit) setLights(p, lights);
         bool transparent = ms.transparent;
         GLenum src = glBlend(ms.src), dst = glBlend(ms.dst);
         if (st.blend != static_cast<int>(transparent) || st.src != src || st.dst != dst) {
@@ -1270,11 +1306,9 @@ struct GLRenderer::Impl {
         st.mat = &m;
         st.matVersion = m.version();
         glUniform4f(p.mainST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
-        if (&p == &unlit) {
-            bool video = sh->program == ShaderProgram::Video;
-            glUniform1i(p.video, video ? 1 : 0);
-            if (video) glUniform3f(p.bcs, ms.brightness, ms.contrast, ms.saturation);
-        } else {
+        if (&p == &video) {
+            glUniform3f(p.bcs, ms.brightness, ms.contrast, ms.saturation);
+        } else if (p.shading) {
             if (asImpostor) glUniform1i(p.litMode, isLit ? 1 : 0);
             glUniform3f(p.emission, ms.emission.r, ms.emission.g, ms.emission.b);
             glUniform1f(p.gloss, std::clamp(ms.gloss, 0.0f, 1.0f));
@@ -1282,10 +1316,9 @@ struct GLRenderer::Impl {
         (void)view;
     }
 
-    // What every program of a camera pass shares: the view, the lights, the ambient light.
+    // What every program of a camera pass shares: the view, the ambient light.
     struct PassUniforms {
         Matrix4x4 viewProj{1.0f};
-        std::vector<float> lightPos, lightColor;
         Color ambSky, ambEquator, ambGround;
         Vector3 eye{0}, forward{0, 0, 1};
         bool orthographic = false;
@@ -1295,12 +1328,6 @@ struct GLRenderer::Impl {
         (void)cullingMask;
         ++passSerial;
         pu.viewProj = view.proj * view.view;
-        pu.lightPos.clear();
-        pu.lightColor.clear();
-        for (const FrameLight& l : frameLights) {
-            pu.lightPos.insert(pu.lightPos.end(), {l.pos.x, l.pos.y, l.pos.z, l.directional ? 0.0f : 1.0f});
-            pu.lightColor.insert(pu.lightColor.end(), {l.color.r, l.color.g, l.color.b, l.range});
-        }
         const float ai = RenderSettings::ambientIntensity();
         Color sky = RenderSettings::ambientSkyColor(), eq = RenderSettings::ambientEquatorColor(),
               gr = RenderSettings::ambientGroundColor();
@@ -1320,14 +1347,7 @@ struct GLRenderer::Impl {
         p.pass = passSerial;
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &pu.viewProj[0][0]);
         glUniform1i(p.mainTex, 0);
-        glUniform1i(p.lit, &p == &unlit ? 0 : 1);
-        if (&p == &unlit) return;
-        const auto lights = static_cast<GLsizei>(pu.lightPos.size() / 4);
-        glUniform1i(p.lightCount, lights);
-        if (lights > 0) {
-            glUniform4fv(p.lightPos, lights, pu.lightPos.data());
-            glUniform4fv(p.lightColor, lights, pu.lightColor.data());
-        }
+        if (!p.shading) return;
         glUniform3f(p.ambSky, pu.ambSky.r, pu.ambSky.g, pu.ambSky.b);
         glUniform3f(p.ambEq, pu.ambEquator.r, pu.ambEquator.g, pu.ambEquator.b);
         glUniform3f(p.ambGround, pu.ambGround.r, pu.ambGround.g, pu.ambGround.b);
@@ -1355,7 +1375,7 @@ struct GLRenderer::Impl {
         switch (c.kind) {
             case Cmd::MeshDraw: {
                 glBindVertexArray(c.mesh->vao);
-                pointInstances(instanceBuffer, c.instFirst, true);
+                pointInstances(instanceBuffer, c.instFirst);
                 auto& r = c.mesh->subs[c.submesh];
                 glDrawElementsInstanced(GL_TRIANGLES, r.count, c.mesh->idx32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                         reinterpret_cast<void*>(r.offset), c.instCount);
@@ -1364,13 +1384,13 @@ struct GLRenderer::Impl {
             case Cmd::Impostor:
             case Cmd::Stream:
                 glBindVertexArray(streamVao);
-                pointInstances(instanceBuffer, c.instFirst, false);
+                pointInstances(instanceBuffer, c.instFirst);
                 glDrawElementsBaseVertex(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT,
                                          reinterpret_cast<void*>(c.streamIndexOffset * 4), c.streamBaseVertex);
                 return c.indexCount / 3;
             case Cmd::Cached:
                 glBindVertexArray(c.cached->vao);
-                pointInstances(instanceBuffer, c.instFirst, false);
+                pointInstances(instanceBuffer, c.instFirst);
                 glDrawElements(GL_TRIANGLES, c.cached->indexCount, GL_UNSIGNED_INT, nullptr);
                 return c.cached->indexCount / 3;
         }
@@ -1485,10 +1505,10 @@ GLRenderer::~GLRenderer() {
         glDeleteFramebuffers(1, &d.screen.resolveFbo);
         glDeleteRenderbuffers(1, &d.screen.resolveColor);
     }
-    for (auto* p : {&d.unlit, &d.depth})
+    for (auto* p : {&d.unlit, &d.plain, &d.video, &d.depth})
         if (p->id) glDeleteProgram(p->id);
     for (auto* variants : {d.lit, d.impostor})
-        for (int i = 0; i < Impl::kVariants; ++i)
+        for (int i = 0; i <= Impl::kGeneric; ++i)
             if (variants[i].id) glDeleteProgram(variants[i].id);
     for (auto* p : {&d.skyGradient, &d.skyPanorama})
         if (p->id) glDeleteProgram(p->id);
@@ -1508,16 +1528,19 @@ bool GLRenderer::init(std::string& error) {
         return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
     };
     SystemInfo::setGraphicsDevice("OpenGLCore", glText(GL_RENDERER), glText(GL_VERSION));
-    d.unlit.id = link(kVertex, kUnlitFragment, error);
-    if (!d.unlit.id) return false;
-    d.unlit.locate();
+    for (Impl::Program* p : {&d.unlit, &d.plain, &d.video}) {
+        const std::string fragment = std::string("#version 330 core\n#define VIDEO ") + (p == &d.video ? "1" : "0") +
+                                     "\n#define TEXTURED " + (p == &d.plain ? "0" : "1") + "\n" + kUnlitFragment;
+        p->id = link(kVertex, fragment.c_str(), error);
+        if (!p->id) return false;
+        p->locate();
+    }
     d.depth.id = link(kVertex, kDepthFragment, error);
     if (!d.depth.id) return false;
     d.depth.locate();
-    // The programs for every light and the highlight, which any draw can fall back to.
+    // The programs for any four lights, which any lit draw can fall back to.
     for (const bool asImpostor : {false, true}) {
-        Impl::Program& full = (asImpostor ? d.impostor : d.lit)[Impl::kVariants - 1];
-        if (d.shaded(asImpostor, kLightsPerItem, true, true).id != full.id || !full.id) {
+        if (!d.makeGeneric(asImpostor)) {
             error = "the lit programs do not build";
             return false;
         }
@@ -1536,7 +1559,7 @@ bool GLRenderer::init(std::string& error) {
     glGenBuffers(1, &d.streamIbo);
     glBindVertexArray(d.streamVao);
     glBindBuffer(GL_ARRAY_BUFFER, d.streamVbo);
-    setupVertexAttribs(true);
+    setupVertexAttribs();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.streamIbo);
     glBindVertexArray(0);
     glGenTextures(1, &d.white);

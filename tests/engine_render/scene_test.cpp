@@ -50,6 +50,47 @@ TEST_F(RenderScene, DirectionalAndPointLightsShadeLitSurfaces) {
     EXPECT_LT(Brightness(img.at(kW / 2, kH / 2)), 100);
 }
 
+// Equal lit cubes, each reached by the sun and by a coloured lamp of its own: drawn in batches
+// (one shared mesh, and one mesh each), every cube shows its own lamp's colour and no other's.
+TEST_F(RenderScene, LitObjectsInBatchesTakeTheirOwnLights) {
+    skyColor(Color::black());
+    RenderSettings::setAmbientMode(AmbientMode::Flat);
+    RenderSettings::setAmbientLight({0.05f, 0.05f, 0.05f, 1});
+    camera->transform()->setPosition({0, 0, -12});
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->intensity = 0.2f;
+    sun->transform()->setRotation(LookRotation({0, 0, 1}));
+    auto material = std::make_shared<Material>("Standard");
+    material->SetFloat("_Glossiness", 0.0f);
+    const Color colours[] = {Color::red(), Color::green(), Color::blue(), Color::red()};
+    std::vector<std::pair<GameObject*, Color>> cubes;
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 at(-4.5f + 3.0f * i, row == 0 ? 2.0f : -2.0f, 0);
+            auto* go = Cube(at, material);
+            if (row == 1) go->GetComponent<MeshFilter>()->mesh();  // its own copy: merged, not instanced
+            auto* lamp = GameObject::Create("Lamp")->AddComponent<Light>();
+            lamp->type = LightType::Point;
+            lamp->range = 1.6f;
+            lamp->intensity = 3;
+            lamp->color = colours[i];
+            lamp->transform()->setPosition(at + Vector3(0, 0, -0.9f));
+            cubes.push_back({go, colours[i]});
+        }
+    Bitmap img = frame();
+    keep(img, "own_lights");
+    for (auto& [go, c] : cubes) {
+        Vector3 s = camera->WorldToScreenPoint(go->transform()->position());
+        const Color32 px = img.at(static_cast<int>(s.x), kH - 1 - static_cast<int>(s.y));
+        const int own = c.r > 0 ? px.r : c.g > 0 ? px.g : px.b;
+        const int other = c.r > 0 ? std::max(px.g, px.b) : c.g > 0 ? std::max(px.r, px.b) : std::max(px.r, px.g);
+        EXPECT_GT(own, 150) << go->transform()->position().x << "," << go->transform()->position().y;
+        EXPECT_LT(other, 90) << go->transform()->position().x << "," << go->transform()->position().y;
+        EXPECT_GT(other, 20);  // the sun reaches it too
+    }
+}
+
 TEST_F(RenderScene, TransparentDrawsOverOpaqueBlendedAndBackToFront) {
     skyColor(Color::black());
     Cube({0, 0, 2}, unlit(Color::blue()), 3);
