@@ -78,6 +78,10 @@ TEST(Presets, AtTwoFramesASecondEachFrameAdvancesTheGlideByATenthAndItsShapeIsRe
     // At most one rebuild per tenth of a second on the way, and one for the final state.
     EXPECT_GE(room.tiles->rebuilds - before, 2);
     EXPECT_LE(room.tiles->rebuilds - before, 5);
+    // The colliders, held on the way, follow the last shape.
+    EXPECT_FALSE(room.tiles->CollidersHeld());
+    room.loop.step(10);
+    EXPECT_EQ(room.tiles->PendingColliders(), 0);
 }
 
 TEST(Presets, AGlideThatChangesNoShapeNeverRebuildsAndAnotherModeEndsAGlideWhereItStands) {
@@ -93,13 +97,17 @@ TEST(Presets, AGlideThatChangesNoShapeNeverRebuildsAndAnotherModeEndsAGlideWhere
     EXPECT_EQ(room.tiles->rebuilds, before);
 
     room.presets->Load(4);
-    room.loop.step(5);
+    room.loop.step(9);
     ASSERT_TRUE(room.presets->Gliding());
+    // Reshaped on the way every tenth of a second, the tiles' colliders wait for its end.
+    EXPECT_GE(room.tiles->rebuilds - before, 1);
+    EXPECT_EQ(room.tiles->PendingColliders(), static_cast<int>(room.tiles->AllTiles().size()));
     const float reached = f.reliefP;
     f.projectionMode = ProjectionMode::Sphere;   // the visitor picks another mode
     before = room.tiles->rebuilds;
     room.loop.step();
     EXPECT_FALSE(room.presets->Gliding());
+    EXPECT_FALSE(room.tiles->CollidersHeld());
     EXPECT_FLOAT_EQ(f.reliefP, reached);
     room.loop.step(3);
     EXPECT_EQ(room.tiles->rebuilds, before);

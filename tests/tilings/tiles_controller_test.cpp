@@ -320,6 +320,21 @@ TEST(TilesController, ARebuildShowsItsShapeAtOnceAndItsCollidersFollowOrSettleFo
     RizezOvoridoTilesController::SettleAllColliders();
     EXPECT_EQ(room.tiles->PendingColliders(), 0);
     EXPECT_TRUE(hitFromAbove());
+
+    // A rebuild in a frame (the settings' debounced one) leaves its colliders to the frames after.
+    room.settings->reliefP = 0.2f;
+    room.settings->RequestTileRebuild();
+    while (room.settings->pendingProjectionRebuildAt >= 0) room.loop.step();
+    EXPECT_EQ(room.tiles->PendingColliders(), total);
+    room.loop.step();
+    EXPECT_EQ(room.tiles->PendingColliders(), total - RizezOvoridoTilesController::CollidersPerFrame);
+    // Held colliders stay as they are until released; a press still settles them.
+    room.tiles->HoldColliders(true);
+    room.loop.step(3);
+    EXPECT_EQ(room.tiles->PendingColliders(), total - RizezOvoridoTilesController::CollidersPerFrame);
+    RizezOvoridoTilesController::SettleAllColliders();
+    EXPECT_EQ(room.tiles->PendingColliders(), 0);
+    room.tiles->HoldColliders(false);
 }
 
 TEST(Tiles, AMeshIsMadeOnceAndTheCentroidNeedsIt) {

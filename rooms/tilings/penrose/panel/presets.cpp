@@ -86,8 +86,7 @@ void RizezOvoridoPresets::OnDisable() {
         const engine::Scene* scene = gameObject()->scene();
         if (scene && scene->isLoaded()) FinishNow();
     }
-    _to.reset();
-    _from.reset();
+    EndGlide();
 }
 
 void RizezOvoridoPresets::OnDestroy() {
@@ -267,6 +266,8 @@ void RizezOvoridoPresets::Load(int slot) {
     _time = 0;
     _nextRebuild = rebuildInterval;
     _shapeChanges = ShapeDiffers(*_from, *_to);
+    // The tiles are reshaped every rebuildInterval on the way: their colliders wait for the end.
+    _tiles->HoldColliders(_shapeChanges);
     PrepareViewpoint(EnumName(mode));
     if (transitionSeconds <= 0) FinishNow();
 }
@@ -389,8 +390,7 @@ void RizezOvoridoPresets::ApplyViewpoint(float c) {
 void RizezOvoridoPresets::LateUpdate() {
     if (!_to) return;
     if (!_factor || !_tiles || _factor->projectionMode != _mode) {
-        _to.reset();
-        _from.reset();
+        EndGlide();
         return;
     }
     _time += std::min(engine::Time::unscaledDeltaTime(), MaxFrameStep);
@@ -411,16 +411,20 @@ void RizezOvoridoPresets::FinishNow() {
         ApplyAt(1);
         if (_shapeChanges) _tiles->RebuildForProjectionChange();
     }
-    _to.reset();
-    _from.reset();
+    EndGlide();
 }
 
 void RizezOvoridoPresets::CancelTransition() {
     if (!_to) return;
     const bool shape = _shapeChanges;
+    EndGlide();
+    if (shape && _factor) _factor->RequestTileRebuild();
+}
+
+void RizezOvoridoPresets::EndGlide() {
     _to.reset();
     _from.reset();
-    if (shape && _factor) _factor->RequestTileRebuild();
+    if (RizezOvoridoTilesController* tiles = _tiles.get()) tiles->HoldColliders(false);
 }
 
 }  // namespace museum::RizezOvorido

@@ -80,6 +80,8 @@ private:
     void PrepareViewpoint(const std::string& modeName);
     void ApplyAt(float t);
     void ApplyViewpoint(float c);
+    // The glide forgotten and the tiles' colliders free to follow their shape.
+    void EndGlide();
     Viewpoint FindViewpoint() const;
     IRizezOvoridoPresetView* Gui();
     OmbrixSkyToggle* ActiveSkyToggle() const;

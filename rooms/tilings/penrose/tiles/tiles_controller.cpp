@@ -9,6 +9,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
@@ -89,6 +90,7 @@ void RizezOvoridoTilesController::ApplyRelief() {
     for (RizezOvoridoTile* tile : allTiles_) tile->SetRelief(p, f, true);
     for (RizezOvoridoBackFace* face : allBackFaces_) face->SetRelief(p, f);
     nextCollider_ = 0;
+    reshapedFrame_ = engine::Time::frameCount();
 }
 
 int RizezOvoridoTilesController::PendingColliders() const {
@@ -130,6 +132,7 @@ void RizezOvoridoTilesController::ApplyTileShape() {
         tile->RebuildShape(p, f, true);
     }
     nextCollider_ = 0;
+    reshapedFrame_ = engine::Time::frameCount();
     for (RizezOvoridoBackFace* face : allBackFaces_) {
         face->thickness = tileThickness;
         face->bevelWidth = tileBevelWidth;
@@ -547,7 +550,7 @@ void RizezOvoridoTilesController::OnDestroy() {
 }
 
 void RizezOvoridoTilesController::Update() {
-    RefreshColliders(CollidersPerFrame);
+    if (!collidersHeld_ && engine::Time::frameCount() != reshapedFrame_) RefreshColliders(CollidersPerFrame);
     IRizezOvoridoInstruments* instruments = Instruments();
     engine::GameObject* label = hoverLabel_.get();
     const bool labelShown = label && label->activeSelf();

@@ -8,9 +8,11 @@
 // projection mode. Look-ups by element go through the maps built when it is enabled.
 //
 // A rebuild rewrites every tile's and back face's mesh at once, so the picture changes in one
-// frame; the tiles' colliders, which cost several times the meshes, follow over the next
-// frames, `CollidersPerFrame` a frame, so that no frame of a rebuild is long. A press of the
-// pointer settles them first (SettleColliders), so that a click hits what is drawn.
+// frame; the tiles' colliders, which cost several times the meshes, follow over the frames
+// after it, `CollidersPerFrame` a frame, so that no frame of a rebuild is long. While the
+// colliders are held (a glide that reshapes the tiles again every few frames) they wait for
+// the last shape instead of following each one. A press of the pointer settles them first
+// (SettleColliders), so that a click hits what is drawn.
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,6 +68,9 @@ public:
     // The colliders still to take their tile's new shape after a rebuild (none when settled).
     int PendingColliders() const;
     void SettleColliders();
+    // Holds the colliders at the shape they have until released (a press still settles them).
+    void HoldColliders(bool hold) { collidersHeld_ = hold; }
+    bool CollidersHeld() const { return collidersHeld_; }
     // Settles the colliders of every tiling in the scene (before a press is resolved).
     static void SettleAllColliders();
     void ApplyBackdrop();
@@ -110,6 +115,8 @@ private:
 
     std::vector<RizezOvoridoTile*> allTiles_;
     std::size_t nextCollider_ = 0;   // tiles from here on have colliders still to refresh
+    int reshapedFrame_ = -1;         // the frame of the last rebuild: its colliders start after it
+    bool collidersHeld_ = false;
     std::map<std::string, std::vector<RizezOvoridoTile*>> tilesByElement_;
     std::vector<RizezOvoridoBackFace*> allBackFaces_;
     std::map<std::string, std::vector<RizezOvoridoBackFace*>> backFacesByElement_;
