@@ -1,5 +1,7 @@
 #include "services/music/shepard_tone_player.hpp"
 
+#include <utility>
+
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 
@@ -137,6 +139,14 @@ void ShepardTonePlayer::SetArpeggioMode(ArpeggioPlayMode mode) {
             if (pc >= 0 && pitchClassClips[pc]) StartVoice(i, pitchClassClips[pc]);
         }
     }
+}
+
+void ShepardTonePlayer::SetChordEngineGroup(std::shared_ptr<engine::AudioMixerGroup> group) {
+    chordEngineGroup = std::move(group);
+    for (auto& s : _sources)
+        if (s) s->outputAudioMixerGroup = chordEngineGroup;
+    for (auto& s : _pianoPool)
+        if (s) s->outputAudioMixerGroup = chordEngineGroup;
 }
 
 void ShepardTonePlayer::PlayPianoNote(int pitchClass) {

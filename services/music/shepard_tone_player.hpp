@@ -47,6 +47,8 @@ public:
     void StopArpeggio();
     void SetArpeggioMode(ArpeggioPlayMode mode);
     void PlayPianoNote(int pitchClass);
+    // Routes every source, made or to be made, to `group` (none: the main mixer's master).
+    void SetChordEngineGroup(std::shared_ptr<engine::AudioMixerGroup> group);
 
     // Clock subdivisions between two arpeggio notes.
     int ArpeggioStep() const;

@@ -165,8 +165,7 @@ const LevelCase kCases[] = {
     {"Voices", 10, {}},
     {"VoicesKeys", 10, Keys({engine::Key::T, engine::Key::Y, engine::Key::U, engine::Key::Digit2, engine::Key::Digit3})},
     {"Pi", 13, {}},
-    // Still a little above the band (about -16 LUFS): the melody of a heavy rain, replayed fast.
-    {"PiFastReplay", 13, PiFastReplay, "", -23.0, -15.0},
+    {"PiFastReplay", 13, PiFastReplay},
     {"Rubik", 14, {}},
     {"PelvoPi", 18, {}},
     {"OmbrixTiling", 19, {}},

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 #include "engine/base/format.hpp"
 #include "engine/base/resources.hpp"
@@ -163,6 +166,7 @@ void GameManagerPI::OnDestroy() {
 }
 
 void GameManagerPI::Update() {
+    if (pianoGroup) pianoGroup->setVolumeDb(PianoLevelDb());
     const float dt = Time::deltaTime();
     onTime += dt;
     if (!_piFinished && onTime > dtSpawn) {
@@ -585,19 +589,33 @@ float GameManagerPI::EffectiveSpread() const {
     return spawnSpreadXZ;
 }
 
-void GameManagerPI::UpdateRain() {
-    drizzonIntensity = std::clamp(drizzonIntensity, 0.0f, 200.0f);
-    const float x = drizzonIntensity / 200.0f;
-    if (_isApkScene) {
+namespace {
+
+// The shortest and longest wait between two balls at a rain setting.
+std::pair<float, float> SpawnRange(float intensity, bool apk) {
+    const float x = intensity / 200.0f;
+    if (apk) {
         const float c = 4.0f - 3.8f * x;
         const float h = x * c / 2.0f;
-        dtSpawnMin = c - h;
-        dtSpawnMax = c + h;
-    } else {
-        const float a = std::max(((drizzonIntensity * -1.25f) / 250.0f + 1.0f) * 0.8f * 4.0f, 0.15f);
-        dtSpawnMin = a;
-        dtSpawnMax = 3.0f * a;
+        return {c - h, c + h};
     }
+    const float a = std::max(((intensity * -1.25f) / 250.0f + 1.0f) * 0.8f * 4.0f, 0.15f);
+    return {a, 3.0f * a};
+}
+
+}  // namespace
+
+void GameManagerPI::UpdateRain() {
+    drizzonIntensity = std::clamp(drizzonIntensity, 0.0f, 200.0f);
+    std::tie(dtSpawnMin, dtSpawnMax) = SpawnRange(drizzonIntensity, _isApkScene);
+}
+
+float GameManagerPI::PianoLevelDb() const {
+    const auto [usualMin, usualMax] = SpawnRange(100, _isApkScene);
+    float closer = (usualMin + usualMax) / std::max(dtSpawnMin + dtSpawnMax, 0.01f);
+    if (IsReplaying() && currentReplaySpeed > 1) closer *= static_cast<float>(currentReplaySpeed);
+    // Notes n times as close sound 6 log10(n) dB softer: about as loud as the rain's usual.
+    return closer > 1 ? -6.0f * std::log10(closer) : 0.0f;
 }
 
 namespace {

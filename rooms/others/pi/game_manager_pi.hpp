@@ -14,9 +14,11 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/base/math.hpp"
 #include "engine/base/random.hpp"
 #include "engine/core/component.hpp"
@@ -136,6 +138,11 @@ public:
     float drizzonIntensity = 100;   // rain, 0 to 200 %
     engine::Ref<engine::ui::TextBase> rainWindStatusText;
     float dtSpawnMin = 1.9f, dtSpawnMax = 3.5f;
+    // The group of the room's piano: a heavier rain catches notes more often and a fast replay
+    // plays them closer still, so each frame the group softens them as they come closer than at
+    // the rain's default setting, and the room keeps about one loudness.
+    std::shared_ptr<engine::AudioMixerGroup> pianoGroup;
+    float PianoLevelDb() const;
     float spawnSpreadXZ = 8;        // wind: the spread in the museum, a percentage in the edition
     float stormCycleMin = 10, stormCycleMax = 30;
     float stormValueMin = 40, stormValueMax = 180;

@@ -27,16 +27,6 @@ void PlayPiano(int pc) {
     if (ShepardTonePlayer* piano = ShepardTonePlayer::Instance.get()) piano->PlayPianoNote(pc);
 }
 
-// A replay note. The replay runs its notes closer than they were caught (its gaps are
-// capped), and at n times the speed n times as close again, so they overlap more thickly:
-// each sounds at 0.6 / n of the volume, and the melody keeps about the loudness it had.
-void PlayReplayNote(int pc, int speed) {
-    ShepardTonePlayer* piano = ShepardTonePlayer::Instance.get();
-    const auto& clip = piano ? piano->pianoClips[static_cast<std::size_t>((pc % 12 + 12) % 12)] : nullptr;
-    engine::AudioSource* src = piano ? piano->PoolSource(0) : nullptr;
-    if (clip && src) src->PlayOneShot(clip, 0.6f / static_cast<float>(std::max(1, speed)));
-}
-
 std::string Hex2(float channel) {
     static const char kHex[] = "0123456789ABCDEF";
     const int v = static_cast<int>(RoundHalfEven(std::clamp(static_cast<double>(channel), 0.0, 1.0) * 255.0));
@@ -169,7 +159,7 @@ Routine GameManagerPI::ReplayRoutine() {
             co_await WaitForSeconds(w);
         }
         const int pc = _noteSequence[i];
-        PlayReplayNote(pc, currentReplaySpeed);
+        PlayPiano(pc);
         const Color colour = i < static_cast<int>(_digitColors.size()) ? _digitColors[i] : ModeColor();
         if (Orbifold::MiniOstrel* ring = miniOstrel.get()) ring->AddPathPoint(pc, colour);
         if (IPiFlatOstrel* flat = flatOstrel.get()) flat->AddPathPoint(pc, colour);

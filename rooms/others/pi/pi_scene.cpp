@@ -1,8 +1,10 @@
 #include "rooms/others/pi/pi_scene.hpp"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/base/format.hpp"
 #include "engine/core/engine.hpp"
@@ -219,6 +221,9 @@ PiRoom BuildPiRoomContent() {
     // The piano of the caught notes.
     auto* piano = GameObject::Create("ShepardTonePlayer")->AddComponent<ShepardTonePlayer>();
     LoadChordClips(*piano);
+    static const std::shared_ptr<AudioMixerGroup> pianoGroup = AudioMixer::Main()->AddGroup("PiPiano");
+    piano->SetChordEngineGroup(pianoGroup);
+    gm->pianoGroup = pianoGroup;
     return {tower, gm};
 }
 
