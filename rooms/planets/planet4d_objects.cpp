@@ -1,6 +1,8 @@
 #include "rooms/planets/planet4d_objects.hpp"
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -87,7 +89,7 @@ TextMesh* AddPlanetName(Transform* planet, float radius, float em) {
 
 Color NoteColour(int pc) { return Color::HSVToRGB((((pc % 12) + 12) % 12) / 12.0f, 0.7f, 0.95f); }
 
-GameObject* MakeNotes(Transform* parent) {
+GameObject* MakeNotes(Transform* parent, const std::shared_ptr<AudioMixerGroup>& group) {
     Tags::Add("PlanetNote");
     GameObject* all = GameObject::Create("allPlanetObjects", parent);
     for (int pc = 0; pc < 12; ++pc) {
@@ -101,14 +103,23 @@ GameObject* MakeNotes(Transform* parent) {
         trigger->setRadius(8);
         trigger->setIsTrigger(true);
         // The note's soft tone, heard within the visitor's hearing radius.
-        AddNoteTone(n, pc);
+        AddNoteTone(n, pc, group);
     }
     KeepNamesApart(all);
     return all;
 }
 
-AudioSource* AddNoteTone(GameObject* note, int pc) {
+std::shared_ptr<AudioMixerGroup> NoteToneGroup(const std::string& name, float db) {
+    static std::map<std::string, std::shared_ptr<AudioMixerGroup>> groups;
+    std::shared_ptr<AudioMixerGroup>& g = groups[name];
+    if (!g) g = AudioMixer::Main()->AddGroup(name);
+    g->setVolumeDb(db);
+    return g;
+}
+
+AudioSource* AddNoteTone(GameObject* note, int pc, std::shared_ptr<AudioMixerGroup> group) {
     auto* tone = note->AddComponent<AudioSource>();
+    tone->outputAudioMixerGroup = std::move(group);
     tone->clip = AudioClip::LoadResource("Audio/Shepard/Shepard_" + Two(pc));
     tone->loop = true;
     tone->playOnAwake = true;

@@ -84,7 +84,7 @@ DrawAny* PlaceDrawing() {
     // come back to after greying them.
     SetTxtandMat* colours = AddCycleColours(go, "Planet4D");
     auto* draw = go->AddComponent<DrawAny>();
-    draw->allPlanetObjects = planets::MakeNotes(go->transform());
+    draw->allPlanetObjects = planets::MakeNotes(go->transform(), planets::NoteToneGroup("Planet4DNotes", 9.0f));
     draw->allMinor = planets::MakeChords(go->transform(), true);
     draw->allMajor = planets::MakeChords(go->transform(), false);
     colours->allPlanet = draw->allPlanetObjects;

@@ -65,7 +65,7 @@ void PlaceGround() {
 DrawPlanet4D* PlaceDrawing() {
     GameObject* go = GameObject::Create("DrawPlanet4D");
     auto* draw = go->AddComponent<DrawPlanet4D>();
-    draw->allPlanetObjects = planets::MakeNotes(go->transform());
+    draw->allPlanetObjects = planets::MakeNotes(go->transform(), planets::NoteToneGroup("PlanetDrawNotes", 9.0f));
     draw->allMinor = planets::MakeChords(go->transform(), true);
     draw->allMajor = planets::MakeChords(go->transform(), false);
     static const char* const names[12] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};

@@ -49,7 +49,7 @@ TextMesh* PlaceNote(int pc) {
     // Names of 0.48 m: the farthest note's at least 11 pixels from the stand.
     TextMesh* name = planets::AddPlanetName(n->transform(), 0.4f, 0.48f);
     name->setText(PlanetShow::kNoteNames[static_cast<std::size_t>(pc)]);
-    planets::AddNoteTone(n, pc);
+    planets::AddNoteTone(n, pc, planets::NoteToneGroup("PlanetShowNotes", 17.5f));
     return name;
 }
 

@@ -151,19 +151,17 @@ TEST_P(RoomLevels, StayUnderTheCeilingWithoutClicksNearOneLoudness) {
     }
 }
 
-constexpr const char* kPlanetNotes =
-    "the notes are heard only within the visitor's hearing radius, and few lie inside it where the visitor arrives";
-
 const LevelCase kCases[] = {
-    {"Planet4D", 4, {}, kPlanetNotes, -31.5},
+    {"Planet4D", 4, {}},
     {"Theater", 6, {}},
-    {"PlanetDraw", 7, {}, kPlanetNotes, -31.5},
+    {"PlanetDraw", 7, {}},
     {"MoebiusUntilH", 8, {}, "the planets sound only within the hearing radius, which the visitor reaches riding the strip (H)",
      -std::numeric_limits<double>::infinity()},
     {"MoebiusRiding", 8, Keys({engine::Key::H})},
-    {"PlanetShow", 9, {}, kPlanetNotes, -40.0},
+    {"PlanetShow", 9, {}},
     {"Voices", 10, {}},
     {"VoicesKeys", 10, Keys({engine::Key::T, engine::Key::Y, engine::Key::U, engine::Key::Digit2, engine::Key::Digit3})},
+    {"Ent", 12, {}},
     {"Pi", 13, {}},
     {"PiFastReplay", 13, PiFastReplay},
     {"Rubik", 14, {}},

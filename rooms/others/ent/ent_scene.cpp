@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -71,6 +72,13 @@ GameObject* LineTemplate(Transform* parent, const char* name, const Color& c) {
 
 // The 24 planets: pitch class i mod 12, sphere B a little lighter, each with its loop.
 GameObject* MakePlanets(Transform* parent) {
+    // The planets' volumes follow their sizes (half at the full size): their group lifts them
+    // all alike to the museum's loudness.
+    static const std::shared_ptr<AudioMixerGroup> group = [] {
+        auto g = AudioMixer::Main()->AddGroup("EntPlanets");
+        g->setVolumeDb(4.0f);
+        return g;
+    }();
     GameObject* all = GameObject::Create("allPlanetEntObjects", parent);
     for (int i = 0; i < DrawEnt::kPlanets; ++i) {
         GameObject* p = GameObject::Create("P" + Two(i), all->transform());
@@ -102,6 +110,7 @@ GameObject* MakePlanets(Transform* parent) {
         tone->loop = true;
         tone->playOnAwake = true;
         tone->volume = 0.5f;
+        tone->outputAudioMixerGroup = group;
         tone->spatialBlend = 1;
         tone->rolloffMode = AudioRolloffMode::Logarithmic;
         tone->minDistance = 2;
