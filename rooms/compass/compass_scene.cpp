@@ -134,6 +134,15 @@ void PlaceCompassLight() {
     RenderSettings::setAmbientLight({0.35f, 0.37f, 0.45f, 1});
 }
 
+const std::shared_ptr<AudioMixerGroup>& CompassClickGroup() {
+    static const std::shared_ptr<AudioMixerGroup> group = [] {
+        auto g = AudioMixer::Main()->AddGroup("CompassClicks");
+        g->setVolumeDb(-8.5f);
+        return g;
+    }();
+    return group;
+}
+
 CompassRoom PlaceCompassCircle() {
     CompassRoom room;
     const int layer = LayerMask::Register(kCompassLayer);
@@ -183,6 +192,7 @@ CompassRoom PlaceCompassCircle() {
     auto source = [&](const char* name) {
         auto* s = GameObject::Create(name, controllerGo->transform())->AddComponent<AudioSource>();
         s->playOnAwake = false;
+        s->outputAudioMixerGroup = CompassClickGroup();
         return s;
     };
     controller->organSource = source("OrganSource");

@@ -6,7 +6,9 @@
 // components that work it (selectors, word, arrows, sequence audio with its follower) without
 // rig, menu or panel, for a shell of another kind around them.
 #include <array>
+#include <memory>
 
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/base/math.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
@@ -49,6 +51,9 @@ struct CompassRoom {
 };
 
 CompassRoom PlaceCompassCircle();
+// The group of the organ and harp sources in the main mixer: the clicks sound at their full
+// volume, and the group brings them, and every sequence of them, to the museum's loudness.
+const std::shared_ptr<engine::AudioMixerGroup>& CompassClickGroup();
 // The hall's light: a directional light from the upper left and a flat ambient.
 void PlaceCompassLight();
 

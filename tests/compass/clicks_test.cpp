@@ -21,12 +21,12 @@ namespace si = engine::ScriptedInput;
 namespace {
 
 // One frame, then its sound: the left channel of the block, from where what the frame started
-// is first heard.
+// is first heard, at the clips' level.
 std::vector<float> Frame(engine::TestLoop& loop) {
     loop.step();
     const std::vector<float> stereo = engine::AudioSystem::Get().Render(kBlock);
     std::vector<float> left;
-    for (int i = Latency(); i < kBlock; ++i) left.push_back(stereo[static_cast<std::size_t>(2 * i)]);
+    for (int i = Latency(); i < kBlock; ++i) left.push_back(AtClipLevel(stereo[static_cast<std::size_t>(2 * i)]));
     return left;
 }
 

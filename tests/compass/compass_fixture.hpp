@@ -43,7 +43,11 @@ inline constexpr int kBlock = kRate / 64;
 // The output runs the limiter's look-ahead behind the mix: what a frame starts is first heard
 // that many samples into the block rendered after it.
 inline int Latency() { return engine::AudioSystem::Get().latencyFrames(); }
-inline float FirstHeard(const std::vector<float>& stereo) { return stereo[2 * static_cast<std::size_t>(Latency())]; }
+// The clicks' group level taken off: a sample as the clip holds it.
+inline float AtClipLevel(float heard) { return heard / museum::CompassClickGroup()->effectiveGain(); }
+inline float FirstHeard(const std::vector<float>& stereo) {
+    return AtClipLevel(stereo[2 * static_cast<std::size_t>(Latency())]);
+}
 
 // A clip whose samples rise from 0 to `peak` over its length: a restart shows as a fall.
 inline std::shared_ptr<engine::AudioClip> RampClip(const std::string& name, float peak, float seconds) {
