@@ -174,12 +174,11 @@ void BuildVoicesScene(Scene&) {
     voices::MakeTipi("tipis1D", 1, root);
     draw->myLineRendererQ = voices::MakeLineTemplate(root);
     if (auto* sets = FindSheppard()) draw->audioClips = sets->pianoSound;
-    static const std::shared_ptr<AudioMixer> mixer = AudioMixer::Create("VoicesMixer");
     // The note tracks restrike every beat at the room's track volume (0.8); their group brings
-    // them near the museum's loudness without touching that volume.
+    // them near the museum's loudness without touching that volume, under the master volume.
     static const std::shared_ptr<AudioMixerGroup> tracks = [] {
-        auto g = mixer->AddGroup("Tracks");
-        g->setVolumeDb(-15.5f);
+        auto g = AudioMixer::Main()->AddGroup("VoicesTracks");
+        g->setVolumeDb(-13.6f);
         return g;
     }();
     draw->tracksMixerGroup = tracks;

@@ -1,7 +1,12 @@
 // The Voices renderer in the room as built: voice counts and lines, spin and sizes, the
-// layouts and levels of the lattices, and a scene without one of its objects.
+// layouts and levels of the lattices, a scene without one of its objects, and the voices'
+// sound on the beats and under the master volume.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/core/log.hpp"
 #include "voices_fixture.hpp"
 
@@ -233,4 +238,23 @@ TEST_F(VoicesRenderer, TheVoicesAreStruckOnTheBeatsAndANewVoiceStartsBetweenThem
             EXPECT_TRUE(heard(f)) << "beat at frame " << f << "; onsets " << heardAt;
         }
     EXPECT_TRUE(heard(starts1.front()));
+}
+
+TEST_F(VoicesRenderer, TheVoicesFollowTheMasterVolume) {
+    Open(AudioOutput::Offline);
+    AudioSystem& audio = AudioSystem::Get();
+    auto loudest = [&](int frames) {
+        float peak = 0;
+        for (int f = 0; f < frames; ++f) {
+            loop.step();
+            for (float s : audio.Render(800)) peak = std::max(peak, std::fabs(s));
+        }
+        return peak;
+    };
+    EXPECT_GT(loudest(60), 0.0f) << "the room's voices sound";
+    ASSERT_TRUE(AudioMixer::Main()->SetFloat("MasterVolume", -80.0f));
+    loudest(5);   // the change reaches the mixer and the voices fade
+    const float muted = loudest(60);
+    AudioMixer::Main()->ClearFloat("MasterVolume");
+    EXPECT_EQ(muted, 0.0f) << "the master volume at its lowest silences the voices";
 }
