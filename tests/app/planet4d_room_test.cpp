@@ -73,7 +73,11 @@ protected:
             loop.step();
         };
         key();
+        // Only the frames of a picture are drawn (the one before it too, as in a run that
+        // draws every frame): the room's own steps are what the rest of the test checks.
+        render->setDrawing(true);
         loop.step(2);
+        render->setDrawing(false);
         Bitmap img = render->captureScreen();
         if (const char* keep = std::getenv("ZELM_KEEP_RENDERS"); keep && *keep)
             img.WritePNG(std::string(keep) + "/planet4d-" + name + ".png");
@@ -96,6 +100,7 @@ TEST_F(Planet4DVisit, TheModesASongOnTimeAPathInReverseAndASavedSyncThenBackToTh
     RenderSystem* render = rs.get();
     ASSERT_FALSE(render->isNull()) << "no off-screen OpenGL";
     Engine::instance().addSystem(std::move(rs));
+    render->setDrawing(false);
     startMuseum();
     loop.step(3);
     ASSERT_NO_FATAL_FAILURE(WalkThroughDoor(4));
@@ -157,6 +162,7 @@ TEST_F(Planet4DVisit, TheModesASongOnTimeAPathInReverseAndASavedSyncThenBackToTh
         }
         if (fired == 2 && !pictured) {
             pictured = true;
+            render->renderFrame();
             const Bitmap img = render->captureScreen();   // with the song tab open
             if (const char* keep = std::getenv("ZELM_KEEP_RENDERS"); keep && *keep)
                 img.WritePNG(std::string(keep) + "/planet4d-song-tab.png");

@@ -77,8 +77,12 @@ TEST_F(SongsFolderVisit, TheDemoSongsCardPlaysItsRecordingAndTheTorusFollowsEach
     RenderSystem* render = rs.get();
     ASSERT_FALSE(render->isNull()) << "no off-screen OpenGL";
     Engine::instance().addSystem(std::move(rs));
-    // A picture of the room as it is, kept when ZELM_KEEP_RENDERS names a folder.
+    // A picture of the room as it is, drawn when it is taken (no other frame is drawn: the
+    // room's own steps are what the rest of the test checks), kept when ZELM_KEEP_RENDERS names
+    // a folder.
+    render->setDrawing(false);
     auto picture = [render](const std::string& name) {
+        render->renderFrame();
         Bitmap img = render->captureScreen();
         if (const char* keep = std::getenv("ZELM_KEEP_RENDERS"); keep && *keep)
             img.WritePNG(std::string(keep) + "/songs-folder-" + name + ".png");

@@ -175,10 +175,16 @@ TEST_F(EntDrawing, LinesGetPointsOnlyForTheSpheresShownWhileTheLinesAreOn) {
 }
 
 TEST_F(EntDrawing, TheSongMovesAtTheRowsTimesDropsOtherMovesAndStopsItselfAtItsEnd) {
-    // A fast clock: the whole song in 23,400 frames. The drawing follows the game clock, so the
-    // sound is not mixed (mixing its 97 minutes was most of the test's time).
+    // A fast clock and the room's own song made shorter: its rows as they stand up to row 4,
+    // every later gap a twentieth of its own (0.8 s and more), so the whole song takes 1,240
+    // frames. The drawing follows the game clock, so the sound is not mixed.
     loop = std::make_unique<TestLoop>(0.25f);
     ASSERT_NO_FATAL_FAILURE(Open(nullptr, AudioOutput::Offline));
+    ASSERT_EQ(draw->songTimes.size(), 69u);
+    const float kept = draw->songTimes[4];
+    for (float& t : draw->songTimes)
+        if (t > kept) t = kept + (t - kept) / 20;
+    const float end = draw->songTimes.back() - draw->dtMinus;
     LogCapture log;
     auto* music = draw->_musicState;
     Pilot::songPlayClicked = true;
@@ -213,7 +219,7 @@ TEST_F(EntDrawing, TheSongMovesAtTheRowsTimesDropsOtherMovesAndStopsItselfAtItsE
         loop->step(1);
         if (draw->songOnIndex > before) firedAt[static_cast<std::size_t>(draw->songOnIndex)] = draw->songOnTime;
         highest = std::max(highest, draw->songOnIndex);
-        ASSERT_LT(Time::timeSinceLevelLoad() - start, 5900.0f);
+        ASSERT_LT(Time::timeSinceLevelLoad() - start, end + 50);
     }
     for (int i = 2; i < 68; ++i) {
         const float due = draw->songTimes[static_cast<std::size_t>(i)] - 1;
@@ -223,8 +229,8 @@ TEST_F(EntDrawing, TheSongMovesAtTheRowsTimesDropsOtherMovesAndStopsItselfAtItsE
         EXPECT_LE(firedAt[static_cast<std::size_t>(i)], due + 0.25f + 1e-3f) << i;
     }
     EXPECT_EQ(highest, 67);   // entry 68 is never animated
-    EXPECT_GE(Time::timeSinceLevelLoad() - start, 5848.88f);
-    EXPECT_LE(Time::timeSinceLevelLoad() - start, 5848.88f + 0.5f);
+    EXPECT_GE(Time::timeSinceLevelLoad() - start, end);
+    EXPECT_LE(Time::timeSinceLevelLoad() - start, end + 0.5f);
     EXPECT_EQ(log.count("STOP"), 1);
     EXPECT_FALSE(draw->dremont->isPlaying());
     EXPECT_FALSE(draw->scoreSheet->enabled());
