@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -96,7 +97,14 @@ int LitOutsideMenu(const engine::Bitmap& b) {
 }  // namespace
 
 TEST(OrbifoldRoomApp, FromTheHubIntoTheRoomChordModeAutopilotRingAndHome) {
-    const RoomRun full = RunRoom("full", 1800, false);
+    // The three runs are independent (the pictures stop the same script at its two layouts):
+    // they run side by side.
+    auto runFull = std::async(std::launch::async, [] { return RunRoom("full", 1800, false); });
+    auto runCube = std::async(std::launch::async, [] { return RunRoom("cube", 1450, true); });
+    auto runRing = std::async(std::launch::async, [] { return RunRoom("ring", 1600, true); });
+    const RoomRun full = runFull.get();
+    const RoomRun cube = runCube.get();
+    const RoomRun ring = runRing.get();
     const std::string& out = full.r.output;
     ASSERT_EQ(full.r.code, 0) << out;
     const std::vector<std::string> inOrder = {
@@ -130,8 +138,6 @@ TEST(OrbifoldRoomApp, FromTheHubIntoTheRoomChordModeAutopilotRingAndHome) {
     EXPECT_GE(moves, 4) << out;
 
     // Pictures of the room in both layouts, before and after L.
-    const RoomRun cube = RunRoom("cube", 1450, true);
-    const RoomRun ring = RunRoom("ring", 1600, true);
     ASSERT_EQ(cube.r.code, 0) << cube.r.output;
     ASSERT_EQ(ring.r.code, 0) << ring.r.output;
     if (cube.r.has("no off-screen OpenGL") || !fs::exists(cube.png)) GTEST_SKIP() << "no off-screen drawing";

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio/audio_clip.hpp"
 #include "engine/base/files.hpp"
 #include "engine/core/application.hpp"
 #include "engine/base/resources.hpp"
@@ -307,6 +308,12 @@ TEST(RizezOvoridoRoom, SlotOneOfTheRecordedWorkPlaysWithLitTilesRoutesAndCopiesO
     ASSERT_TRUE(work && instruments);
     ASSERT_TRUE(work->musicState);
     EXPECT_EQ(work->spatialMode, SpatialMode::SpatialStereo);   // the desktop
+    // The room's recording (153 s) in a shorter take of the same form, so that the piece's end
+    // comes after 8 s: the slot keeps the room's timing file, whose later rows never come.
+    ASSERT_TRUE(work->workAudio && work->demos[0].audio == nullptr);
+    const std::shared_ptr<engine::AudioClip> recording = work->workAudio;
+    work->workAudio = engine::AudioClip::Create(recording->name(), 8 * recording->frequency(), recording->channels(),
+                                                recording->frequency());
     engine::LogCapture log;
     work->PlayWork();
     ASSERT_TRUE(room.loop.runUntil([&] { return !work->IsPending(); }, 60));
@@ -324,6 +331,7 @@ TEST(RizezOvoridoRoom, SlotOneOfTheRecordedWorkPlaysWithLitTilesRoutesAndCopiesO
     // The copy is placed before the ball's own move of the frame: at most a frame behind.
     EXPECT_LT(engine::Distance(work->SpatialSource(0)->transform()->position(), ball->position()), 0.1f);
 
+    EXPECT_DOUBLE_EQ(work->TotalTime(), 8.0);
     const int frames = static_cast<int>(work->TotalTime() * 60) + 120;
     ASSERT_TRUE(room.loop.runUntil([&] { return work->IsHolding(); }, frames));
     EXPECT_TRUE(log.contains("[RizezOvoridoWorkPlayer] END of piece at "));
