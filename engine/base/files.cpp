@@ -127,7 +127,18 @@ std::optional<Out> readBytes(const std::string& path, std::size_t limit, bool re
     // One byte past the limit tells a file that grew from one that fits.
     const std::size_t want = refuse && limit != File::kNoLimit ? limit + 1 : limit;
     while (out.size() < want) {
-        ssize_t n = ::read(fd, buf, std::min(sizeof buf, want - out.size()));
+        // Into the room the file's size reserved, straight; past it (a file that grew, or the
+        // read that finds the end) through the buffer.
+        const std::size_t at = out.size(), room = std::min(out.capacity() - at, want - at);
+        ssize_t n;
+        if (room > 0) {
+            out.resize(at + room);
+            n = ::read(fd, out.data() + at, room);
+            out.resize(at + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        } else {
+            n = ::read(fd, buf, std::min(sizeof buf, want - at));
+            if (n > 0) out.insert(out.end(), buf, buf + n);
+        }
         if (n < 0) {
             if (errno == EINTR) continue;
             int e = errno;
@@ -137,7 +148,6 @@ std::optional<Out> readBytes(const std::string& path, std::size_t limit, bool re
             return std::nullopt;
         }
         if (n == 0) break;
-        out.insert(out.end(), buf, buf + n);
     }
     ::close(fd);
     if (refuse && out.size() > limit) {

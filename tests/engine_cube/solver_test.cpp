@@ -279,10 +279,10 @@ TEST_F(CubeSolver, ACacheFileOfTheWrongSizeOrKindIsRefusedUnread) {
     }
 }
 
-// A damaged cache file: the tables are built again, written back whole, and answer alike.
-struct CubeTableCache : CubeSolver, ::testing::WithParamInterface<const char*> {};
-
-TEST_P(CubeTableCache, DamagedFileIsRebuiltAndTheAnswersStayTheSame) {
+// A damaged cache file is refused for what is wrong with it, whatever the damage; then the
+// tables are built again (once: a build is most of the time of this program's tests), written
+// back whole, and answer alike.
+TEST_F(CubeSolver, ADamagedCacheFileIsRefusedThenRebuiltWrittenBackWholeAndTheAnswersStayTheSame) {
     Random random(77);
     std::vector<std::string> cubes;
     for (int i = 0; i < 5; ++i) cubes.push_back(randomCube(random));
@@ -290,22 +290,38 @@ TEST_P(CubeTableCache, DamagedFileIsRebuiltAndTheAnswersStayTheSame) {
     for (const auto& c : cubes) before.push_back(solve(c));
     releaseTables();
 
-    auto bytes = *File::ReadAllBytes(tableCachePath());
-    const std::string damage = GetParam();
-    if (damage == "Truncated") bytes.resize(bytes.size() / 2);
-    if (damage == "OtherVersion") bytes[8] = static_cast<std::uint8_t>(kTableFormatVersion + 1);  // the version field
-    if (damage == "OneByteChanged") bytes[bytes.size() - 100] ^= 0x01;
-    ASSERT_TRUE(File::WriteAllBytes(tableCachePath(), bytes));
+    const auto built = *File::ReadAllBytes(tableCachePath());
+    struct Damage {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> apply;
+        const char* says;
+    };
+    const Damage damages[] = {
+        {"truncated", [](auto& b) { b.resize(b.size() / 2); }, "wrong size"},
+        {"another version", [](auto& b) { b[8] = static_cast<std::uint8_t>(kTableFormatVersion + 1); }, "another format version"},
+        {"one byte changed", [](auto& b) { b[b.size() - 100] ^= 0x01; }, "checksum mismatch"},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        auto bytes = built;
+        d.apply(bytes);
+        ASSERT_TRUE(File::WriteAllBytes(tableCachePath(), bytes));
+        std::string info;
+        EXPECT_EQ(search(cubes[0], info, 22, 6000, false, false).rfind("Error 11:", 0), 0u) << info;
+        EXPECT_NE(info.find(d.says), std::string::npos) << info;
+        EXPECT_NE(info.find("may not be built"), std::string::npos) << info;
+        EXPECT_FALSE(tablesReady());
+    }
 
+    // The last damaged file, with leave to build.
     std::string info;
     EXPECT_EQ(search(cubes[0], info, 22, 6000, false, true), before[0]);
     EXPECT_NE(info.find("built"), std::string::npos) << info;
+    EXPECT_NE(info.find("checksum mismatch"), std::string::npos) << info;
     EXPECT_NE(info.find("the cache file was written"), std::string::npos) << info;
     for (std::size_t i = 1; i < cubes.size(); ++i) EXPECT_EQ(solve(cubes[i]), before[i]);
     EXPECT_EQ(File::ReadAllBytes(tableCachePath()), File::ReadAllBytes(kBuiltTables));
 }
-
-INSTANTIATE_TEST_SUITE_P(Damage, CubeTableCache, ::testing::Values("Truncated", "OtherVersion", "OneByteChanged"));
 
 namespace {
 
