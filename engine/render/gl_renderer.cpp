@@ -45,7 +45,6 @@ layout(location=10) in vec3 iN1;
 layout(location=11) in vec3 iN2;
 uniform mat4 uViewProj;
 uniform vec4 uMainST;
-invariant gl_Position;  // the depth pass and the shaded one meet exactly
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -59,10 +58,6 @@ void main() {
     vUV = aUV * uMainST.xy + uMainST.zw;
     gl_Position = uViewProj * w;
 }
-)";
-
-const char* kDepthFragment = R"(#version 330 core
-void main() {}
 )";
 
 // Unlit surfaces, with their texture (TEXTURED) or only their colour, and (VIDEO) video
@@ -457,7 +452,7 @@ struct GLRenderer::Impl {
     // one.
     static constexpr int kVariants = (kLightsPerItem + 1) * (kLightsPerItem + 1) * 4;
     static constexpr int kGeneric = kVariants;
-    Program unlit, plain, video, depth, lit[kVariants + 1], impostor[kVariants + 1];  // plain: unlit, untextured
+    Program unlit, plain, video, lit[kVariants + 1], impostor[kVariants + 1];  // plain: unlit, untextured
     SkyProgram skyGradient, skyPanorama;
     int passSerial = 0;
     GLuint skyVao = 0;
@@ -1397,35 +1392,6 @@ struct GLRenderer::Impl {
         return 0;
     }
 
-    // The depth of the opaque surfaces alone, before they are shaded: each pixel is then
-    // shaded once, by the surface in front, in whatever order they are drawn. Impostors (whose
-    // depth is their sphere's) and surfaces that write no depth are left to the shaded pass.
-    void drawDepth(std::size_t from, std::size_t to) {
-        glUseProgram(depth.id);
-        glUniformMatrix4fv(depth.viewProj, 1, GL_FALSE, &pu.viewProj[0][0]);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        int cull = -1;
-        for (std::size_t ci = from; ci < to; ++ci) {
-            const Cmd& c = cmds[ci];
-            const Material::DrawState& ms = c.mat->drawState();
-            if (c.kind == Cmd::Impostor || !ms.zWrite || ms.transparent) continue;
-            if (cull != static_cast<int>(ms.cull)) {
-                cull = static_cast<int>(ms.cull);
-                if (cull == 0) glDisable(GL_CULL_FACE);
-                else {
-                    glEnable(GL_CULL_FACE);
-                    glCullFace(cull == 1 ? GL_FRONT : GL_BACK);
-                }
-            }
-            draw(c);
-        }
-        glBindVertexArray(0);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        st = State{};
-    }
-
     void execute(const ViewInfo& view, std::size_t from, std::size_t to) {
         for (std::size_t ci = from; ci < to; ++ci) {
             const Cmd& c = cmds[ci];
@@ -1505,7 +1471,7 @@ GLRenderer::~GLRenderer() {
         glDeleteFramebuffers(1, &d.screen.resolveFbo);
         glDeleteRenderbuffers(1, &d.screen.resolveColor);
     }
-    for (auto* p : {&d.unlit, &d.plain, &d.video, &d.depth})
+    for (auto* p : {&d.unlit, &d.plain, &d.video})
         if (p->id) glDeleteProgram(p->id);
     for (auto* variants : {d.lit, d.impostor})
         for (int i = 0; i <= Impl::kGeneric; ++i)
@@ -1535,9 +1501,6 @@ bool GLRenderer::init(std::string& error) {
         if (!p->id) return false;
         p->locate();
     }
-    d.depth.id = link(kVertex, kDepthFragment, error);
-    if (!d.depth.id) return false;
-    d.depth.locate();
     // The programs for any four lights, which any lit draw can fall back to.
     for (const bool asImpostor : {false, true}) {
         if (!d.makeGeneric(asImpostor)) {
@@ -1623,7 +1586,6 @@ void GLRenderer::renderCamera(const CameraPass& pass, DrawSink& sink) {
     d.setFrameUniforms(pass.view, pass.cullingMask);
     glActiveTexture(GL_TEXTURE0);
     d.upload();
-    d.drawDepth(0, d.firstTransparent);
     d.execute(pass.view, 0, d.firstTransparent);
     if (skyMat && skyMat->shader()->sky != SkyKind::Solid) d.drawSky(pass.view, *skyMat);
     d.execute(pass.view, d.firstTransparent, d.cmds.size());
