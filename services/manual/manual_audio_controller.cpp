@@ -32,7 +32,13 @@ void ManualAudioController::Awake() {
 void ManualAudioController::Start() {
     int n = ResolveSceneNumber(sceneNumberOverride);
     std::string path = engine::Format(audioPathFormat, n);
-    _clip = engine::AudioClip::LoadResource(path);
+    // The file's header only: its samples (minutes of speech) are decoded at the first play,
+    // not each time a room opens.
+    if (const std::optional<std::string> file = engine::Resources::Find(path, {".wav", ".ogg", ".flac"})) {
+        engine::AudioClip::FileOptions options;
+        options.preload = false;
+        _clip = engine::AudioClip::LoadFromFile(*file, options);
+    }
     if (_clip && _clip->loadState() == engine::AudioDataLoadState::Failed) _clip.reset();
     if (!_clip) {
         // A clip file that is there but cannot be played was named, with the reason, by the
