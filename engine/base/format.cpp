@@ -671,6 +671,11 @@ double RoundHalfAway(double v, int decimals) {
 double RoundHalfEven(double v, int decimals) {
     if (!std::isfinite(v)) return v;
     decimals = std::max(0, decimals);
+    if (decimals == 0) {
+        // To a whole number without text (a sample of a sound goes through here): the distance
+        // to the whole part is exact, so only a true tie goes to the even neighbour.
+        return std::fabs(v - std::trunc(v)) == 0.5 ? 2.0 * std::round(v / 2.0) : std::round(v);
+    }
     // to_chars rounds the exact value to nearest with ties to even.
     char buf[420];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, std::min(decimals, 60));

@@ -79,6 +79,19 @@ TEST(Format, HalfEvenBesideHalfAway) {
     EXPECT_EQ(RoundHalfEven(13.5), 14);
     EXPECT_EQ(RoundHalfEven(-2.5), -2);
     EXPECT_DOUBLE_EQ(RoundHalfEven(0.125, 2), 0.12);
+    // To whole numbers: only an exact tie goes to the even side, the sign of a zero is kept.
+    const std::pair<double, double> whole[] = {{0.5, 0},
+                                               {1.5, 2},
+                                               {-1.5, -2},
+                                               {0.49999999999999994, 0},
+                                               {2.5000000000000004, 3},
+                                               {-3.4999999999999996, -3},
+                                               {32766.5, 32766},
+                                               {4503599627370497.0, 4503599627370497.0},
+                                               {1e300, 1e300}};
+    for (const auto& [v, want] : whole) EXPECT_EQ(RoundHalfEven(v), want) << v;
+    EXPECT_TRUE(std::signbit(RoundHalfEven(-0.25)));
+    EXPECT_TRUE(std::isnan(RoundHalfEven(std::nan(""))));
     EXPECT_EQ(RoundHalfAway(12.5), 13);
     EXPECT_EQ(RoundHalfAway(-0.5), -1);
     EXPECT_DOUBLE_EQ(RoundHalfAway(0.125, 2), 0.13);
