@@ -108,13 +108,11 @@ uniform vec3 uAmbGround;
 uniform vec3 uEye;
 uniform vec3 uEmission;
 uniform float uGloss;
+uniform float uShine;  // the highlight's sharpness (2 to 2048 by the gloss), times log2(e)
 vec3 shade(vec3 albedo, vec3 world, vec3 N, vec3 V) {
     vec3 amb = mix(uAmbEquator, N.y >= 0.0 ? uAmbSky : uAmbGround, abs(N.y));
     vec3 diff = vec3(0.0);
     vec3 spec = vec3(0.0);
-#if SPECULAR
-    float shininess = exp2(10.0 * uGloss + 1.0);
-#endif
 #if LIGHTS > 0
     for (int k = 0; k < LIGHTS; ++k) {
         vec3 L;
@@ -137,7 +135,10 @@ vec3 shade(vec3 albedo, vec3 world, vec3 N, vec3 V) {
         float nl = max(dot(N, L), 0.0);
         diff += uLightColor[k].rgb * nl * att;
 #if SPECULAR
-        if (nl > 0.0) spec += uLightColor[k].rgb * pow(max(dot(N, normalize(L + V)), 0.0), shininess) * att * uGloss * 0.25;
+        // The highlight x^s (x the cosine of the half angle) as e^(s (x - 1)): the same at its
+        // peak, a little wider in a faint tail (by less than half a step of a channel), at half
+        // the cost of a power.
+        if (nl > 0.0) spec += uLightColor[k].rgb * exp2(uShine * (max(dot(N, normalize(L + V)), 0.0) - 1.0)) * att * uGloss * 0.25;
 #endif
     }
 #endif
@@ -377,7 +378,7 @@ struct GLRenderer::Impl {
         GLuint id = 0;
         GLint viewProj = -1, mainST = -1, mainTex = -1, bcs = -1;
         GLint lightPos = -1, lightColor = -1, ambSky = -1, ambEq = -1, ambGround = -1, eye = -1,
-              emission = -1, gloss = -1;
+              emission = -1, gloss = -1, shine = -1;
         GLint viewForward = -1, ortho = -1, litMode = -1;  // the impostors'
         bool shading = false;  // a lit or impostor program's
         int pass = -1;  // the camera pass its view was set for
@@ -399,6 +400,7 @@ struct GLRenderer::Impl {
             eye = glGetUniformLocation(id, "uEye");
             emission = glGetUniformLocation(id, "uEmission");
             gloss = glGetUniformLocation(id, "uGloss");
+            shine = glGetUniformLocation(id, "uShine");
             viewForward = glGetUniformLocation(id, "uViewForward");
             ortho = glGetUniformLocation(id, "uOrtho");
             litMode = glGetUniformLocation(id, "uLitMode");
@@ -1306,7 +1308,9 @@ struct GLRenderer::Impl {
         } else if (p.shading) {
             if (asImpostor) glUniform1i(p.litMode, isLit ? 1 : 0);
             glUniform3f(p.emission, ms.emission.r, ms.emission.g, ms.emission.b);
-            glUniform1f(p.gloss, std::clamp(ms.gloss, 0.0f, 1.0f));
+            const float gloss = std::clamp(ms.gloss, 0.0f, 1.0f);
+            glUniform1f(p.gloss, gloss);
+            glUniform1f(p.shine, std::exp2(10.0f * gloss + 1.0f) * 1.44269504f);
         }
         (void)view;
     }
