@@ -1,6 +1,6 @@
 // F9 and F8 in every scene of the cycle, pressed as a visitor presses them: keys of a virtual X
-// server reaching the museum's window. Each run walks half of the cycle one way, so that every
-// scene of it takes both keys once over the four runs.
+// server reaching the museum's window. Each run walks a quarter of the cycle one way, so that
+// every scene of it takes both keys once over the eight runs.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -91,10 +91,14 @@ TEST_P(WindowKeys, EachPressGoesOnToTheNextSceneOfTheCycle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cycle, WindowKeys,
-                         testing::Values(KeyWalk{"F9FromTheHub", "F9", {0, 1, 2, 3, 4, 5, 6, 8}},
-                                         KeyWalk{"F9FromTheMoebiusRoom", "F9", {8, 10, 11, 12, 13, 14, 0}},
-                                         KeyWalk{"F8FromTheHub", "F8", {0, 14, 13, 12, 11, 10, 8}},
-                                         KeyWalk{"F8FromTheMoebiusRoom", "F8", {8, 6, 5, 4, 3, 2, 1, 0}}),
+                         testing::Values(KeyWalk{"F9FromTheHub", "F9", {0, 1, 2, 3, 4}},
+                                         KeyWalk{"F9FromThePlanet4DRoom", "F9", {4, 5, 6, 8}},
+                                         KeyWalk{"F9FromTheMoebiusRoom", "F9", {8, 10, 11, 12}},
+                                         KeyWalk{"F9FromTheEntRoom", "F9", {12, 13, 14, 0}},
+                                         KeyWalk{"F8FromTheHub", "F8", {0, 14, 13, 12}},
+                                         KeyWalk{"F8FromTheEntRoom", "F8", {12, 11, 10, 8}},
+                                         KeyWalk{"F8FromTheMoebiusRoom", "F8", {8, 6, 5, 4}},
+                                         KeyWalk{"F8FromThePlanet4DRoom", "F8", {4, 3, 2, 1, 0}}),
                          [](const testing::TestParamInfo<KeyWalk>& i) { return i.param.name; });
 
 }  // namespace
