@@ -124,7 +124,7 @@ private:
         auto t0 = Clock::now();
         std::string why, note;
         std::unique_ptr<Tables> t;
-        // A file of another size is refused by its size alone, unread.
+        // A file larger than the tables is refused by its size alone, unread; a shorter one by the parser.
         if (auto bytes = File::ReadAllBytes(path, tableFileBytes(), &why)) t = parseTables(*bytes, &why);
         if (t) {
             note = Format("the tables were read from the cache file in {0:F3} s", secondsSince(t0));
