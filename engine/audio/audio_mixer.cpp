@@ -36,6 +36,12 @@ std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(std::string name, AudioMix
     return g;
 }
 
+std::shared_ptr<AudioMixerGroup> AudioMixer::GroupNamed(const std::string& name) {
+    for (const auto& g : groups_)
+        if (g->name() == name) return g;
+    return AddGroup(name);
+}
+
 std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(const std::string& subPath) const {
     std::vector<std::shared_ptr<AudioMixerGroup>> out;
     for (const auto& g : groups_) {

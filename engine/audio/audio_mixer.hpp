@@ -43,6 +43,8 @@ public:
     const std::shared_ptr<AudioMixerGroup>& master() const { return groups_.front(); }
     // A new group under `parent` (the master when none).
     std::shared_ptr<AudioMixerGroup> AddGroup(std::string name, AudioMixerGroup* parent = nullptr);
+    // The first group of that name, or a new one under the master.
+    std::shared_ptr<AudioMixerGroup> GroupNamed(const std::string& name);
     // Groups whose slash path from the master ("Master/Chords") contains the text.
     std::vector<std::shared_ptr<AudioMixerGroup>> FindMatchingGroups(const std::string& subPath) const;
     const std::vector<std::shared_ptr<AudioMixerGroup>>& groups() const { return groups_; }

@@ -79,6 +79,7 @@ void BuildChordGraphScene(engine::Scene&) {
     // engine that sounds every arrival.
     auto* player = GameObject::Create("ShepardTonePlayer")->AddComponent<ShepardTonePlayer>();
     LoadChordClips(*player);
+    RouteChordEngine(*player, "ChordGraphChords", -4.5f);
     auto* autopilot = GameObject::Create("HyperVoskAutopilot")->AddComponent<HyperVoskAutopilot>();
     auto* navigator = GameObject::Create("HyperVoskNavigator")->AddComponent<HyperVoskNavigator>();
     navigator->tetraquarkRenderer = renderer;

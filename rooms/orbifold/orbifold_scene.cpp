@@ -73,6 +73,7 @@ void BuildOrbifoldScene(engine::Scene&) {
     auto* clock = GameObject::Create("MusicClock")->AddComponent<MusicClock>();
     auto* player = GameObject::Create("ShepardTonePlayer")->AddComponent<ShepardTonePlayer>();
     LoadChordClips(*player);
+    RouteChordEngine(*player, "OrbifoldChords", -7.0f);
     player->musicClock = clock;
 
     OrbifoldTemplates templates = MakeOrbifoldTemplates();

@@ -1,6 +1,5 @@
 #include "rooms/planets/planet4d_objects.hpp"
 
-#include <map>
 #include <string>
 #include <utility>
 
@@ -110,9 +109,7 @@ GameObject* MakeNotes(Transform* parent, const std::shared_ptr<AudioMixerGroup>&
 }
 
 std::shared_ptr<AudioMixerGroup> NoteToneGroup(const std::string& name, float db) {
-    static std::map<std::string, std::shared_ptr<AudioMixerGroup>> groups;
-    std::shared_ptr<AudioMixerGroup>& g = groups[name];
-    if (!g) g = AudioMixer::Main()->AddGroup(name);
+    std::shared_ptr<AudioMixerGroup> g = AudioMixer::Main()->GroupNamed(name);
     g->setVolumeDb(db);
     return g;
 }

@@ -207,6 +207,7 @@ void BuildVoicesScene(Scene&) {
     // lattice of triples, and the autopilot beside it.
     auto* player = GameObject::Create("ShepardTonePlayer")->AddComponent<ShepardTonePlayer>();
     LoadChordClips(*player);
+    RouteChordEngine(*player, "VoicesChords", -8.0f);
     GameObject* walk = GameObject::Create("VoicesNavigator");
     auto* navigator = walk->AddComponent<VoicesNavigator>();
     navigator->voicesFollowerRoot = PlaceFollower();

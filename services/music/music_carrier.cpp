@@ -1,7 +1,9 @@
 #include "services/music/music_carrier.hpp"
 
 #include <string>
+#include <utility>
 
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -59,6 +61,12 @@ void LoadChordClips(ShepardTonePlayer& player) {
         player.pitchClassClips[pc] = LoadClip("Audio/Shepard/Shepard_" + Two(pc));
         player.pianoClips[pc] = LoadClip("Audio/Piano/Piano_" + Two(pc));
     }
+}
+
+void RouteChordEngine(ShepardTonePlayer& player, const std::string& name, float db) {
+    std::shared_ptr<engine::AudioMixerGroup> group = engine::AudioMixer::Main()->GroupNamed(name);
+    group->setVolumeDb(db);
+    player.SetChordEngineGroup(std::move(group));
 }
 
 void PlaceMusicClock() { engine::GameObject::Create("MusicClock")->AddComponent<MusicClock>(); }

@@ -3,6 +3,7 @@
 // and the music director. Made by the hub each time it loads; the first one survives
 // scene loads and later ones remove themselves.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.hpp"
@@ -21,6 +22,9 @@ class ShepardTonePlayer;
 
 // The twelve Shepard tones and twelve piano notes that a room's chord engine plays.
 void LoadChordClips(ShepardTonePlayer& player);
+// The room's chord engine into its group `name` of the main mixer, at `db`: its sources keep
+// their volume, and the group brings the room's chords to the museum's loudness.
+void RouteChordEngine(ShepardTonePlayer& player, const std::string& name, float db);
 
 // A clock placed in the scene being built (rooms that keep time put one in their scene).
 void PlaceMusicClock();

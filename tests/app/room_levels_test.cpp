@@ -1,8 +1,9 @@
 // How loud each room is, as a visitor hears it: the museum started in the room as the app
 // starts it headless, with every system it installs, recorded through the real mixer for the
-// 20 s of a default run (or through a room's demo). Every recording keeps its true peak at or
-// under -1 dBFS with no clipped sample and no click in its first 50 ms, and sits between -23
-// and -18 LUFS integrated, unless the room is meant to be quieter (the case says why).
+// 20 s of a default run, or of a demo or autopilot started as the room's panel starts it.
+// Every recording keeps its true peak at or under -1 dBFS with no clipped sample and no click
+// in its first 50 ms, and sits between -23 and -18 LUFS integrated, unless the room is meant
+// to be quieter (the case says why).
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
@@ -24,7 +25,11 @@
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/platform/screen.hpp"
+#include "rooms/compass/compass_audio.hpp"
+#include "rooms/others/ent/game_manager_ent.hpp"
 #include "rooms/others/pi/game_manager_pi.hpp"
+#include "rooms/planets/game_manager_p4d.hpp"
+#include "services/autopilot/autopilot_base.hpp"
 #include "support/loudness.hpp"
 #include "support/temp_folder.hpp"
 
@@ -77,6 +82,48 @@ Demo Keys(std::vector<engine::Key> keys) {
         return audio.TakeCapture();
     };
 }
+
+// Something the room's panel starts, then 20 s of it.
+template <class Started>
+Demo FromPanel(Started start) {
+    return [start](Room& room, AudioSystem& audio) {
+        room.loop.step(30);
+        audio.StartCapture();
+        start(room);
+        room.loop.step(kDefaultFrames);
+        return audio.TakeCapture();
+    };
+}
+
+// A button of the room's panel: the operation it calls on the room's component.
+template <class T>
+Demo Button(void (T::*clicked)()) {
+    return FromPanel([clicked](Room&) {
+        T* target = FindObjectOfType<T>();
+        ASSERT_TRUE(target);
+        (target->*clicked)();
+    });
+}
+
+// The room's autopilot, switched on as its panel's toggle does.
+const Demo kAutopilot = FromPanel([](Room&) {
+    auto* pilot = FindObjectOfType<museum::AutopilotBase>();
+    ASSERT_TRUE(pilot);
+    pilot->SetActive(true);
+});
+
+// The compass pilots' sequences: a chain of fifths played four times, 5 s apart.
+const Demo kCompassSequence = [](Room& room, AudioSystem& audio) {
+    auto* player = FindObjectOfType<museum::CompassAudio>();
+    EXPECT_TRUE(player);
+    room.loop.step(30);
+    audio.StartCapture();
+    for (int n = 0; n < 4 && player; ++n) {
+        player->PlaySequenceByPitchClasses({0, 7, 2, 9, 4, 11, 6});
+        room.loop.step(kDefaultFrames / 4);
+    }
+    return audio.TakeCapture();
+};
 
 std::vector<float> ReadWav(const std::string& path, int& channels) {
     SF_INFO info{};
@@ -152,7 +199,12 @@ TEST_P(RoomLevels, StayUnderTheCeilingWithoutClicksNearOneLoudness) {
 }
 
 const LevelCase kCases[] = {
+    {"OrbifoldAutopilot", 1, kAutopilot},
+    {"ChordGraphAutopilot", 3, kAutopilot},
     {"Planet4D", 4, {}},
+    {"Planet4DDemo", 4, Button(&museum::GameManagerP4D::DemoClickPlanet),
+     "the demo turns the planets, and each note is heard only within the visitor's hearing radius, which the notes leave as they turn",
+     -28.0},
     {"Theater", 6, {}},
     {"PlanetDraw", 7, {}},
     {"MoebiusUntilH", 8, {}, "the planets sound only within the hearing radius, which the visitor reaches riding the strip (H)",
@@ -161,10 +213,15 @@ const LevelCase kCases[] = {
     {"PlanetShow", 9, {}},
     {"Voices", 10, {}},
     {"VoicesKeys", 10, Keys({engine::Key::T, engine::Key::Y, engine::Key::U, engine::Key::Digit2, engine::Key::Digit3})},
+    {"VoicesAutopilot", 10, kAutopilot},
     {"Ent", 12, {}},
+    {"EntGlides", 12, Button(&museum::GameManagerEnt::DemoClickPlanet)},
+    {"EntSong", 12, Button(&museum::GameManagerEnt::SongClicked)},
     {"Pi", 13, {}},
     {"PiFastReplay", 13, PiFastReplay},
     {"Rubik", 14, {}},
+    {"CompassSequence", 15, kCompassSequence},
+    {"CompassEditionSequence", 16, kCompassSequence},
     {"PelvoPi", 18, {}},
     {"OmbrixTiling", 19, {}},
 };

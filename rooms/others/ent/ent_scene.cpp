@@ -76,7 +76,7 @@ GameObject* MakePlanets(Transform* parent) {
     // all alike to the museum's loudness.
     static const std::shared_ptr<AudioMixerGroup> group = [] {
         auto g = AudioMixer::Main()->AddGroup("EntPlanets");
-        g->setVolumeDb(4.0f);
+        g->setVolumeDb(6.0f);
         return g;
     }();
     GameObject* all = GameObject::Create("allPlanetEntObjects", parent);
@@ -140,7 +140,7 @@ DrawEnt* PlaceDrawing() {
     auto* source = track->AddComponent<AudioSource>();
     source->clip = AudioClip::LoadResource("Audio/Ent/dremont");
     source->playOnAwake = false;
-    source->volume = 0.8f;
+    source->volume = 0.7f;
     draw->dremont = source;
 
     // The score: a looping video on a sheet above the drawing, turned to the visitor.
