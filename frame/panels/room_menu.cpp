@@ -132,6 +132,9 @@ void buildTitleBar(RoomMenu& m, Transform* container) {
     bar->btnFaceMe = next("FaceMe", "Face", 80, "Keep turned towards me");
     bar->btnFollow = next("Follow", "Follow", 90, "Follow my head");
     bar->btnFix = next("Fix", "Fix", 60, "Stay in place");
+    bar->attachedHeight = kAttachedMenuHeight;
+    bar->minScale = kAttachedMenuSmallest;
+    bar->maxScale = kAttachedMenuLargest;
     m.titleBar = bar;
 }
 

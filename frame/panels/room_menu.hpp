@@ -63,6 +63,15 @@ void SetIntroPageFiller(IntroPageFiller filler);
 // Canvas units per metre: the canvas is 1000 × 700 units, one millimetre each.
 inline constexpr float kMenuUnitsPerMetre = 1000.0f;
 
+// Attached to the screen in flat mode, the menu below its title bar (640 units) takes this share
+// of the window's height at size 1: about 0.7 px per unit at 720 px, so that its smallest texts
+// (16 units) are 11 px high, and the whole menu, bar and margin included, under 0.71 of the
+// height. The size buttons keep the range of sizes a menu of 0.45 of the height had (0.5 to 1.6
+// of that), so that the largest still fits the window.
+inline constexpr float kAttachedMenuHeight = 0.63f;
+inline constexpr float kAttachedMenuSmallest = 0.5f * 0.45f / kAttachedMenuHeight;
+inline constexpr float kAttachedMenuLargest = 1.6f * 0.45f / kAttachedMenuHeight;
+
 // Builds the menu of the scene being built, placed before the visitor's rig (found by
 // name; at the origin without one). The intro and help tabs are in; the intro is selected.
 RoomMenu BuildRoomMenu();

@@ -59,7 +59,7 @@ TEST_F(MenuTest, FlatModeMenuSitsInTheBottomLeftCornerAndTakesMouseClicks) {
     EXPECT_NEAR(bl.y, 10, 1.5);
     auto strip = ui::RectTransform::Of(menu.mainGui)->GetWorldCorners();
     const Vector3 top = Camera::main()->WorldToScreenPoint(strip[1]);
-    EXPECT_NEAR(top.y - bl.y, 720 * 0.45f, 2) << "the menu is 45% of the screen high";
+    EXPECT_NEAR(top.y - bl.y, 720 * kAttachedMenuHeight, 2) << "the menu's share of the screen's height";
 
     GameObject* helpTab = menu.tabList->Find("Help")->gameObject();
     Click(helpTab);
@@ -196,12 +196,23 @@ TEST_F(MenuTest, TitleBarSizeStepsStopAtBothEndsDetachedAndAttached) {
     bar->OnAttachClicked();
     loop.step();
     ASSERT_TRUE(bar->applied());
+    // The largest size still fits the window, bar included; at the smallest the menu below the
+    // bar is 0.225 of the window's height.
+    auto menuTop = [&] {
+        loop.step();
+        return Camera::main()->WorldToScreenPoint(ui::RectTransform::Of(At("AttachContainer/Gui Title Bar"))->GetWorldCorners()[1]).y;
+    };
     for (int i = 0; i < 10; ++i) bar->OnSizePlus();
-    EXPECT_NEAR(bar->attachScale(), 1.6f, 1e-4f);
+    EXPECT_NEAR(bar->attachScale(), kAttachedMenuLargest, 1e-4f);
     EXPECT_FALSE(bar->btnSizePlus->interactable());
+    EXPECT_LT(menuTop(), 720);
     bar->OnSizeMinus();
-    EXPECT_NEAR(bar->attachScale(), 1.5f, 1e-4f);
+    EXPECT_NEAR(bar->attachScale(), kAttachedMenuLargest - 0.1f, 1e-4f);
     EXPECT_TRUE(bar->btnSizePlus->interactable());
+    for (int i = 0; i < 10; ++i) bar->OnSizeMinus();
+    EXPECT_NEAR(bar->attachScale(), kAttachedMenuSmallest, 1e-4f);
+    EXPECT_FALSE(bar->btnSizeMinus->interactable());
+    EXPECT_NEAR(menuTop() - 10, 0.225f * 720 * 700 / 640, 2);
     bar->OnAttachClicked();
     loop.step();
     EXPECT_EQ(bar->sizeIndex(), 5);
