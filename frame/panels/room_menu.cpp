@@ -132,10 +132,8 @@ void buildTitleBar(RoomMenu& m, Transform* container) {
     bar->btnFaceMe = next("FaceMe", "Face", 80, "Keep turned towards me");
     bar->btnFollow = next("Follow", "Follow", 90, "Follow my head");
     bar->btnFix = next("Fix", "Fix", 60, "Stay in place");
-    bar->attachedHeight = kAttachedMenuHeight;
-    bar->minScale = kAttachedMenuSmallest;
-    bar->maxScale = kAttachedMenuLargest;
     m.titleBar = bar;
+    SetAttachedMenuHeight(m, kAttachedMenuHeight);
 }
 
 // The intro tab: the room's title across the top (filled by GuiTextReader) and its
@@ -328,6 +326,13 @@ RoomMenu BuildRoomMenu() {
     cv->SetActive(true);
     tog->SetActive(true);
     return m;
+}
+
+void SetAttachedMenuHeight(RoomMenu& menu, float share) {
+    if (!menu.titleBar || !(share > 0)) return;
+    menu.titleBar->attachedHeight = share;
+    menu.titleBar->minScale = kAttachedMenuSmallest * kAttachedMenuHeight / share;
+    menu.titleBar->maxScale = kAttachedMenuLargest * kAttachedMenuHeight / share;
 }
 
 GameObject* AddMenuTab(RoomMenu& menu, const std::string& label, const std::string& contentName) {

@@ -72,6 +72,11 @@ inline constexpr float kAttachedMenuHeight = 0.63f;
 inline constexpr float kAttachedMenuSmallest = 0.5f * 0.45f / kAttachedMenuHeight;
 inline constexpr float kAttachedMenuLargest = 1.6f * 0.45f / kAttachedMenuHeight;
 
+// Another share of the window's height for a room whose subject stands where the menu would
+// cover it and whose menu's smallest texts are large enough at that share; the size buttons'
+// range of sizes stays the same.
+void SetAttachedMenuHeight(RoomMenu& menu, float share);
+
 // Builds the menu of the scene being built, placed before the visitor's rig (found by
 // name; at the origin without one). The intro and help tabs are in; the intro is selected.
 RoomMenu BuildRoomMenu();

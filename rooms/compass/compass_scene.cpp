@@ -273,6 +273,9 @@ void BuildCompassScene(Scene&) {
         loco->variableRadius = false;
     }
     RoomMenu menu = BuildRoomMenu();
+    // On the desktop the circle's left half stands where a menu of the usual size would be; a
+    // smaller one ends left of it, and its smallest texts (18 units) still read 11 px at 720 px.
+    SetAttachedMenuHeight(menu, kCompassAttachedMenuHeight);
     BuildCompassPanel(menu, room, room.audio);
 
     // What to click next, below the circle.

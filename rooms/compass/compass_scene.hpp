@@ -32,6 +32,8 @@ inline const engine::Vector3 kCompassHorizontalAt{4, -2.2f, 11};
 // The step word, above the upright circle, and the guidance line below it.
 inline const engine::Vector3 kCompassWordAt{4, 8.96f, 15};
 inline const engine::Vector3 kCompassGuidanceAt{4, -5.9f, 15};
+// The attached menu's share of the window's height below its bar.
+inline constexpr float kCompassAttachedMenuHeight = 0.545f;
 // Radius of the quarks' circle in the ring's units, and the quarks' size in them.
 inline constexpr float kCompassRadius = 4;
 inline constexpr float kQuarkSize = 0.35f;

@@ -63,7 +63,7 @@ TEST(App, TapsWithinOneFrameAreNotLost) {
                                      "frame 200 key up F1\n"
                                      "frame 240 key down F1\n"
                                      "frame 240 key up F1\n"
-                                     "frame 280 mouse move 166 319\n"
+                                     "frame 280 mouse move 224 443\n"
                                      "frame 290 mouse down left\n"
                                      "frame 290 mouse up left\n");
     auto data = std::filesystem::temp_directory_path() / ("zelm-taps-" + std::to_string(getpid()));

@@ -28,6 +28,8 @@ constexpr float kLeastPixels = 11;
 struct Room {
     const char* name;
     int scene;
+    // Buttons that open a room's panels beside its menu, pressed after the tabs (on the last tab).
+    std::vector<const char*> presses = {};
 };
 
 std::string CaseName(const ::testing::TestParamInfo<Room>& info) { return info.param.name; }
@@ -87,6 +89,11 @@ TEST_P(RoomPanels, EveryPageAtTheMuseumsWindow) {
         t->Press();
         Check(t->gameObject()->name());
     }
+    for (const char* name : GetParam().presses) {
+        GameObject* go = GameObject::Find(name);
+        ASSERT_TRUE(go && Press(go->transform())) << name;
+        Check(name);
+    }
     // The frame's own pages: the settings, and the log reader opened from them over them.
     Transform* settings = menu->transform()->Find("AttachContainer/MainGuiMenu/TabPanel/SettingsPage");
     ASSERT_NE(settings, nullptr);
@@ -101,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Museum, RoomPanels,
                                            Room{"ChordGraph", 3}, Room{"Planet4D", 4}, Room{"CubeDance", 5},
                                            Room{"Theater", 6}, Room{"PlanetDraw", 7}, Room{"Moebius", 8},
                                            Room{"PlanetShow", 9}, Room{"Voices", 10}, Room{"Phases4D", 11},
-                                           Room{"Ent", 12}, Room{"Pi", 13}, Room{"Rubik", 14},
+                                           Room{"Ent", 12}, Room{"Pi", 13, {"RecapPanel"}}, Room{"Rubik", 14},
                                            Room{"Compass", 15}, Room{"RizezOvorido", 17}),
                          CaseName);
 

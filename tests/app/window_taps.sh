@@ -55,10 +55,10 @@ xdotool key --clearmodifiers F1
 if waitfor "RestoreFromPersistedState" "$opened" 20; then echo "MENU OPENED"; else echo "MENU NOT OPENED"; fi
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$wid")"
-# The attached menu fills the bottom-left corner at 45% of the window's height: its "Help"
-# tab's centre lies 0.235 of the height from the left edge and 0.444 of it up from the bottom.
-x=$(awk -v h="$HEIGHT" 'BEGIN { printf "%d", 0.235 * h }')
-y=$(awk -v h="$HEIGHT" 'BEGIN { printf "%d", 0.556 * h }')
+# The attached menu fills the bottom-left corner, 0.63 of the window's height below its bar: its
+# "Help" tab's centre lies 0.311 of the height from the left edge and 0.615 of it up from the bottom.
+x=$(awk -v h="$HEIGHT" 'BEGIN { printf "%d", 0.311 * h }')
+y=$(awk -v h="$HEIGHT" 'BEGIN { printf "%d", 0.385 * h }')
 helped=$(count "tab-click FIX 3: tab='Help'")
 xdotool mousemove --window "$wid" "$x" "$y" click 1
 if waitfor "tab-click FIX 3: tab='Help'" "$helped" 20; then echo "HELP SELECTED"; else echo "HELP NOT SELECTED"; fi

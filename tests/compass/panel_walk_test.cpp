@@ -64,14 +64,14 @@ TEST(CompassPanelWalk, AChainBuiltOnThePanelIsHeardInStackingOrderAndDownwardOnc
     Walk w;
     engine::LogCapture log;
     // The attached menu in the screen's bottom-left corner: the Pilot tab, then the pilot's button.
-    w.clickAt({358, 319});
-    w.clickAt({210, 288});
+    w.clickAt({429, 384});
+    w.clickAt({250, 347});
     ASSERT_EQ(w.controller()->activePilot(), CompassController::PilotMode::WellFormed);
     w.clickAt(w.onScreen(0));
     w.clickAt(w.onScreen(7));
     WellFormedSelector* wf = WellFormedSelector::Instance();
     ASSERT_EQ(wf->Generator(), 7);
-    for (int i = 0; i < 5; ++i) w.clickAt({464, 172});   // "+"
+    for (int i = 0; i < 5; ++i) w.clickAt({558, 206});   // "+"
     ASSERT_EQ(wf->StackCount(), 6);
     // The last "+" plays the whole chain at one note a second (each half a second after the clef
     // sets off); the requests before it were cut before their first note.
@@ -83,7 +83,7 @@ TEST(CompassPanelWalk, AChainBuiltOnThePanelIsHeardInStackingOrderAndDownwardOnc
         EXPECT_EQ(w.onsets[i].first - w.onsets[i - 1].first, 64);
 
     const std::size_t flipFrom = w.onsets.size();
-    w.clickAt({179, 168});   // Flip
+    w.clickAt({213, 201});   // Flip
     w.frames(7 * 64);
     EXPECT_EQ(w.heardSince(flipFrom), (std::vector<int>{0, 5, 10, 3, 8, 1, 6}));
     EXPECT_FALSE(wf->DirectionUp());

@@ -44,10 +44,10 @@ const char* kIntervalSystem =
 
 // The menu's Pilot tab, the well-formed pilot, C then G, "+" five times, Flip, and home.
 const char* kWellFormed =
-    "frame 520 mouse move 358 319\n"
+    "frame 520 mouse move 429 384\n"
     "frame 522 mouse down Left\n"
     "frame 523 mouse up Left\n"
-    "frame 530 mouse move 210 288\n"
+    "frame 530 mouse move 250 347\n"
     "frame 532 mouse down Left\n"
     "frame 533 mouse up Left\n"
     "frame 540 mouse move 802 512\n"
@@ -56,7 +56,7 @@ const char* kWellFormed =
     "frame 550 mouse move 718 202\n"
     "frame 552 mouse down Left\n"
     "frame 553 mouse up Left\n"
-    "frame 560 mouse move 464 172\n"
+    "frame 560 mouse move 558 206\n"
     "frame 562 mouse down Left\n"
     "frame 563 mouse up Left\n"
     "frame 570 mouse down Left\n"
@@ -67,7 +67,7 @@ const char* kWellFormed =
     "frame 587 mouse up Left\n"
     "frame 594 mouse down Left\n"
     "frame 595 mouse up Left\n"
-    "frame 610 mouse move 179 168\n"
+    "frame 610 mouse move 213 201\n"
     "frame 612 mouse down Left\n"
     "frame 613 mouse up Left\n"
     "frame 630 mouse move 1270 710\n"
@@ -196,7 +196,7 @@ TEST(CompassRoomApp, OnThePanelAWellFormedChainGrowsFlipsAndTheVisitorGoesHome) 
     ASSERT_EQ(b.width, 1280);
     // The flipped button lit orange on the panel, green generator arrows inside the circle,
     // and the word's white letters above it.
-    EXPECT_GT(OrangeIn(b, 152, 540, 206, 562), 200);
+    EXPECT_GT(OrangeIn(b, 182, 506, 244, 529), 200);
     int green = 0, white = 0;
     for (int y = 200; y < 540; ++y)
         for (int x = 640; x < 970; ++x) {

@@ -31,12 +31,12 @@ const char* kToTheMovesTab =
     "frame 33 mouse up right\n"
     "frame 40 key down Up\n"
     "frame 480 key up Up\n"
-    "frame 560 mouse move 263 320\n"
+    "frame 560 mouse move 360 444\n"
     "frame 562 mouse down Left\n"
     "frame 563 mouse up Left\n";
 // P, at 9.7 s.
 const char* kP =
-    "frame 580 mouse move 319 268\n"
+    "frame 580 mouse move 439 371\n"
     "frame 582 mouse down Left\n"
     "frame 583 mouse up Left\n";
 

@@ -211,8 +211,8 @@ TEST(PanelRoomApp, AHeadlessRunClicksTheChordsTabAndAMoveButton) {
     const auto dir = std::filesystem::temp_directory_path() / ("zelm-orbifold-panel-app-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     const auto script = std::filesystem::temp_directory_path() / ("zelm-orbifold-panel-click-" + std::to_string(getpid()) + ".txt");
-    std::ofstream(script) << "frame 10 mouse move 231 320\nframe 11 mouse down left\nframe 12 mouse up left\n"
-                             "frame 20 mouse move 210 194\nframe 21 mouse down left\nframe 22 mouse up left\n";
+    std::ofstream(script) << "frame 10 mouse move 315 444\nframe 11 mouse down left\nframe 12 mouse up left\n"
+                             "frame 20 mouse move 286 268\nframe 21 mouse down left\nframe 22 mouse up left\n";
     auto r = testsupport::RunZelm("--headless --scene 1 --frames 30 --data " + dir.string() + " --input-script " +
                                   script.string());
     EXPECT_EQ(r.code, 0) << r.output;

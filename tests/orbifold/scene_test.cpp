@@ -79,7 +79,7 @@ TEST(OrbifoldScene, TheVisitorFliesOffFromTheStartViewpoint) {
 // shows them: each drawn over the figures, on the screen beside the menu and readable; the
 // number of them that lie clear of all the others.
 int ClearAutoLabels(const engine::Camera& cam) {
-    const testsupport::ScreenBox menu = testsupport::MenuBox(cam);
+    const std::vector<testsupport::ScreenBox> menu = testsupport::MenuParts(cam);
     EXPECT_FALSE(menu.empty());
     std::vector<testsupport::ScreenBox> boxes;
     for (int id = 0; id < 1365; ++id) {
@@ -88,7 +88,7 @@ int ClearAutoLabels(const engine::Camera& cam) {
         const testsupport::ScreenBox box = testsupport::GlyphBox(cam, *label);
         EXPECT_TRUE(label->overScene) << label->text();
         EXPECT_TRUE(box.inside(1280, 720)) << label->text();
-        EXPECT_EQ(box.overlap(menu), 0) << label->text() << " behind the menu";
+        for (const testsupport::ScreenBox& part : menu) EXPECT_EQ(box.overlap(part), 0) << label->text() << " behind the menu";
         EXPECT_GE(testsupport::EmPixels(cam, *label), 11) << label->text();
         boxes.push_back(box);
     }

@@ -32,11 +32,11 @@ std::string Clicks(int frame, int x, int y) {
 std::string RecapScript() {
     std::string s;
     const std::string rain = "frame 30 key down Up\nframe 372 key up Up\nframe 372 key down Right\nframe 600 key up Right\n";
-    s += rain + Clicks(640, 262, 320);
-    s += "frame 650 mouse move 406 155\n";
+    s += rain + Clicks(640, 359, 444);
+    s += "frame 650 mouse move 560 213\n";
     for (int f = 652; f <= 668; f += 4)
         s += "frame " + std::to_string(f) + " mouse down Left\nframe " + std::to_string(f + 1) + " mouse up Left\n";
-    return s + Clicks(1500, 443, 202) + Clicks(1520, 571, 66) + Clicks(1780, 663, 66);
+    return s + Clicks(1500, 612, 279) + Clicks(1520, 791, 88) + Clicks(1780, 920, 88);
 }
 
 std::string Script() {
@@ -45,10 +45,10 @@ std::string Script() {
         "frame 372 key up Up\n"
         "frame 372 key down Right\n"
         "frame 600 key up Right\n"
-        "frame 640 mouse move 262 320\n"
+        "frame 640 mouse move 359 444\n"
         "frame 642 mouse down Left\n"
         "frame 643 mouse up Left\n"
-        "frame 650 mouse move 406 155\n";
+        "frame 650 mouse move 560 213\n";
     for (int f = 652; f <= 668; f += 4)
         s += "frame " + std::to_string(f) + " mouse down Left\nframe " + std::to_string(f + 1) + " mouse up Left\n";
     // The menu closed, so that the picture shows the tower.

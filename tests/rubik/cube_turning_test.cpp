@@ -125,6 +125,7 @@ TEST(RubikTurning, ADragReleasedBetweenRightAnglesSnapsToTheNearestOne) {
 
 TEST(RubikTurning, DraggingTheFrontSideTurnsItWithTheMouseAndSnapsItOnRelease) {
     RubikRoom room;
+    room.CloseMenu();
     LogCapture log;
     GameObject* centre = room.facelet("F5");
     const Vector2 at = room.ScreenOf(centre);
@@ -223,6 +224,7 @@ TEST(RubikTurning, AReloadInTheMiddleOfANamedMoveLeavesTheCubeFreeToTurn) {
 
 TEST(RubikTurning, APressOnAPanelOverTheCubeIsLeftToThePanel) {
     RubikRoom room;
+    room.CloseMenu();
     LogCapture log;
     // A panel over the whole screen, as the menu is over the part of the screen it covers.
     GameObject* cv = ui::CreateUIObject("Overlay");

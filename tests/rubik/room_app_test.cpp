@@ -33,8 +33,8 @@ const char* kWalkToRoom14 =
 
 // Screen points (origin bottom left) of the attached menu's "Cube" tab and of its "X+" button
 // at 1280 x 720.
-const rubiktest::Vector2 kCubeTab{262, 320};
-const rubiktest::Vector2 kXPlus{331, 266};
+const rubiktest::Vector2 kCubeTab{359, 444};
+const rubiktest::Vector2 kXPlus{455, 368};
 
 struct Sample {
     int x, y;   // from the top left of the picture
@@ -95,10 +95,13 @@ TEST(RubikRoomApp, FromTheHubIntoTheRoomTheFrontTurnedByAMouseDragTheMapShownAnd
     auto point = [](rubiktest::Vector2 p) {
         return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
     };
-    // A drag of 100 px right and 50 up from the front's centre: 60 degrees, snapped to a quarter.
+    // A drag of 100 px right and 50 up from the front's centre: 60 degrees, snapped to a quarter;
+    // the menu, which covers the front, closed (F1) for it and opened again.
+    script += at(590, "key down F1") + at(591, "key up F1");
     script += at(600, "mouse move " + point(front)) + at(602, "mouse down left");
     for (int i = 1; i <= 10; ++i) script += at(602 + i, "mouse move " + point(front + rubiktest::Vector2(10 * i, 5 * i)));
     script += at(614, "mouse up left");
+    script += at(640, "key down F1") + at(641, "key up F1");
     script += at(700, "mouse move " + point(kCubeTab)) + at(702, "mouse down left") + at(703, "mouse up left");
     // X+: a quarter turn about the cube's forward axis, which brings the back on top in 3 s.
     script += at(710, "mouse move " + point(kXPlus)) + at(712, "mouse down left") + at(713, "mouse up left");
@@ -146,23 +149,23 @@ TEST(RubikRoomApp, FromTheHubIntoTheRoomTheFrontTurnedByAMouseDragTheMapShownAnd
     // The map after F: the top's front row green, the right's left column yellow, the
     // bottom's front row blue, the left's right column white; the front still orange.
     const Sample samples[] = {
-        {121, 455, {1, 0.92f, 0.02f, 1}, "top, back row"},     {121, 492, {0, 1, 0, 1}, "top, front row"},
-        {161, 531, {1, 0.92f, 0.02f, 1}, "right, left column"}, {121, 531, {1, 0.5f, 0, 1}, "front, centre"},
-        {121, 572, {0, 0, 1, 1}, "bottom, front row"},          {81, 531, {1, 1, 1, 1}, "left, right column"},
+        {161, 353, {1, 0.92f, 0.02f, 1}, "top, back row"},     {161, 405, {0, 1, 0, 1}, "top, front row"},
+        {217, 459, {1, 0.92f, 0.02f, 1}, "right, left column"}, {161, 459, {1, 0.5f, 0, 1}, "front, centre"},
+        {161, 517, {0, 0, 1, 1}, "bottom, front row"},          {105, 459, {1, 1, 1, 1}, "left, right column"},
     };
     for (const Sample& s : samples) {
         const engine::Color32 c = b.at(s.x, s.y);
         EXPECT_TRUE(Near(c, s.colour)) << s.what << ": " << int(c.r) << " " << int(c.g) << " " << int(c.b);
     }
-    // The cube itself, right of the menu: its old top (yellow, with the front's green row) now
-    // faces the visitor, and the back's red is on top.
+    // The cube itself, the part of it right of the menu: its old top (yellow, with the front's
+    // green row) now faces the visitor, and the back's red is on top.
     int yellow = 0, red = 0;
     for (int y = 0; y < b.height; ++y)
-        for (int x = 540; x < b.width; ++x) {
+        for (int x = 740; x < b.width; ++x) {
             const engine::Color32 c = b.at(x, y);
             yellow += c.r > 150 && c.g > 150 && c.b < 60;
             red += c.r > 120 && c.g < 40 && c.b < 40;
         }
-    EXPECT_GT(yellow, 20000);
+    EXPECT_GT(yellow, 10000);
     EXPECT_GT(red, 2000);
 }

@@ -22,6 +22,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
 #include "frame/laser/laser_input_module.hpp"
+#include "frame/panels/gui_toggler.hpp"
 #include "rooms/others/rubik/rubik_scene.hpp"
 #include "support/room_scenes.hpp"
 
@@ -83,6 +84,12 @@ struct RubikRoom {
         loop.shutdown();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
+    }
+
+    // The room's menu closed: on the desktop it covers the cube's front.
+    void CloseMenu() {
+        if (auto* toggler = FindObjectOfType<SimpleGUIToggler>()) toggler->CloseGUI();
+        loop.step(2);
     }
 
     CubeState* state() const { return FindObjectOfType<CubeState>(); }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <vector>
 
 #include "engine/core/game_object.hpp"
 #include "engine/render/camera.hpp"
@@ -86,6 +87,23 @@ inline ScreenBox RectBox(const engine::Camera& cam, engine::GameObject* go) {
 
 // The room menu as it shows on the screen: its bar, its panel and what a room puts beside them
 // in the same container (the Orbifold room's chord ring); empty without a menu.
+// The screen boxes of the parts of the menu that are drawn (the bar, the menu, and what a room
+// sets beside them), each apart: the space between them shows the room.
+inline std::vector<ScreenBox> MenuParts(const engine::Camera& cam) {
+    std::vector<ScreenBox> parts;
+    engine::GameObject* menu = engine::GameObject::Find("RoomMenu");
+    if (!menu || !menu->activeInHierarchy()) return parts;
+    engine::Transform* container = menu->transform()->Find("AttachContainer");
+    if (!container) return {RectBox(cam, menu)};
+    for (int i = 0; i < container->childCount(); ++i) {
+        engine::GameObject* part = container->GetChild(i)->gameObject();
+        if (!part->activeSelf()) continue;
+        const ScreenBox b = RectBox(cam, part);
+        if (!b.empty()) parts.push_back(b);
+    }
+    return parts;
+}
+
 inline ScreenBox MenuBox(const engine::Camera& cam) {
     engine::GameObject* menu = engine::GameObject::Find("RoomMenu");
     if (!menu || !menu->activeInHierarchy()) return {};

@@ -80,17 +80,19 @@ TEST(TheaterScene, TheBuiltInFlatClipChosenFromItsCardPlaysOnTheScreenAndLoops) 
     EXPECT_TRUE(video->isPlaying());
     loop.runFor(0.5);
 
-    // The screen shows the texture's picture: a point of its background below the number.
+    // The screen shows the texture's picture: a point of its background below the number, on
+    // the right, clear of the menu.
     loop.step();
     Bitmap img = render->captureScreen();
     if (std::getenv("ZELM_KEEP_RENDERS")) img.WritePNG("theater_flat.png");
     Bitmap tex = player->texSoa1->ReadPixels();
     ASSERT_FALSE(tex.empty());
     Transform* screen = player->screenObject->transform();
-    const Vector3 world = screen->position() + Vector3{0, -0.2f * screen->localScale().y, 0};
+    const Vector3 world = screen->position() + screen->right() * (0.3f * screen->localScale().x) +
+                          Vector3{0, -0.2f * screen->localScale().y, 0};
     const Vector3 at = Camera::main()->WorldToScreenPoint(world);
     const Color32 shown = img.at(static_cast<int>(at.x), img.height - 1 - static_cast<int>(at.y));
-    const Color32 picture = tex.at(tex.width / 2, tex.height * 7 / 10);
+    const Color32 picture = tex.at(tex.width * 8 / 10, tex.height * 7 / 10);
     EXPECT_TRUE(Near(shown, picture, 48)) << int(shown.r) << "," << int(shown.g) << "," << int(shown.b) << " vs "
                                           << int(picture.r) << "," << int(picture.g) << "," << int(picture.b);
 

@@ -242,6 +242,7 @@ TEST(HatRoom, TheHatsBridgeClicksTheFirstPieceAPressSweepsOntoAndAPanelDropsTheP
     const engine::ListenerId id = HatClickTarget::Clicked.add([&](HatClickTarget* t, Vector3) {
         clicked.push_back(t->IsSegment() ? t->segment->order : -1 - t->kite->index);
     });
+    tilingtest::SetMenuOpen(room.loop, false);
     std::vector<engine::Vector2> pieces;
     for (const auto& k : room.hat->Kites())
         if (k->level == 1) pieces.push_back(OnScreen(room.camera, k->WorldCentre(*room.hat)));
@@ -264,6 +265,7 @@ TEST(HatRoom, TheHatsBridgeClicksTheFirstPieceAPressSweepsOntoAndAPanelDropsTheP
     ASSERT_EQ(clicked.size(), 2u);
     EXPECT_NE(clicked[0], clicked[1]);
     // Over the room's menu: nothing hovered, and the press is dropped.
+    tilingtest::SetMenuOpen(room.loop, true);
     engine::ui::EventSystem* es = engine::ui::EventSystem::current();
     si::MouseMove({engine::Screen::width() * 0.2f, engine::Screen::height() * 0.25f});
     room.loop.step();

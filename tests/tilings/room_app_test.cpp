@@ -90,6 +90,9 @@ TEST(RizezOvoridoRoomApp, FromTheHubThroughDoorSeventeenAClickPlaysTheCentresRin
         "frame 68 key up Up\n"
         "frame 68 key down Right\n"
         "frame 262 key up Right\n"
+        // The menu, which covers the wall's centre, closed for the clicks.
+        "frame 300 key down F1\n"
+        "frame 301 key up F1\n"
         "frame 320 mouse move " + at + "\n"
         "frame 322 mouse down Left\n"
         "frame 324 mouse up Left\n"
@@ -167,9 +170,9 @@ TEST(RizezOvoridoRoomApp, ThePanelsHatTabShowsTheHatEachProjectionPlacesTheViewe
                "\nframe " + std::to_string(frame + 1) + " mouse down left\nframe " + std::to_string(frame + 2) +
                " mouse up left\n";
     };
-    const std::string script = click(20, 263, 320) + click(30, 159, 291) + click(60, 117, 247) + click(90, 176, 247) +
-                               click(120, 236, 247) + click(150, 57, 247) + click(170, 176, 247) +
-                               click(200, 478, 291) + click(230, 67, 291);
+    const std::string script = click(20, 360, 444) + click(30, 215, 403) + click(60, 156, 342) + click(90, 238, 342) +
+                               click(120, 322, 342) + click(150, 72, 342) + click(170, 238, 342) +
+                               click(200, 661, 403) + click(230, 86, 403);
     const RoomRun run = RunRoom("panel", script, 260, false, "--scene 17");
     const std::string& out = run.r.output;
     ASSERT_EQ(run.r.code, 0) << out;
@@ -221,14 +224,16 @@ TEST(RizezOvoridoRoomApp, FromTheHubAPresetIsStoredByALongPressAndYesAndAnotherL
                std::to_string(frame + 2) + " mouse up left\n";
     };
     const std::string script =
-        "frame 30 key down Up\nframe 68 key up Up\nframe 68 key down Right\nframe 262 key up Right\n" +
+        "frame 30 key down Up\nframe 68 key up Up\nframe 68 key down Right\nframe 262 key up Right\n"
+        "frame 300 key down F1\nframe 301 key up F1\n" +   // the menu closed: it covers the wall's centre
         click(320, x, y) +                                   // a tour
-        click(340, 263, 320) +                               // the Tilings tab
-        click(360, 117, 247) +                               // Floor
-        move(380, 355, 69) + "frame 382 mouse down left\nframe 430 mouse up left\n" +   // hold preset 2
+        "frame 330 key down F1\nframe 331 key up F1\n" +   // and opened again
+        click(340, 360, 444) +                               // the Tilings tab
+        click(360, 156, 342) +                               // Floor
+        move(380, 489, 93) + "frame 382 mouse down left\nframe 430 mouse up left\n" +   // hold preset 2
         click(440, 603, 340) +                               // Yes
-        click(460, 307, 69) +                                // preset 1: the wall
-        click(520, 478, 291) +                               // Reset View
+        click(460, 422, 93) +                                // preset 1: the wall
+        click(520, 661, 403) +                               // Reset View
         "frame 540 key down Escape\nframe 546 key up Escape\n";
     const RoomRun run = RunRoom("presets", script, 700, false);
     const std::string& out = run.r.output;

@@ -179,6 +179,7 @@ TEST(RizezOvoridoRoom, ThePointerEntersLeavesAndClicksOncePerPressFromTileToTile
         t->Exited.add([&](RizezOvoridoClickTarget* c) { events.push_back("exit " + c->elementId); });
         t->Clicked.add([&](RizezOvoridoClickTarget* c) { events.push_back("click " + c->elementId); });
     }
+    tilingtest::SetMenuOpen(room.loop, false);
     const std::string a = room.ShownElement({"B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9", "B10"});
     const std::string b = room.ShownElement({"C1", "C2", "C3", "C4", "C5"});
     ASSERT_FALSE(a.empty());
@@ -229,6 +230,7 @@ TEST(RizezOvoridoRoom, ThePointerEntersLeavesAndClicksOncePerPressFromTileToTile
                                       {TourKey{0, RizezOvoridoInstrument::Ring::C}, 2}}));
 
     // Over the menu the tile under the pointer is left.
+    tilingtest::SetMenuOpen(room.loop, true);
     const Vector2 menu{engine::Screen::width() * 0.2f, engine::Screen::height() * 0.25f};
     ASSERT_TRUE(room.OverMenu(menu));
     EXPECT_EQ(events.back(), "exit " + b);

@@ -12,6 +12,7 @@
 #include "engine/render/render_system.hpp"
 #include "engine/ui/canvas.hpp"
 #include "frame/laser/laser_input_module.hpp"
+#include "frame/panels/gui_toggler.hpp"
 #include "rooms/tilings/hat/hat_factor.hpp"
 #include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "rooms/tilings/penrose/playback/work_player.hpp"
@@ -20,6 +21,12 @@
 #include "support/room_scenes.hpp"
 
 namespace tilingtest {
+
+// The room's menu opened or closed, as F1 does: on the desktop it covers the wall's centre.
+inline void SetMenuOpen(engine::TestLoop& loop, bool open) {
+    if (auto* toggler = engine::FindObjectOfType<museum::SimpleGUIToggler>()) toggler->SetGUIOpen(open);
+    loop.step(2);
+}
 
 // Starts the room in `loop` and lets it settle; returns the off-screen renderer, or none.
 inline engine::RenderSystem* StartTilingRoom(engine::TestLoop& loop, bool draw, int width, int height) {
