@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app.hpp"
-#include "app/build_list.hpp"
-#include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/test_loop.hpp"
 #include "engine/platform/screen.hpp"
@@ -48,15 +45,7 @@ bool Press(const std::string& name) {
 
 class ReadablePanels : public ::testing::TestWithParam<Screenful> {
 protected:
-    void SetUp() override {
-        Application::setPersistentDataPath(data.path.string());
-        Application::setHeadless(true);
-        museum::Install();
-        InstallAppSystems(true, false, false);
-        Screen::setSize(GetParam().width, GetParam().height);
-        loop.start(GetParam().scene);
-        loop.step(20);   // the panels lay out
-    }
+    void SetUp() override { readable::StartScene(loop, data.path.string(), GetParam().scene, GetParam().width, GetParam().height); }
     // The faults of what is shown now, named after the page.
     void Check(const std::string& page) {
         loop.step(4);

@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app.hpp"
-#include "app/build_list.hpp"
-#include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/test_loop.hpp"
 #include "engine/platform/screen.hpp"
@@ -44,13 +41,7 @@ bool Press(Transform* t) {
 class RoomPanels : public ::testing::TestWithParam<Room> {
 protected:
     void SetUp() override {
-        Application::setPersistentDataPath(data.path.string());
-        Application::setHeadless(true);
-        museum::Install();
-        InstallAppSystems(true, false, false);
-        Screen::setSize(1280, 720);
-        loop.start(GetParam().scene);
-        loop.step(20);   // the menu opens and lays out
+        readable::StartScene(loop, data.path.string(), GetParam().scene, 1280, 720);
         menu = GameObject::Find("RoomMenu");
     }
     // What the menu shows now, but for a page that another one covers whole.

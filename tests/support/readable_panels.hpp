@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/app.hpp"
+#include "app/build_list.hpp"
+#include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/test_loop.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/platform/screen.hpp"
@@ -25,6 +29,18 @@
 namespace readable {
 
 using namespace engine;
+
+// The museum's scene of that build index, headless on a screen of that size with its data in
+// `dataPath`, after the frames its panels take to lay out.
+inline void StartScene(TestLoop& loop, const std::string& dataPath, int scene, int width, int height) {
+    Application::setPersistentDataPath(dataPath);
+    Application::setHeadless(true);
+    museum::Install();
+    museum::InstallAppSystems(true, false, false);
+    Screen::setSize(width, height);
+    loop.start(scene);
+    loop.step(20);
+}
 
 // A rectangle on the screen, pixels from the bottom left.
 struct Box {
