@@ -14,7 +14,7 @@ using testsupport::RunZelm;
 
 namespace {
 std::string WriteScript(const std::string& name, const std::string& text) {
-    auto path = std::filesystem::temp_directory_path() / name;
+    auto path = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
     std::ofstream(path) << text;
     return path.string();
 }

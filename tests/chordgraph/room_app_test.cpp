@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "engine/render/texture.hpp"
 #include "support/run_zelm.hpp"
@@ -65,7 +66,7 @@ struct MuseumRun {
 
 MuseumRun RunMuseum(const std::string& name, const std::string& script, const std::string& options, bool picture,
                     int seed = 5) {
-    const fs::path dir = fs::temp_directory_path() / ("zelm-chordgraph-app-" + name);
+    const fs::path dir = fs::temp_directory_path() / ("zelm-chordgraph-app-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::string args = "--headless --seed " + std::to_string(seed) + " --data " + (dir / "data").string() + " " + options;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 #include "engine/base/format.hpp"
 #include "engine/base/random.hpp"
@@ -53,7 +54,8 @@ struct PilotRoom {
 
     explicit PilotRoom(const std::vector<std::vector<int>>& chords, bool withPanel = false) {
         dir = std::filesystem::temp_directory_path() /
-              ("zelm-orbifold-pilot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("zelm-orbifold-pilot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::Application::setPersistentDataPath(dir.string());

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include <sndfile.h>
 
@@ -61,7 +62,7 @@ struct RoomRun {
 };
 
 RoomRun RunRoom(const std::string& name, int frames, bool picture, const std::string& script = Script()) {
-    const fs::path dir = fs::temp_directory_path() / ("zelm-pi-room-app-" + name);
+    const fs::path dir = fs::temp_directory_path() / ("zelm-pi-room-app-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path scriptFile = dir / "script.txt";

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/base/strings.hpp"
@@ -228,7 +229,8 @@ TEST_F(TonnetzRoom, ASongFollowsTheMidiClockTheSyncMovesLaterChordsEarlierAndThe
 
 TEST_F(TonnetzRoom, ASongAskedForBeforeTheSoundFontIsReadyLeavesTheVisualiserIdle) {
     // A SoundFont that never becomes ready (here: one that cannot be read).
-    const std::string broken = (std::filesystem::temp_directory_path() / "zelm-tonnetz-broken.sf2").string();
+    const std::string broken = (std::filesystem::temp_directory_path() /
+                                ("zelm-tonnetz-broken-" + std::to_string(::getpid()) + ".sf2")).string();
     { std::ofstream(broken) << "this is not a SoundFont"; }
     ::setenv("ZELM_SOUNDFONT", broken.c_str(), 1);
     Open();
