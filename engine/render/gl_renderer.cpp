@@ -30,7 +30,10 @@ constexpr std::uint32_t kNoLights = 0xffffffffu;  // a set of lights (see lightS
 // Meshes up to this many vertices are merged with others of their material into one buffer.
 constexpr int kMergeVertexLimit = 2048;
 
-const char* kVertex = R"(#version 330 core
+// The vertex stage of every mesh draw. A vertex-lit program (VERTEX_LIT, with the lighting's
+// shade() ahead of it) lights each vertex too: the light that falls on the surface and its
+// glow (highlight and emission), which the fragment stage only applies to its colour.
+const char* kVertexBody = R"(
 layout(location=0) in vec3 aPos;
 layout(location=1) in vec3 aNormal;
 layout(location=2) in vec4 aColor;
@@ -49,6 +52,10 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUV;
+#if VERTEX_LIT
+out vec3 vLight;
+out vec3 vGlow;
+#endif
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
@@ -57,8 +64,15 @@ void main() {
     vColor = aColor * iTint;
     vUV = aUV * uMainST.xy + uMainST.zw;
     gl_Position = uViewProj * w;
+#if VERTEX_LIT
+    vec3 V = normalize(uEye - vWorld);
+    vec3 N = dot(vNormal, vNormal) < 1e-12 ? V : normalize(vNormal);
+    vGlow = shade(vec3(0.0), vWorld, N, V);
+    vLight = shade(vec3(1.0), vWorld, N, V) - vGlow;
+#endif
 }
 )";
+const std::string kVertex = std::string("#version 330 core\n#define VERTEX_LIT 0\n") + kVertexBody;
 
 // Unlit surfaces, with their texture (TEXTURED) or only their colour, and (VIDEO) video
 // pictures with their brightness, contrast and saturation.
@@ -164,6 +178,25 @@ void main() {
     if (dot(N, N) < 1e-12) N = V; else N = normalize(N);
     if (!gl_FrontFacing) N = -N;
     frag = vec4(shade(albedo.rgb, vWorld, N, V), albedo.a);
+}
+)";
+
+// A vertex-lit surface: its colour (and texture) under the light its vertices were given. Its
+// faces are lit as seen from their front.
+const char* kVertexLitFragment = R"(
+in vec4 vColor;
+in vec2 vUV;
+in vec3 vLight;
+in vec3 vGlow;
+uniform sampler2D uMainTex;
+out vec4 frag;
+void main() {
+#if TEXTURED
+    vec4 albedo = texture(uMainTex, vUV) * vColor;
+#else
+    vec4 albedo = vColor;
+#endif
+    frag = vec4(albedo.rgb * vLight + vGlow, albedo.a);
 }
 )";
 
@@ -455,6 +488,7 @@ struct GLRenderer::Impl {
     static constexpr int kVariants = (kLightsPerItem + 1) * (kLightsPerItem + 1) * 4;
     static constexpr int kGeneric = kVariants;
     Program unlit, plain, video, lit[kVariants + 1], impostor[kVariants + 1];  // plain: unlit, untextured
+    Program vertexLit[kVariants];  // as the lit ones, lit per vertex (they fall back to the generic lit one)
     SkyProgram skyGradient, skyPanorama;
     int passSerial = 0;
     GLuint skyVao = 0;
@@ -1182,15 +1216,15 @@ struct GLRenderer::Impl {
     // point lights), with the highlight or without, with the texture or without, made when it is
     // first asked for; a program that does not build falls back to the generic one (made at the
     // start), which draws the same.
-    Program& shaded(bool asImpostor, int directional, int points, bool specular, bool textured) {
-        Program* variants = asImpostor ? impostor : lit;
+    Program& shaded(bool asImpostor, int directional, int points, bool specular, bool textured, bool perVertex = false) {
+        Program* variants = asImpostor ? impostor : perVertex ? vertexLit : lit;
         if (directional + points == 0) specular = false;
         Program& p = variants[(directional * (kLightsPerItem + 1) + points) * 4 + (specular ? 2 : 0) + (textured ? 1 : 0)];
         if (p.id) return p;
         const std::string defines = "#define GENERIC 0\n#define DIRECTIONAL " + std::to_string(directional) +
                                     "\n#define POINTS " + std::to_string(points) + "\n#define SPECULAR " +
                                     (specular ? "1" : "0") + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
-        if (!make(p, asImpostor, defines, directional + points)) return variants[kGeneric];
+        if (!make(p, asImpostor, defines, directional + points, perVertex)) return (asImpostor ? impostor : lit)[kGeneric];
         return p;
     }
 
@@ -1200,12 +1234,17 @@ struct GLRenderer::Impl {
         return make(p, asImpostor, "#define GENERIC 1\n#define SPECULAR 1\n#define TEXTURED 1\n", kLightsPerItem);
     }
 
-    bool make(Program& p, bool asImpostor, const std::string& defines, int lightSlots) {
-        const std::string fragment = std::string("#version 330 core\n") +
-                                     (asImpostor ? "#extension GL_ARB_conservative_depth : enable\n" : "") + defines +
-                                     kLighting + (asImpostor ? kImpostorFragmentMain : kLitFragmentMain);
+    bool make(Program& p, bool asImpostor, const std::string& defines, int lightSlots, bool perVertex = false) {
+        const std::string fragment =
+            perVertex ? std::string("#version 330 core\n") + defines + kVertexLitFragment
+                      : std::string("#version 330 core\n") +
+                            (asImpostor ? "#extension GL_ARB_conservative_depth : enable\n" : "") + defines + kLighting +
+                            (asImpostor ? kImpostorFragmentMain : kLitFragmentMain);
+        const std::string vertex = perVertex ? "#version 330 core\n#define VERTEX_LIT 1\n" + defines + kLighting + kVertexBody
+                                   : asImpostor ? std::string(kImpostorVertex)
+                                                : kVertex;
         std::string error;
-        p.id = link(asImpostor ? kImpostorVertex : kVertex, fragment.c_str(), error);
+        p.id = link(vertex.c_str(), fragment.c_str(), error);
         if (!p.id) {
             Debug::LogError("[Renderer] " + error);
             return false;
@@ -1257,7 +1296,8 @@ struct GLRenderer::Impl {
         const GLuint tex = texture(t);
         const auto [directional, points] = isLit ? lightKinds(lights) : std::pair{0, 0};
         const bool isVideo = sh->program == ShaderProgram::Video;
-        Program& p = asImpostor || isLit ? shaded(asImpostor, directional, points, isLit && ms.gloss > 0, tex != white)
+        const bool perVertex = isLit && !asImpostor && sh->perVertexLighting;
+        Program& p = asImpostor || isLit ? shaded(asImpostor, directional, points, isLit && ms.gloss > 0, tex != white, perVertex)
                      : isVideo       ? video
                      : tex != white  ? unlit
                                      : plain;
@@ -1501,7 +1541,7 @@ bool GLRenderer::init(std::string& error) {
     for (Impl::Program* p : {&d.unlit, &d.plain, &d.video}) {
         const std::string fragment = std::string("#version 330 core\n#define VIDEO ") + (p == &d.video ? "1" : "0") +
                                      "\n#define TEXTURED " + (p == &d.plain ? "0" : "1") + "\n" + kUnlitFragment;
-        p->id = link(kVertex, fragment.c_str(), error);
+        p->id = link(kVertex.c_str(), fragment.c_str(), error);
         if (!p->id) return false;
         p->locate();
     }

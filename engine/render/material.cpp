@@ -42,11 +42,13 @@ std::vector<std::unique_ptr<Shader>> makeShaders() {
         p.push_back(flt("_Cull", 2));
         return p;
     };
-    add("Standard", ShaderProgram::Lit, G, CullMode::Back,
+    const std::vector<P> lit =
         blendProps({col("_Color"), col("_BaseColor"), tex("_MainTex"), tex("_BaseMap"), flt("_Glossiness", 0.5f),
                     flt("_Smoothness", 0.5f), flt("_Metallic", 0), col("_EmissionColor", Color::black()),
                     tex("_EmissionMap"), flt("_Mode", 0)},
-                   false));
+                   false);
+    add("Standard", ShaderProgram::Lit, G, CullMode::Back, lit);
+    add("VertexLit", ShaderProgram::Lit, G, CullMode::Back, lit)->perVertexLighting = true;
     add("Unlit/Color", ShaderProgram::Unlit, G, CullMode::Back, {col("_Color")});
     add("Unlit/Texture", ShaderProgram::Unlit, G, CullMode::Back, {tex("_MainTex")});
     add("Unlit/Transparent", ShaderProgram::Unlit, T, CullMode::Back, {col("_Color"), tex("_MainTex")});

@@ -72,6 +72,9 @@ public:
     int renderQueue = RenderQueue::Geometry;
     CullMode cull = CullMode::Back;
     SkyKind sky = SkyKind::Procedural;
+    // A lit shader that lights each vertex rather than each pixel: for many small flat faces,
+    // whose light barely changes across one, at a fraction of the fill cost.
+    bool perVertexLighting = false;
 
     Shader(std::string name, std::vector<ShaderProperty> props);
 

@@ -106,7 +106,7 @@ TEST(Mesh, PrimitivesHaveTheirSizeAndFaceOutwards) {
 TEST(Material, FoundByNameWithPropertiesKeywordsQueueAndCopies) {
     LogCapture log;
     EXPECT_EQ(Shader::Find("No/Such Shader"), nullptr);
-    for (const char* name : {"Unlit/Color", "Sprites/Default", "Standard", "Unlit/Transparent Vertex Color",
+    for (const char* name : {"Unlit/Color", "Sprites/Default", "Standard", "VertexLit", "Unlit/Transparent Vertex Color",
                              "Particles/Unlit", "Lines/Default", "Video/Screen", "Skybox/Procedural", "Skybox/Panoramic"})
         EXPECT_NE(Shader::Find(name), nullptr) << name;
     Material fallback("No/Such Shader");

@@ -91,6 +91,54 @@ TEST_F(RenderScene, LitObjectsInBatchesTakeTheirOwnLights) {
     }
 }
 
+// A vertex-lit cube beside a pixel-lit one: in the sun, on flat faces, the light of each vertex
+// is the light of each pixel, the highlight near it; a lamp lights it too.
+TEST_F(RenderScene, AVertexLitSurfaceTakesTheLightAPixelLitOneTakesOnFlatFaces) {
+    skyColor(Color::black());
+    RenderSettings::setAmbientMode(AmbientMode::Flat);
+    RenderSettings::setAmbientLight({0.1f, 0.1f, 0.1f, 1});
+    camera->transform()->setPosition({0, 0, -8});
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->transform()->setRotation(LookRotation({0.4f, -0.3f, 1}));
+    auto material = [](const char* shader, float gloss) {
+        auto m = std::make_shared<Material>(shader);
+        m->SetColor("_BaseColor", {0.8f, 0.3f, 0.6f, 1});
+        m->SetFloat("_Glossiness", gloss);
+        return m;
+    };
+    auto* pixelLit = Cube({-1.5f, 0, 0}, material("Standard", 0));
+    auto* vertexLit = Cube({1.5f, 0, 0}, material("VertexLit", 0));
+    auto centre = [&](GameObject* go, const Bitmap& img) {
+        const Vector3 s = camera->WorldToScreenPoint(go->transform()->position() + Vector3(0, 0, -0.5f));
+        return img.at(static_cast<int>(s.x), kH - 1 - static_cast<int>(s.y));
+    };
+    Bitmap img = frame();
+    keep(img, "vertex_lit");
+    EXPECT_GT(Brightness(centre(pixelLit, img)), 250);
+    EXPECT_TRUE(Near(centre(vertexLit, img), centre(pixelLit, img), 3));
+
+    for (GameObject* go : {pixelLit, vertexLit}) {
+        auto* r = go->GetComponent<MeshRenderer>();
+        r->setSharedMaterial(material(go == pixelLit ? "Standard" : "VertexLit", 0.6f));
+    }
+    img = frame();
+    EXPECT_TRUE(Near(centre(vertexLit, img), centre(pixelLit, img), 12));
+
+    // Out of the sun, a lamp in front of each face lights it.
+    sun->setEnabled(false);
+    const int dark = Brightness(centre(vertexLit, frame()));
+    for (GameObject* go : {pixelLit, vertexLit}) {
+        auto* lamp = GameObject::Create("Lamp")->AddComponent<Light>();
+        lamp->type = LightType::Point;
+        lamp->range = 3;
+        lamp->intensity = 2;
+        lamp->transform()->setPosition(go->transform()->position() + Vector3(0, 0, -1.5f));
+    }
+    img = frame();
+    EXPECT_GT(Brightness(centre(vertexLit, img)), dark + 100);
+}
+
 TEST_F(RenderScene, TransparentDrawsOverOpaqueBlendedAndBackToFront) {
     skyColor(Color::black());
     Cube({0, 0, 2}, unlit(Color::blue()), 3);
