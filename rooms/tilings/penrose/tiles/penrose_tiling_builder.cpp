@@ -21,8 +21,9 @@ namespace museum::RizezOvorido {
 
 namespace {
 
+// Lit per vertex: the tiles are thousands of small flat faces that fill the view.
 std::shared_ptr<engine::Material> TileMaterial(const char* name, const engine::Color& color) {
-    auto m = std::make_shared<engine::Material>("Standard");
+    auto m = std::make_shared<engine::Material>("VertexLit");
     m->setName(name);
     m->SetFloat("_Glossiness", 0.3f);
     if (color.a < 1) m->SetTransparent(true);
