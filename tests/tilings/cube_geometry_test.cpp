@@ -138,7 +138,7 @@ TEST(BackFaces, AFaceIsMadeHiddenShowsOnlyOnRequestAndFollowsTheRelief) {
     ASSERT_NE(face->EnsureMesh(), nullptr);
     EXPECT_EQ(face->EnsureMesh()->name(), "BackFaceMesh_2B7_1");
     EXPECT_EQ(face->EnsureMesh()->vertexCount(), 40);
-    EXPECT_EQ(face->EnsureMesh()->triangles().size(), 60u);
+    EXPECT_EQ(face->EnsureMesh()->triangles().size(), 36u);   // no bevel: no chamfer
     EXPECT_FALSE(face->IsVisible());
     EXPECT_EQ(face->GetComponent<engine::MeshRenderer>()->sharedMaterial(), face->backMaterial);
     // The vertical plane by default: corner 2 at flat (1, 1), 0.2 toward the viewer.
@@ -157,6 +157,12 @@ TEST(BackFaces, AFaceIsMadeHiddenShowsOnlyOnRequestAndFollowsTheRelief) {
     face->SetVisible(false);
     face->RebuildShape(0.3f, factor);
     EXPECT_FALSE(face->IsVisible());
+    face->bevelWidth = 0.005f;
+    face->RebuildShape(0.3f, factor);
+    EXPECT_EQ(face->EnsureMesh()->triangles().size(), 60u);
+    face->bevelWidth = 0;
+    face->RebuildShape(0.3f, factor);
+    EXPECT_EQ(face->EnsureMesh()->triangles().size(), 36u);
 
     // Without a material: one error per build, the renderer left unassigned; without a
     // renderer nothing shows.

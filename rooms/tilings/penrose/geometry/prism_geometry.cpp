@@ -36,10 +36,11 @@ void WriteQuad(std::span<Vector3, 40> verts, std::span<Vector3, 40> normals, int
 
 }  // namespace
 
-std::vector<int> RizezOvoridoPrismGeometry::BuildTriangleTemplate() {
+std::vector<int> RizezOvoridoPrismGeometry::BuildTriangleTemplate(bool chamfer) {
     std::vector<int> t;
     t.reserve(60);
     for (int q = 0; q < 10; ++q) {
+        if (!chamfer && q >= 1 && q <= 4) continue;
         const int v = 4 * q;
         t.insert(t.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
     }

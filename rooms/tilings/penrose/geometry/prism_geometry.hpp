@@ -27,7 +27,8 @@ public:
     static std::array<engine::Vector3, 4> InnerBuffer;
     static std::array<engine::Vector3, 4> BottomBuffer;
 
-    static std::vector<int> BuildTriangleTemplate();
+    // Every quad's two triangles; without the chamfer (no bevel: its quads have no area) twelve.
+    static std::vector<int> BuildTriangleTemplate(bool chamfer = true);
     static std::vector<engine::Vector2> BuildUVTemplate();
     // The inset of a chamfer of width `bevelWidth` as (u, v) pairs in the frame of the flat
     // quad; the identity for a degenerate quad.

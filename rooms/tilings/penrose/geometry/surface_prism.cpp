@@ -14,11 +14,14 @@ void SurfacePrismMesh::Create(const std::string& name, engine::MeshFilter& filte
     mesh_->SetVertices(positions_);
     mesh_->setUVs(0, RizezOvoridoPrismGeometry::BuildUVTemplate());
     mesh_->setTriangles(RizezOvoridoPrismGeometry::BuildTriangleTemplate());
+    chamfered_ = true;
     filter.setMesh(mesh_);
 }
 
 void SurfacePrismMesh::Adopt(const engine::MeshFilter* filter) {
-    if (!mesh_ && filter) mesh_ = filter->sharedMesh();
+    if (mesh_ || !filter) return;
+    mesh_ = filter->sharedMesh();
+    chamfered_ = !mesh_ || mesh_->triangles().size() != RizezOvoridoPrismGeometry::BuildTriangleTemplate(false).size();
 }
 
 void SurfacePrismMesh::ComputeInset(const std::array<CornerData, 4>& corners, float meshScale, float bevelWidth) {
@@ -31,6 +34,11 @@ bool SurfacePrismMesh::Write(const std::array<CornerData, 4>& corners, float mes
                              float bevelWidth, float p, const TilingFactor* factor) {
     if (!mesh_) return false;
     WriteSurfacePrism(corners, meshScale, thickness, bevelWidth, inset_, p, factor, outer_, positions_, normals_);
+    // Without a bevel the chamfer's quads have no area: they are left out of the triangles.
+    if (const bool chamfer = bevelWidth > 0; chamfer != chamfered_) {
+        mesh_->setTriangles(RizezOvoridoPrismGeometry::BuildTriangleTemplate(chamfer));
+        chamfered_ = chamfer;
+    }
     mesh_->SetVertices(positions_);
     mesh_->SetNormals(normals_);
     mesh_->RecalculateBounds();

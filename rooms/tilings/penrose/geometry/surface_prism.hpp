@@ -37,6 +37,7 @@ private:
     std::array<engine::Vector3, 40> positions_{}, normals_{};
     std::array<engine::Vector3, 4> outer_{};
     std::array<engine::Vector2, 4> inset_{};
+    bool chamfered_ = true;   // the mesh's triangles include the chamfer's
 };
 
 // Vertex 20 + 4i of the mesh (outer corner i) in the world, zero when there is none.
