@@ -9,25 +9,26 @@
 #include "app/app.hpp"
 #include "support/run_zelm.hpp"
 #include "support/special_files.hpp"
+#include "support/temp_folder.hpp"
 
 using testsupport::RunZelm;
 
 namespace {
-std::string WriteScript(const std::string& name, const std::string& text) {
-    auto path = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
+std::string WriteScript(const TempFolder& dir, const std::string& name, const std::string& text) {
+    const std::string path = dir / name;
     std::ofstream(path) << text;
-    return path.string();
+    return path;
 }
 }  // namespace
 
 TEST(App, InputScriptIsReplayedFrameByFrame) {
     // The Up arrow held for one second at 60 frames a second.
-    std::string script = WriteScript("zelm-hold-up.txt",
+    const TempFolder dir;
+    std::string script = WriteScript(dir, "zelm-hold-up.txt",
                                      "frame 1 key down Up\n"
                                      "frame 61 key up Up\n"
                                      "frame 70 mouse move 640 360\n");
-    auto data = std::filesystem::temp_directory_path() / ("zelm-input-script-data-" + std::to_string(getpid()));
-    auto r = RunZelm("--headless --frames 90 --data " + data.string() + " --input-script " + script);
+    auto r = RunZelm("--headless --frames 90 --data " + dir / "data" + " --input-script " + script);
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(r.has("[zelm] Replaying 3 input events from " + script)) << r.output;
     EXPECT_TRUE(r.has("[InputScript] frame 1: key down Up")) << r.output;
@@ -39,7 +40,8 @@ TEST(App, InputScriptIsReplayedFrameByFrame) {
 }
 
 TEST(App, BadInputScriptsStopTheStart) {
-    std::string script = WriteScript("zelm-bad-script.txt", "frame 1 key down Up\nframe 2 key down Hyper\n");
+    const TempFolder dir;
+    std::string script = WriteScript(dir, "zelm-bad-script.txt", "frame 1 key down Up\nframe 2 key down Hyper\n");
     auto r = RunZelm("--headless --frames 5 --input-script " + script);
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.has("zelm: input script " + script + " line 2: unknown key 'Hyper'")) << r.output;
@@ -58,7 +60,8 @@ TEST(App, BadInputScriptsStopTheStart) {
 TEST(App, TapsWithinOneFrameAreNotLost) {
     // F1 pressed and released in one frame closes the hub's menu (open at start) and opens it
     // again; a click within one frame on its "Help" tab selects the tab.
-    std::string script = WriteScript("zelm-taps.txt",
+    const TempFolder dir;
+    std::string script = WriteScript(dir, "zelm-taps.txt",
                                      "frame 200 key down F1\n"
                                      "frame 200 key up F1\n"
                                      "frame 240 key down F1\n"
