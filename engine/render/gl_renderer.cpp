@@ -160,19 +160,26 @@ vec3 shade(vec3 albedo, vec3 world, vec3 N, vec3 V) {
 }
 )";
 
-const char* kLitFragmentMain = R"(
-in vec3 vWorld;
-in vec3 vNormal;
+// A lit surface's own colour: its vertex colour, times its texture where it has one.
+const char* kSurfaceAlbedo = R"(
 in vec4 vColor;
 in vec2 vUV;
 uniform sampler2D uMainTex;
+vec4 surfaceAlbedo() {
+#if TEXTURED
+    return texture(uMainTex, vUV) * vColor;
+#else
+    return vColor;
+#endif
+}
+)";
+
+const char* kLitFragmentMain = R"(
+in vec3 vWorld;
+in vec3 vNormal;
 out vec4 frag;
 void main() {
-#if TEXTURED
-    vec4 albedo = texture(uMainTex, vUV) * vColor;
-#else
-    vec4 albedo = vColor;
-#endif
+    vec4 albedo = surfaceAlbedo();
     vec3 V = normalize(uEye - vWorld);
     vec3 N = vNormal;
     if (dot(N, N) < 1e-12) N = V; else N = normalize(N);
@@ -184,18 +191,11 @@ void main() {
 // A vertex-lit surface: its colour (and texture) under the light its vertices were given. Its
 // faces are lit as seen from their front.
 const char* kVertexLitFragment = R"(
-in vec4 vColor;
-in vec2 vUV;
 in vec3 vLight;
 in vec3 vGlow;
-uniform sampler2D uMainTex;
 out vec4 frag;
 void main() {
-#if TEXTURED
-    vec4 albedo = texture(uMainTex, vUV) * vColor;
-#else
-    vec4 albedo = vColor;
-#endif
+    vec4 albedo = surfaceAlbedo();
     frag = vec4(albedo.rgb * vLight + vGlow, albedo.a);
 }
 )";
@@ -1236,10 +1236,10 @@ struct GLRenderer::Impl {
 
     bool make(Program& p, bool asImpostor, const std::string& defines, int lightSlots, bool perVertex = false) {
         const std::string fragment =
-            perVertex ? std::string("#version 330 core\n") + defines + kVertexLitFragment
+            perVertex ? std::string("#version 330 core\n") + defines + kSurfaceAlbedo + kVertexLitFragment
                       : std::string("#version 330 core\n") +
                             (asImpostor ? "#extension GL_ARB_conservative_depth : enable\n" : "") + defines + kLighting +
-                            (asImpostor ? kImpostorFragmentMain : kLitFragmentMain);
+                            (asImpostor ? std::string(kImpostorFragmentMain) : std::string(kSurfaceAlbedo) + kLitFragmentMain);
         const std::string vertex = perVertex ? "#version 330 core\n#define VERTEX_LIT 1\n" + defines + kLighting + kVertexBody
                                    : asImpostor ? std::string(kImpostorVertex)
                                                 : kVertex;
