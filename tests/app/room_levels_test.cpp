@@ -29,6 +29,8 @@
 #include "rooms/others/ent/game_manager_ent.hpp"
 #include "rooms/others/pi/game_manager_pi.hpp"
 #include "rooms/planets/game_manager_p4d.hpp"
+#include "rooms/tilings/hat/hat_work_player.hpp"
+#include "rooms/tilings/penrose/tiles/tiling_selector.hpp"
 #include "services/autopilot/autopilot_base.hpp"
 #include "support/loudness.hpp"
 #include "support/temp_folder.hpp"
@@ -198,6 +200,16 @@ TEST_P(RoomLevels, StayUnderTheCeilingWithoutClicksNearOneLoudness) {
     }
 }
 
+// The tiling room's recorded hat work, its first movement started as the Hat tab's button starts it.
+const Demo kHatWork = FromPanel([](Room&) {
+    auto* selector = museum::RizezOvorido::RizezOvoridoTilingSelector::Instance();
+    ASSERT_TRUE(selector);
+    selector->SelectHat();
+    auto* work = museum::RizezOvorido::HatWorkPlayer::Instance();
+    ASSERT_TRUE(work);
+    work->ClickDemo(1);
+});
+
 const LevelCase kCases[] = {
     {"OrbifoldAutopilot", 1, kAutopilot},
     {"ChordGraphAutopilot", 3, kAutopilot},
@@ -222,6 +234,7 @@ const LevelCase kCases[] = {
     {"Rubik", 14, {}},
     {"CompassSequence", 15, kCompassSequence},
     {"CompassEditionSequence", 16, kCompassSequence},
+    {"HatWork", 17, kHatWork},
     {"PelvoPi", 18, {}},
     {"OmbrixTiling", 19, {}},
 };
