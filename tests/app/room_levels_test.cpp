@@ -30,6 +30,7 @@
 #include "rooms/others/pi/game_manager_pi.hpp"
 #include "rooms/planets/game_manager_p4d.hpp"
 #include "rooms/tilings/hat/hat_work_player.hpp"
+#include "rooms/tilings/penrose/playback/work_player.hpp"
 #include "rooms/tilings/penrose/tiles/tiling_selector.hpp"
 #include "services/autopilot/autopilot_base.hpp"
 #include "support/loudness.hpp"
@@ -234,6 +235,7 @@ const LevelCase kCases[] = {
     {"Rubik", 14, {}},
     {"CompassSequence", 15, kCompassSequence},
     {"CompassEditionSequence", 16, kCompassSequence},
+    {"TilingWork", 17, Button(&museum::RizezOvorido::RizezOvoridoWorkPlayer::PlayWork)},
     {"HatWork", 17, kHatWork},
     {"PelvoPi", 18, {}},
     {"OmbrixTiling", 19, {}},

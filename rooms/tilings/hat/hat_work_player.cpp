@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "engine/audio/audio_clip.hpp"
-#include "engine/audio/audio_mixer.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/base/format.hpp"
@@ -30,7 +29,6 @@ namespace {
 engine::Ref<HatWorkPlayer> s_instance;
 
 constexpr const char* Prefix = "[HatWorkPlayer] ";
-constexpr float WorkGroupDb = -1.5f;
 
 void Info(const std::string& text) { engine::Debug::Log(Prefix + text); }
 void Warn(const std::string& text) { engine::Debug::LogWarning(Prefix + text); }
@@ -53,14 +51,6 @@ void RemoveSourceObject(engine::Ref<engine::AudioSource>& source, engine::Ref<en
     if (engine::GameObject* go = holder.get()) engine::Destroy(go);
     source = nullptr;
     holder = nullptr;
-}
-
-// The recording's copies sound through a group of their own that brings the work to the
-// museum's loudness; their volumes stay what the voices' paths give them.
-std::shared_ptr<engine::AudioMixerGroup> WorkGroup() {
-    std::shared_ptr<engine::AudioMixerGroup> g = engine::AudioMixer::Main()->GroupNamed("HatWork");
-    g->setVolumeDb(WorkGroupDb);
-    return g;
 }
 
 }  // namespace
@@ -341,9 +331,7 @@ void HatWorkPlayer::StartDemo(int m) {
     // The level, the waker and the five copies.
     SwitchLevel(m);
     waker_.Start(transform(), WakerName, WakerClipName);
-    const std::shared_ptr<engine::AudioMixerGroup> group = WorkGroup();
     engine::AudioSource* audio = MakeRecordingCopy(transform(), AudioName, recording, false);
-    audio->outputAudioMixerGroup = group;
     audio_ = audio;
     audioHolder_ = audio->gameObject();
     for (int i = 0; i < VoiceCount; ++i) {
@@ -352,7 +340,6 @@ void HatWorkPlayer::StartDemo(int m) {
         v.ball = nullptr;
         if (recording) {
             engine::AudioSource* src = MakeRecordingCopy(transform(), engine::Format(SpatialName, i + 1), recording, true);
-            src->outputAudioMixerGroup = group;
             v.source = src;
             v.holder = src->gameObject();
         }

@@ -1,12 +1,27 @@
 #include "rooms/tilings/penrose/playback/recording_copies.hpp"
 
 #include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "rooms/tilings/penrose/playback/spatial.hpp"
 
 namespace museum::RizezOvorido {
+
+namespace {
+
+// The recorded works sound through a group of their own that brings them to the museum's
+// loudness; their copies' volumes stay what the voices' paths give them.
+constexpr float WorksGroupDb = -2.0f;
+
+std::shared_ptr<engine::AudioMixerGroup> WorksGroup() {
+    std::shared_ptr<engine::AudioMixerGroup> g = engine::AudioMixer::Main()->GroupNamed("RecordedWorks");
+    g->setVolumeDb(WorksGroupDb);
+    return g;
+}
+
+}  // namespace
 
 engine::AudioSource* MakeRecordingCopy(engine::Transform* parent, const std::string& name,
                                        const std::shared_ptr<engine::AudioClip>& clip, bool positioned) {
@@ -21,6 +36,7 @@ engine::AudioSource* MakeRecordingCopy(engine::Transform* parent, const std::str
     src->rolloffMode = engine::AudioRolloffMode::Linear;
     src->minDistance = 1;
     src->maxDistance = 60;
+    src->outputAudioMixerGroup = WorksGroup();
     if (positioned) RizezOvoridoSpatial::Apply(src, holder->transform()->position(), 1.0f);
     return src;
 }

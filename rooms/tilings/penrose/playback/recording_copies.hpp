@@ -19,7 +19,7 @@ namespace museum::RizezOvorido {
 
 // A copy on a new object under `parent`: not playing on start, not looping, volume 0, no
 // Doppler, linear roll-off from 1 to 60 m; a positioned copy fully 3-D and placed by the room's
-// spatial mode where its object stands, another fully 2-D.
+// spatial mode where its object stands, another fully 2-D; every copy in the works' mixer group.
 engine::AudioSource* MakeRecordingCopy(engine::Transform* parent, const std::string& name,
                                        const std::shared_ptr<engine::AudioClip>& clip, bool positioned);
 
