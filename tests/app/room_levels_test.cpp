@@ -30,6 +30,7 @@
 #include "rooms/others/pi/game_manager_pi.hpp"
 #include "rooms/planets/game_manager_p4d.hpp"
 #include "rooms/tilings/hat/hat_work_player.hpp"
+#include "rooms/tilings/penrose/playback/instruments_controller.hpp"
 #include "rooms/tilings/penrose/playback/work_player.hpp"
 #include "rooms/tilings/penrose/tiles/tiling_selector.hpp"
 #include "services/autopilot/autopilot_base.hpp"
@@ -211,6 +212,15 @@ const Demo kHatWork = FromPanel([](Room&) {
     work->ClickDemo(1);
 });
 
+const Demo kTilingChains = FromPanel([](Room&) {
+    auto* work = FindObjectOfType<museum::RizezOvorido::RizezOvoridoWorkPlayer>();
+    ASSERT_TRUE(work);
+    auto* instruments = work->GetComponent<museum::RizezOvorido::RizezOvoridoInstrumentsController>();
+    ASSERT_TRUE(instruments);
+    EXPECT_TRUE(instruments->AddRandomChain());
+    EXPECT_TRUE(instruments->AddRandomChain());
+});
+
 const LevelCase kCases[] = {
     {"OrbifoldAutopilot", 1, kAutopilot},
     {"ChordGraphAutopilot", 3, kAutopilot},
@@ -237,6 +247,7 @@ const LevelCase kCases[] = {
     {"CompassEditionSequence", 16, kCompassSequence},
     {"TilingWork", 17, Button(&museum::RizezOvorido::RizezOvoridoWorkPlayer::PlayWork)},
     {"HatWork", 17, kHatWork},
+    {"TilingChains", 17, kTilingChains},
     {"PelvoPi", 18, {}},
     {"OmbrixTiling", 19, {}},
 };

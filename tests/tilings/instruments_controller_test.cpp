@@ -121,8 +121,8 @@ TEST(InstrumentsController, AFirstClickStartsAtOnceAndASecondStartsOnTheRunningT
     const std::vector<float> out = room.TakeLeft();
     const long onset = room.At(boundary);
     ASSERT_LT(onset + 1, static_cast<long>(out.size()));
-    EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(onset - 1)], 0.25f);
-    EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(onset)], 0.5f);
+    EXPECT_FLOAT_EQ(AtSetLevel(out[static_cast<std::size_t>(onset - 1)]), 0.25f);
+    EXPECT_FLOAT_EQ(AtSetLevel(out[static_cast<std::size_t>(onset)]), 0.5f);
     // The boundary lies on B's grid of 0.1 s steps.
     const double steps = (boundary - b->StartDsp()) / 0.1;
     EXPECT_NEAR(steps, std::round(steps), 1e-9);

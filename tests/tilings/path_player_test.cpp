@@ -136,7 +136,8 @@ TEST(PathPlayer, LoopPassesFollowOnAlternatingSourcesOnTheirExactSampleWithNoGap
     EXPECT_EQ(out[static_cast<std::size_t>(s0 - 1)], 0.0f);
     // Every frame of the passes sounds once: 0.5, never 0 (a gap) nor 1 (an overlap), up to the fade.
     const long fadeFrom = room.At(start + 3 * d - 0.05);
-    for (long i = s0; i < fadeFrom; ++i) ASSERT_FLOAT_EQ(out[static_cast<std::size_t>(i)], 0.5f) << "frame " << i - s0;
+    for (long i = s0; i < fadeFrom; ++i)
+        ASSERT_FLOAT_EQ(AtSetLevel(out[static_cast<std::size_t>(i)]), 0.5f) << "frame " << i - s0;
     EXPECT_EQ(room.At(start + d) - s0, 19200);
     // The last pass fades out over its last 0.03 s and stops at its end.
     EXPECT_LT(out[static_cast<std::size_t>(end - 1)], 0.4f);
@@ -208,14 +209,14 @@ TEST(PathPlayer, AChainHopsGaplesslyOnItsExactSamplesThenFadesAndStopsKeepingIts
     const std::vector<float> out = room.TakeLeft();
     const long a = room.At(start), b = room.At(start + 0.3), c = room.At(start + 0.8), end = room.At(start + 1.15);
     EXPECT_EQ(out[static_cast<std::size_t>(a - 1)], 0.0f);
-    EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(a)], 0.5f);
-    EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(b - 1)], 0.5f);
-    EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(b)], 0.25f);
-    EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(c - 1)], 0.25f);
-    EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(c)], 0.125f);
+    EXPECT_FLOAT_EQ(AtSetLevel(out[static_cast<std::size_t>(a)]), 0.5f);
+    EXPECT_FLOAT_EQ(AtSetLevel(out[static_cast<std::size_t>(b - 1)]), 0.5f);
+    EXPECT_FLOAT_EQ(AtSetLevel(out[static_cast<std::size_t>(b)]), 0.25f);
+    EXPECT_FLOAT_EQ(AtSetLevel(out[static_cast<std::size_t>(c - 1)]), 0.25f);
+    EXPECT_FLOAT_EQ(AtSetLevel(out[static_cast<std::size_t>(c)]), 0.125f);
     // The refused chain fades over its last 0.03 s: the final 10 ms sound below 60 %.
     double tailSum = 0;
-    for (long i = end - 480; i < end; ++i) tailSum += out[static_cast<std::size_t>(i)];
+    for (long i = end - 480; i < end; ++i) tailSum += AtSetLevel(out[static_cast<std::size_t>(i)]);
     EXPECT_LT(tailSum / 480, 0.6 * 0.125);
     EXPECT_GT(tailSum, 0);
     EXPECT_EQ(out[static_cast<std::size_t>(end)], 0.0f);

@@ -31,6 +31,8 @@ using engine::Vector3;
 using Ring = RizezOvoridoInstrument::Ring;
 
 inline constexpr int kRate = 48000;
+// A mixed sample at its clip's level, before the instruments' group.
+inline float AtSetLevel(float heard) { return heard / museum::RizezOvorido::InstrumentsGroup()->effectiveGain(); }
 
 // Records what the players ask; detached trails go under "DetachedTrails" as the real
 // controller puts them.

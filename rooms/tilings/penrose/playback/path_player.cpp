@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/base/format.hpp"
@@ -23,6 +24,12 @@
 namespace museum::RizezOvorido {
 
 using engine::Vector3;
+
+std::shared_ptr<engine::AudioMixerGroup> InstrumentsGroup() {
+    std::shared_ptr<engine::AudioMixerGroup> g = engine::AudioMixer::Main()->GroupNamed("TilingInstruments");
+    g->setVolumeDb(-1.5f);
+    return g;
+}
 
 namespace {
 
@@ -111,6 +118,7 @@ void RizezOvoridoPathPlayer::ConfigureSource(engine::AudioSource* src, const std
     src->loop = false;
     src->clip = clip;
     src->volume = volume;
+    src->outputAudioMixerGroup = InstrumentsGroup();
     RizezOvoridoSpatial::Apply(src, CarrierPosition(), spatialBlend);
 }
 

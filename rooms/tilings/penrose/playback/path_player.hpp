@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/base/math.hpp"
 #include "engine/core/component.hpp"
@@ -34,6 +35,11 @@
 #include "rooms/tilings/penrose/playback/tour_key.hpp"
 
 namespace museum::RizezOvorido {
+
+// The group the paths' instruments sound through, in the main mixer: each instrument plays at
+// the volume its set gives it, and the group brings the random chains and loops to the
+// museum's loudness.
+std::shared_ptr<engine::AudioMixerGroup> InstrumentsGroup();
 
 class RizezOvoridoTilesController;
 class TilingFactor;
